@@ -1,0 +1,4 @@
+// The in-stage drawing passes.
+#pragma once
+
+void DrawStageFrame();

@@ -1,0 +1,5 @@
+#include "engine/enemy_bullets.h"
+
+EnemyBullet gEnemyBullets[256];
+
+void UpdateEnemyBullets() {}

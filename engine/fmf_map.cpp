@@ -1,0 +1,3 @@
+#include "engine/fmf_map.h"
+
+short gMapLoopRows;

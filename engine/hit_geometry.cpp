@@ -1,0 +1,4 @@
+#include "engine/hit_geometry.h"
+
+short gSolidActorTimer;
+short gSolidPartTimer;

@@ -1,0 +1,5 @@
+// Hit circles and boxes, part kinematics and the solid-object timers.
+#pragma once
+
+extern short gSolidActorTimer;
+extern short gSolidPartTimer;

@@ -1,0 +1,3 @@
+#include "engine/map_spawn.h"
+
+void ScanMapObjects() {}

@@ -1,0 +1,5 @@
+#include "engine/weapons.h"
+
+PlayerShot gPlayerShots[139];
+
+void RunPlayerWeapons() {}

@@ -1,0 +1,84 @@
+// The kit: window, drawing, sound, input, files and clock.
+// The game calls only these operations; two back ends implement the
+// parts that touch the outside world (platform/sdl for the real window,
+// platform/headless for tests). Handles are ints: -1 a failed load,
+// 0 a released (or never loaded) handle. Drawing, playing or querying
+// either kind does nothing.
+#pragma once
+
+#include <cstdint>
+
+// ---- window and frame ----
+void SetWindowTitle(const char* title);
+void ChangeWindowMode(int windowed);             // 1 = windowed
+void SetWindowResizable(int resizable, int keepAspect);
+void SetKitLogEnabled(int enabled);
+// Yes/no question before start-up; true only for an explicit yes.
+bool AskYesNoQuestion(const char* text, const char* caption);
+int InitializeKit();                             // 0 ok, -1 failed (or another copy runs)
+int SetScreenMode(int width, int height, int bits, int refresh);
+void SetTransparentColor(int r, int g, int b);
+void SetDefaultFontSize(int size);
+void SetDefaultFontThickness(int thickness);
+void SetDefaultFontType(int type);
+int ClearDrawTarget(const void* unused);         // non-zero: failure
+void ClearWholeDrawTarget();
+int PumpWindowMessages();                        // -1 once the window is closed
+void PresentFrame();
+void SelectDrawTarget(int target);               // -2: the back buffer
+int GetMillisecondClock();                       // wraps after 2^31 ms
+void ShutDownKit();
+
+// ---- input ----
+// Key codes are the classic scan codes: 1 escape, 200 up, 203 left,
+// 205 right, 208 down, 44 Z, ...
+void ReadKeyboardState(uint8_t keys[256]);       // 1 = down
+int IsKeyDown(int code);
+// Bit 0 down, 1 left, 2 right, 3 up, 4+n button n; 0 without a pad.
+int ReadJoypadState(int pad);
+
+// ---- text files ----
+int OpenFileForReading(const char* path);        // 0 on failure
+// Stores at most size-1 bytes of the next line (no CR LF), returns their
+// count, or -1 at the end of the file.
+int ReadTextLine(char* buffer, int size, int handle);
+void CloseReadFile(int handle);
+// format 0 = 24-bit BMP; returns 0 on success, -1 when nothing was written.
+int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format,
+                   int quality, int pngFlag, int pngLevel);
+
+// ---- images ----
+int LoadImageFile(const char* path);
+// Cuts count cells of cellW x cellH, left to right then down, into handles[].
+// Returns 0 on success, -1 on failure (then every handle is -1).
+int LoadImageFileDivided(const char* path, int count, int columns, int rows,
+                         int cellW, int cellH, int* handles);
+int CreateSubImage(int x, int y, int width, int height, int source);
+int GetImageSize(int handle, int* width, int* height);  // -1 for a bad handle
+int ReleaseHandle(int handle);                   // images and sounds
+
+// ---- drawing ----
+void SetBlendMode(int mode, int param);          // 0 opaque, 1 alpha, 2 additive
+void SetDrawBrightness(int r, int g, int b);
+void SetTextureFilter(int mode);                 // 0 nearest, 1 bilinear
+void SetClipRect(int x1, int y1, int x2, int y2); // right and bottom exclusive
+void ResetClipRect();
+void DrawImage(int x, int y, int handle, int transparent);
+void DrawImageRotated(int x, int y, double scale, double radians, int handle,
+                      int transparent, int flip);
+void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                   int handle, int transparent);
+uint32_t MakeColor(int r, int g, int b);
+void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled);
+
+// ---- sound ----
+void SetSoundLoadMode(int mode);
+int LoadSoundFile(const char* path, int bufferCount = 3, int unused = -1);
+int PlaySoundHandle(int handle, int playType, int fromStart); // 1 once, 3 looped
+int StopSoundHandle(int handle);
+int IsSoundPlaying(int handle);                  // 1 while playing
+int SetSoundVolume(int volume, int handle);      // 0-255
+int ReleaseAllSounds(int unused);
+
+// ---- random ----
+int KitRandom(int max);                          // 0..max, clock-seeded

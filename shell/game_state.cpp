@@ -1,0 +1,275 @@
+#include "shell/game_state.h"
+
+#include <cstring>
+
+#include "engine/actors.h"
+#include "engine/angles.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
+#include "engine/hit_geometry.h"
+#include "engine/items.h"
+#include "engine/rank_score.h"
+#include "engine/stage_script.h"
+#include "engine/weapons.h"
+#include "shell/end_scenes.h"
+#include "shell/input.h"
+#include "shell/replay.h"
+#include "shell/resources.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
+#include "shell/stage_resources.h"
+#include "shell/title_menu.h"
+
+int gSceneState = SceneBoot;
+int gSceneFrame;
+int gStageFrame;
+short gStageNumber = 1;
+short gDifficulty = DifficultyNormal;
+short gSavedDifficulty = DifficultyNormal;
+uint8_t gDemoActive;
+uint8_t gPaused;
+uint8_t gBackToTitleRequest;
+short gFastForward;
+short gFrameSkipCounter;
+short gFrameTimeMs = 17;
+int gLastFrameTime;
+int gFpsWindowStart;
+int gFpsFrameCount;
+short gFpsShown;
+short gCredits = 9;
+short gSceneScratch0;
+short gSceneScratch1;
+short gSceneScratch2;
+short gSceneScratch3;
+short gSceneScratch4;
+int gDifficultyScoreTable[4][4];
+short gStageClearTimer;
+PlayerState gPlayerState;
+
+short GetGameMode() { return gDemoActive ? static_cast<short>(GameModeReplay) : gMenuCursor[MenuPageTop]; }
+short GetDifficulty() { return gDifficulty; }
+bool IsConfigPageOpen() { return gMenuPage >= MenuPageConfig; }
+
+bool IsTitleScene(int scene) {
+  return (scene >= SceneBoot && scene <= SceneTitleMenu) ||
+         (scene >= SceneLogoLoad && scene <= SceneTitleIntro);
+}
+
+void InitPowerOnDefaults() {
+  gPaused = 0;
+  gTitleSetLoaded = 0;
+  gLogoSetLoaded = 0;
+  gWeaponSelectSetLoaded = 0;
+  gStageSetLoaded = 0;
+  gWeaponBackSetLoaded = 0;
+  gPracticeStage = 1;
+  gPracticeShotPower = 0;
+  gPracticeSpeed = 0;
+  gFpsShown = 0;
+  gSceneFrame = 0;
+  // The direction bits are fixed; only the buttons are configurable.
+  gPadButtonOfAction[ActionDown] = 0;
+  gPadButtonOfAction[ActionLeft] = 1;
+  gPadButtonOfAction[ActionRight] = 2;
+  gPadButtonOfAction[ActionUp] = 3;
+  gCurrentMusicSet = -1;
+  gMusicTrack = -1;
+  gDifficulty = DifficultyNormal;
+  gSavedDifficulty = DifficultyNormal;
+  std::memset(&gPlayerState, 0, sizeof gPlayerState);
+  LoadConfigFiles();
+  LoadHighScores();
+  LoadStageProgress();
+  LoadScreenshotCounter();
+  for (short& cursor : gMenuCursor) cursor = 0;
+  gDemoActive = 0;
+  gFastForward = 0;
+  gFrameSkipCounter = 0;
+  gBackToTitleRequest = 0;
+  for (int d = 0; d < 4; d++) {
+    gDifficultyScoreTable[d][0] = 2500 * (d + 1);
+    gDifficultyScoreTable[d][1] = 10000 * (d + 1);
+    gDifficultyScoreTable[d][2] = 5000 * (d + 1);
+    gDifficultyScoreTable[d][3] = 150000 * (d + 1);
+  }
+}
+
+void ResetWeaponUnlocks() {
+  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
+  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
+  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
+  std::memset(gMainWeaponUnlocked, 0, sizeof gMainWeaponUnlocked);
+  std::memset(gSubWeaponUnlocked, 0, sizeof gSubWeaponUnlocked);
+  std::memset(gChargeWeaponUnlocked, 0, sizeof gChargeWeaponUnlocked);
+  gMainWeaponUnlocked[0] = gMainWeaponUnlocked[1] = 1;
+  for (int i = 0; i < 4; i++) gSubWeaponUnlocked[i] = 1;
+  gChargeWeaponUnlocked[0] = gChargeWeaponUnlocked[1] = 1;
+  gSpeedLevel = 0;
+}
+
+void ResetScoreAndLives() {
+  gScore = 0;
+  gExtendProgress = 0;
+  gExtendCount = 0;
+  gTimeRank = 0;
+  gPowerRank = 0;
+  gMainWeapon = 0;
+  gSubWeapon1 = 0;
+  gSubWeapon2 = 1;
+  gActiveSubSlot = 0;
+  gChargeWeapon = 0;
+  gStars = 0;
+  gLives = 3;
+  static const short kRadius[3] = {6, 3, 3};
+  static const short kOffsetX[3] = {0, 9, -9};
+  for (int i = 0; i < 3; i++) {
+    gPlayerHitRadius[i] = kRadius[i];
+    gPlayerHitOffsetX[i] = kOffsetX[i];
+    gPlayerHitOffsetY[i] = 0;
+  }
+  gShieldState = 0;
+}
+
+void ClearAllPools() {
+  gActiveBossType = -1;
+  std::memset(gActorPoolA, 0, sizeof gActorPoolA);
+  std::memset(gActorPoolB, 0, sizeof gActorPoolB);
+  std::memset(gActorPoolC, 0, sizeof gActorPoolC);
+  std::memset(gActorPoolD, 0, sizeof gActorPoolD);
+  std::memset(gItems, 0, sizeof gItems);
+  std::memset(gPopups, 0, sizeof gPopups);
+  std::memset(gEnemyBullets, 0, sizeof gEnemyBullets);
+  std::memset(gPlayerShots, 0, sizeof gPlayerShots);
+  std::memset(gEffects, 0, sizeof gEffects);
+  gRedFlash = 0;
+  gRedFlashStep = 0;
+  std::memset(&gScreenShake, 0, sizeof gScreenShake);
+}
+
+namespace {
+
+struct StageDefaults {
+  double divisorX0, divisorY0, divisorX1, divisorY1;
+  bool loopStarts;  // the loop columns set are the starts (else the ends)
+};
+
+// Per-stage parallax divisors and which background loop columns are 12.
+constexpr StageDefaults kStageDefaults[8] = {
+    {8, 8, 4, 4, false},
+    {4, 9999, 2, 2, false},
+    {8, 9999, 4, 4, true},
+    {20, 20, 4, 4, false},
+    {0.3, 9999, 0.15, 9999, false},
+    {8, 9999, 4, 4, true},
+    {5.9, 5.9, 8.5, 8.5, false},
+    {24, 24, 12, 12, false},
+};
+
+}  // namespace
+
+void InitStage(short stage) {
+  gPromptCursor = 1;
+  gSceneFrame = 0;
+  gStageFrame = stage == 7 ? 0 : -80;
+  gMusicPhase = 0;
+
+  gBackLoopStart0 = gBackLoopStart1 = 0;
+  gBackLoopEnd0 = gBackLoopEnd1 = 24;
+  gMapLoopRows = 0;
+  gPaused = 0;
+  gStageCountdown = 0;
+  gSolidActorTimer = 0;
+  gSolidPartTimer = 0;
+  gPlayerControllable = 1;
+  std::memset(gStageWorkA, 0, sizeof gStageWorkA);
+  std::memset(gStageWorkB, 0, sizeof gStageWorkB);
+
+  const StageDefaults& d = kStageDefaults[(stage >= 1 && stage <= 7) ? stage : 0];
+  gBackDivisorX0 = d.divisorX0;
+  gBackDivisorY0 = d.divisorY0;
+  gBackDivisorX1 = d.divisorX1;
+  gBackDivisorY1 = d.divisorY1;
+  if (stage >= 1 && stage <= 7) {
+    if (d.loopStarts) {
+      gBackLoopStart0 = gBackLoopStart1 = 12;
+    } else {
+      gBackLoopEnd0 = gBackLoopEnd1 = 12;
+    }
+  }
+  switch (stage) {
+    case 1:
+      gMusicPhase = -1;  // silent until the opening hands control over
+      SeedRuntimeRandom(1);
+      gPlayerControllable = 0;
+      break;
+    case 2:
+      gMapLoopRows = 1;
+      break;
+    case 5:
+      gMapLoopRows = 1;
+      gStageCountdown = 10;
+      break;
+    case 7:
+      SeedRuntimeRandom(1);
+      gPlayerControllable = 0;
+      break;
+    default:
+      break;
+  }
+
+  ClearAllPools();
+  gDeathTimer = 0;
+  gPushDownFlag = 0;
+  gPlayerVelX = gPlayerVelY = 0;
+  gStageClearTimer = 0;
+  gRedFlash = gRedFlashStep = 0;
+  gScreenFade = 0;
+  gScreenFadeStep = -4;
+  gStageSection = 0;
+  gFastForward = 0;
+  gFrameSkipCounter = 0;
+  gBackToTitleRequest = 0;
+  gFrameTimeMs = 17;
+  gClearBulletsFlag = 0;
+  gStars = 0;
+  gUnlockCode = -1;
+  ResetActionCounters();
+}
+
+void StartGame() {
+  ClearReplayFileList();
+  FreeTitleResources();
+  gReplayPosition = 0;
+  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
+  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
+  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
+  std::memset(gMainWeaponExperience, 0, sizeof gMainWeaponExperience);
+  std::memset(gSubWeaponExperience, 0, sizeof gSubWeaponExperience);
+  std::memset(gChargeWeaponExperience, 0, sizeof gChargeWeaponExperience);
+  if (GetGameMode() == GameModePractice) {
+    gStageNumber = gPracticeStage;
+    const short power = gPracticeShotPower;
+    const short experience = power == 8 ? 3000 : 0;
+    for (int i = 0; i < 4; i++) {
+      gMainWeaponPower[i] = power;
+      gMainWeaponExperience[i] = experience;
+    }
+    for (int i = 0; i < 6; i++) {
+      gSubWeaponPower[i] = power;
+      gSubWeaponExperience[i] = experience;
+    }
+    for (int i = 0; i < 3; i++) {
+      gChargeWeaponPower[i] = power;
+      gChargeWeaponExperience[i] = experience;
+    }
+    gSpeedLevel = gPracticeSpeed;
+  } else {
+    gStageNumber = 1;
+  }
+  gLives = 3;
+  gDeathTimer = 0;
+  LoadCommonEnemyImages();
+  gSceneState = gStageNumber == 7 ? SceneStageLoad : SceneWeaponSelectLoad;
+}

@@ -1,0 +1,4 @@
+#include "shell/title_intro.h"
+
+void UpdateTitleIntroScene() {}
+void DrawTitleIntroScene() {}

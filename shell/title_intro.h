@@ -1,0 +1,5 @@
+// The animated title intro.
+#pragma once
+
+void UpdateTitleIntroScene();
+void DrawTitleIntroScene();

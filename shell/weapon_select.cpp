@@ -1,0 +1,4 @@
+#include "shell/weapon_select.h"
+
+void UpdateWeaponSelectScene() {}
+void DrawWeaponSelectScene() {}

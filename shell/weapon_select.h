@@ -1,0 +1,5 @@
+// The weapon select before each stage.
+#pragma once
+
+void UpdateWeaponSelectScene();
+void DrawWeaponSelectScene();
