@@ -1,0 +1,40 @@
+// TEMPORARY definitions for shell/pending_decls.h; see there.
+#include "shell/pending_decls.h"
+
+short gSoundEffectVolume;
+short gMusicVolume;
+void ApplySoundEffectVolume(short) {}
+void ApplyMusicVolume() {}
+
+int gHighScores[4];
+short gStageProgress[4] = {1, 1, 1, 1};
+const char* const gDifficultyNames[4] = {"easy", "normal", "hard", "insane"};
+void SaveConfigFiles() {}
+void SaveHighScore(short) {}
+void SaveStageProgress(short, short) {}
+
+int CaptureKeyForConfig() { return 0; }
+void DrawKeyName(int, int, int) {}
+int ReadLivePlaybackButtons() { return 0; }
+
+int gFontGlyphs[96];
+int gWeaponIconImages[16];
+int gScenePicture;
+int gTitleLogoImage;
+int gWeaponBackImage;
+int gUnlockedImage;
+int gActorImagesA[20][16];
+int gActorImagesB[20][16];
+int gActorImagesD[16][16];
+int gBackgroundChips0[144];
+int gBackgroundChips1[144];
+int gEffectImages[35][12];
+int gItemImages[8][8];
+int gShipImages[7];
+int gShipJetImages[7];
+int gShipExhaustImages[4];
+int gPlayerShotImages[18][3][12];
+
+void AddScore(int, uint8_t) {}
+
+double ApproachValue(double value, double, double) { return value; }
