@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/camera.h"
+#include "shell/end_scenes.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/pending_decls.h"
+#include "shell/replay.h"
+#include "shell/title_menu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EndScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/korvanex_end_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::error_code ec;
+    old_ = fs::current_path(ec);
+    fs::current_path(dir_, ec);
+    ASSERT_FALSE(ec);
+    const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
+    std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
+    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    for (int& h : gHighScores) h = 0;
+    for (int d = 0; d < 4; d++) {
+      gDifficultyScoreTable[d][0] = 2500 * (d + 1);
+      gDifficultyScoreTable[d][1] = 10000 * (d + 1);
+      gDifficultyScoreTable[d][2] = 5000 * (d + 1);
+      gDifficultyScoreTable[d][3] = 150000 * (d + 1);
+    }
+    ResetWeaponUnlocks();
+    ResetScoreAndLives();
+    gMenuCursor[MenuPageTop] = GameModeNormal;
+    gDemoActive = 0;
+    gDifficulty = DifficultyNormal;
+    gSavedDifficulty = DifficultyNormal;
+    gCredits = 9;
+    gPromptCursor = 1;
+    gStageNumber = 3;
+    gSceneFrame = 0;
+  }
+  void TearDown() override {
+    gDemoActive = 0;
+    std::error_code ec;
+    fs::current_path(old_, ec);
+    fs::remove_all(dir_, ec);
+  }
+  // One frame of an end scene with the action pressed (-1: none).
+  static void Frame(int action = -1) {
+    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    UpdateGameOverScene();
+    DrawGameOverScene();
+  }
+  static void StageClearFrame(int action = -1) {
+    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    UpdateStageClearScene();
+    DrawStageClearScene();
+  }
+  static void Frames(int count) {
+    for (int i = 0; i < count; i++) Frame();
+  }
+  std::string dir_;
+  fs::path old_;
+};
+
+TEST_F(EndScenes, GameOverAsksToSaveThenToContinue) {
+  fs::create_directories("replay/normal");
+  gSceneState = SceneGameOver;
+  gScore = 4200;
+  gMainWeaponPower[1] = 5;
+  Frames(119);
+  Frame(ActionShot);  // frame 120: no prompt yet
+  EXPECT_EQ(gSceneState, SceneGameOver);
+  EXPECT_EQ(gHighScores[DifficultyNormal], 4200);
+  EXPECT_EQ(gPromptCursor, 1);  // SAVE REPLAY? starts on NO
+
+  Frame(ActionUp);
+  EXPECT_EQ(gPromptCursor, 0);
+  Frame(ActionShot);  // YES: saved
+  EXPECT_TRUE(fs::exists("replay/normal/normal_000004200.rpy"));
+  EXPECT_EQ(gSceneState, SceneContinuePrompt);
+  EXPECT_EQ(gSceneFrame, 120);
+  EXPECT_EQ(gPromptCursor, 0);  // CONTINUE? starts on YES
+
+  Frame(ActionShot);
+  EXPECT_EQ(gSceneState, SceneWeaponSelectLoad);
+  EXPECT_EQ(gSceneFrame, 0);
+  EXPECT_EQ(gCredits, 8);
+  EXPECT_EQ(gScore, 0);
+  EXPECT_EQ(gLives, 3);
+  EXPECT_EQ(gStageNumber, 3);
+  EXPECT_EQ(gMainWeaponPower[1], 5);
+  EXPECT_EQ(gSubWeapon2, 1);
+}
+
+TEST_F(EndScenes, ContinueAnsweredNoReturnsToTheLogo) {
+  gSceneState = SceneGameOver;
+  gCredits = 4;  // a continue was used: no save prompt
+  Frames(121);
+  Frame(ActionShot);
+  ASSERT_EQ(gSceneState, SceneContinuePrompt);
+  Frame(ActionDown);
+  EXPECT_EQ(gPromptCursor, 1);
+  Frame(ActionShot);
+  EXPECT_EQ(gSceneState, SceneLogoLoad);
+  EXPECT_EQ(gCredits, 4);
+  EXPECT_EQ(gSceneFrame, 0);
+}
+
+TEST_F(EndScenes, UnansweredScenesTimeOut) {
+  struct Case {
+    const char* what;
+    int scene;
+    short credits;
+    short mode;
+    int frames;  // the frame in which the scene changes
+    int next;
+  };
+  const Case cases[] = {
+      {"no credits left: to the logo after 900", SceneGameOver, 0, GameModeNormal, 901, SceneLogoLoad},
+      {"credits left: to the prompt after 900", SceneGameOver, 3, GameModeNormal, 901, SceneContinuePrompt},
+      {"replay: no prompt", SceneGameOver, 9, GameModeReplay, 901, SceneLogoLoad},
+      {"practice end", SceneGameEnd, 9, GameModePractice, 901, SceneLogoLoad},
+      {"save prompt left waiting", SceneGameClear, 9, GameModeNormal, 6001, SceneLogoLoad},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    gSceneState = c.scene;
+    gCredits = c.credits;
+    gMenuCursor[MenuPageTop] = c.mode;
+    Frames(c.frames - 1);
+    EXPECT_EQ(gSceneState, c.scene);
+    Frame();
+    EXPECT_EQ(gSceneState, c.next);
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(EndScenes, WithoutCreditsShotAfterTheDelayReturnsToTheLogo) {
+  gSceneState = SceneGameOver;
+  gCredits = 0;
+  Frames(121);
+  Frame(ActionShot);
+  EXPECT_EQ(gSceneState, SceneLogoLoad);
+}
+
+TEST_F(EndScenes, GameClearOffersOnlyTheSave) {
+  gSceneState = SceneGameClear;
+  Frames(121);
+  Frame(ActionShot);  // NO
+  EXPECT_EQ(gSceneState, SceneLogoLoad);
+}
+
+TEST_F(EndScenes, HighScoreIsKeptOnlyWhenBeatenInANormalGame) {
+  struct Case {
+    const char* what;
+    short mode;
+    int stored, score, expected;
+  };
+  const Case cases[] = {
+      {"beaten", GameModeNormal, 100, 101, 101},
+      {"equal", GameModeNormal, 100, 100, 100},
+      {"lower", GameModeNormal, 100, 50, 100},
+      {"practice", GameModePractice, 100, 500, 100},
+      {"replay", GameModeReplay, 100, 500, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    gSceneState = SceneGameOver;
+    gMenuCursor[MenuPageTop] = c.mode;
+    gHighScores[DifficultyNormal] = c.stored;
+    gScore = c.score;
+    Frames(2);
+    EXPECT_EQ(gHighScores[DifficultyNormal], c.expected);
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(EndScenes, DemonstrationEndingInAGameOverGivesTheDifficultyBack) {
+  gSavedDifficulty = DifficultyEasy;
+  gDifficulty = DifficultyHard;
+  gDemoActive = 1;
+  gSceneState = SceneGameOver;
+  Frames(121);
+  EXPECT_EQ(gDifficulty, DifficultyHard);
+  Frame(ActionShot);
+  EXPECT_EQ(gSceneState, SceneLogoLoad);
+  EXPECT_EQ(gDifficulty, DifficultyEasy);
+}
+
+TEST_F(EndScenes, StageClearLeadsToTheNextStage) {
+  struct Case {
+    const char* what;
+    short stage;
+    short mode;
+    bool demo;
+    int next;
+    short nextStage;
+  };
+  const Case cases[] = {
+      {"normal stage 1", 1, GameModeNormal, false, SceneWeaponSelectLoad, 2},
+      {"normal stage 6: the ending flight", 6, GameModeNormal, false, SceneStageLoad, 7},
+      {"practice is one stage", 4, GameModePractice, false, SceneGameEnd, 4},
+      {"replay stage 5", 5, GameModeReplay, false, SceneWeaponSelectLoad, 6},
+      {"replay ends before the ending", 6, GameModeReplay, false, SceneGameEnd, 7},
+      {"demonstration stage 1", 1, GameModeNormal, true, SceneWeaponSelectLoad, 2},
+      {"demonstration ends after stage 2", 2, GameModeNormal, true, SceneGameEnd, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    gStageNumber = c.stage;
+    gMenuCursor[MenuPageTop] = c.mode;
+    gDemoActive = c.demo ? 1 : 0;
+    gSavedDifficulty = DifficultyEasy;
+    gCheckpointIndex = 2;
+    gSceneState = SceneStageClear;
+    for (int i = 0; i < 900; i++) StageClearFrame();
+    EXPECT_EQ(gSceneState, SceneStageClear);
+    StageClearFrame();
+    EXPECT_EQ(gSceneState, c.next);
+    EXPECT_EQ(gStageNumber, c.nextStage);
+    EXPECT_EQ(gSceneFrame, 0);
+    if (c.mode != GameModePractice) {
+      EXPECT_EQ(gCheckpointIndex, 0);
+    }
+    if (c.demo && c.next == SceneGameEnd) {
+      EXPECT_EQ(gDifficulty, DifficultyEasy);
+    }
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(EndScenes, ShotSkipsTheTallyAheadOnlyAfterItsFirstSeconds) {
+  gSceneState = SceneStageClear;
+  gStageNumber = 2;
+  for (int i = 0; i < 119; i++) StageClearFrame();
+  StageClearFrame(ActionShot);  // frame 120: too early
+  EXPECT_EQ(gSceneFrame, 120);
+  StageClearFrame(ActionShot);
+  EXPECT_EQ(gSceneFrame, 880);
+  for (int i = 0; i < 20; i++) StageClearFrame();
+  EXPECT_EQ(gSceneState, SceneStageClear);
+  StageClearFrame();
+  EXPECT_EQ(gSceneState, SceneWeaponSelectLoad);
+}
+
+TEST_F(EndScenes, StageClearOfTheEndingFlightIsShort) {
+  gSceneState = SceneStageClear;
+  gStageNumber = 7;
+  StageClearFrame();
+  StageClearFrame();
+  EXPECT_EQ(gSceneState, SceneStageClear);
+  StageClearFrame();
+  EXPECT_EQ(gSceneState, SceneGameEnd);
+}
+
+TEST(TallyBonus, StarAndLivesBonusesPerDifficulty) {
+  for (int d = 0; d < 4; d++) {
+    gDifficultyScoreTable[d][2] = 5000 * (d + 1);
+    gDifficultyScoreTable[d][3] = 150000 * (d + 1);
+  }
+  struct Case {
+    short difficulty, stars, lives;
+    int starBonus, livesBonus;
+  };
+  const Case cases[] = {
+      {DifficultyEasy, 0, 0, 0, 0},
+      {DifficultyNormal, 9, 2, 90000, 200000},
+      {DifficultyNormal, 10, 3, 200000, 300000},  // perfect: doubled
+      {DifficultyHard, 10, 1, 300000, 150000},
+      {DifficultyInsane, 7, 5, 140000, 1000000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StarBonus(c.difficulty, c.stars), c.starBonus) << c.difficulty << " " << c.stars;
+    EXPECT_EQ(LivesBonus(c.difficulty, c.lives), c.livesBonus) << c.difficulty << " " << c.lives;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/game_state.h"
+#include "shell/pending_decls.h"
+#include "shell/replay.h"
+#include "shell/title_menu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs each test in a fresh empty working directory.
+class ReplayFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/korvanex_replay_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::error_code ec;
+    old_ = fs::current_path(ec);
+    fs::current_path(dir_, ec);
+    ASSERT_FALSE(ec);
+    ClearReplayFileList();
+    gDemoActive = 0;
+    gMenuCursor[MenuPageTop] = GameModeNormal;
+    gDifficulty = DifficultyNormal;
+    gSavedDifficulty = DifficultyNormal;
+    gSceneState = ScenePlaying;
+  }
+  void TearDown() override {
+    ClearReplayFileList();
+    std::error_code ec;
+    fs::current_path(old_, ec);
+    fs::remove_all(dir_, ec);
+  }
+  static void Touch(const std::string& path, size_t bytes = 0) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::vector<unsigned char> data(bytes, 0);
+    if (bytes > 0) std::fwrite(data.data(), 1, bytes, f);
+    std::fclose(f);
+  }
+  static std::vector<std::string> ListedNames() {
+    std::vector<std::string> names;
+    int expected = 0;
+    for (const ReplayFileNode* n = gReplayFileList.head; n != nullptr; n = n->next) {
+      EXPECT_EQ(n->index, expected++);
+      names.push_back(n->name);
+    }
+    return names;
+  }
+  std::string dir_;
+  fs::path old_;
+};
+
+TEST_F(ReplayFiles, ScanListsReplayFilesSortedByNameWithinTheLengthLimits) {
+  fs::create_directories("replay/normal/folder.rpy");
+  const std::string longest(24, 'l');  // 28 characters with ".rpy"
+  const std::string tooLong(25, 't');  // 29 characters
+  for (const std::string& name : {std::string("c.rpy"), std::string("a.rpy"), std::string("B.RPY"), longest + ".rpy",
+                                  tooLong + ".rpy", std::string("notes.txt"), std::string("b.rpy")}) {
+    Touch("replay/normal/" + name);
+  }
+  fs::create_directories("replay/hard");
+  Touch("replay/hard/other.rpy");  // another difficulty's folder
+  EXPECT_EQ(ScanReplayFiles(DifficultyNormal), 5);
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"B.RPY", "a.rpy", "b.rpy", "c.rpy", longest + ".rpy"}));
+  ASSERT_NE(FindReplayFileNode(4), nullptr);
+  EXPECT_STREQ(FindReplayFileNode(4)->name, (longest + ".rpy").c_str());
+  EXPECT_EQ(FindReplayFileNode(5), nullptr);
+
+  // A second scan replaces the list rather than adding to it.
+  EXPECT_EQ(ScanReplayFiles(DifficultyNormal), 5);
+  EXPECT_EQ(ListedNames().size(), 5u);
+}
+
+TEST_F(ReplayFiles, ScanOfAMissingOrEmptyFolderFindsNothing) {
+  EXPECT_EQ(ScanReplayFiles(DifficultyEasy), 0);
+  EXPECT_EQ(gReplayFileList.head, nullptr);
+  fs::create_directories("replay/easy");
+  EXPECT_EQ(ScanReplayFiles(DifficultyEasy), 0);
+  EXPECT_EQ(gReplayFileList.tail, nullptr);
+}
+
+TEST_F(ReplayFiles, ScanKeepsTheFirstThousandNames) {
+  fs::create_directories("replay/insane");
+  // Created in descending order, so the folder's own order is no help.
+  for (int i = 1000; i >= 0; i--) {
+    char name[32];
+    std::snprintf(name, sizeof name, "replay/insane/r%04d.rpy", i);
+    Touch(name);
+  }
+  EXPECT_EQ(ScanReplayFiles(DifficultyInsane), 1000);
+  const std::vector<std::string> names = ListedNames();
+  ASSERT_EQ(names.size(), 1000u);
+  EXPECT_EQ(names.front(), "r0000.rpy");
+  EXPECT_EQ(names.back(), "r0999.rpy");
+}
+
+TEST_F(ReplayFiles, SavedReplayLoadsBackWholeAndReplacesTheSameName) {
+  fs::create_directories("replay/normal");
+  for (int i = 0; i < kReplayBufferSize; i++) gReplayBuffer[i] = static_cast<uint8_t>(i * 7);
+  gReplayBuffer[0] = 1;
+  gReplayBuffer[1] = 2;
+  gReplayBuffer[2] = 3;
+  gReplayBuffer[3] = 2;
+  gScore = 1234;
+  ASSERT_TRUE(SaveReplayFile());
+  const char* path = "replay/normal/normal_000001234.rpy";
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path), static_cast<uintmax_t>(kReplayBufferSize));
+
+  gReplayBuffer[100] ^= 0xFF;
+  ASSERT_TRUE(SaveReplayFile());  // the same difficulty and score: replaced
+  EXPECT_EQ(ScanReplayFiles(DifficultyNormal), 1);
+
+  const uint8_t changed = gReplayBuffer[100];
+  std::memset(gReplayBuffer, 0, sizeof gReplayBuffer);
+  ASSERT_TRUE(LoadReplayFile(path));
+  EXPECT_EQ(gReplayBuffer[100], changed);
+  EXPECT_EQ(gReplayBuffer[kReplayBufferSize - 1], static_cast<uint8_t>((kReplayBufferSize - 1) * 7));
+}
+
+TEST_F(ReplayFiles, SavingWithoutItsFolderFailsAndTheGameGoesOn) {
+  gScore = 5;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveReplayFile());
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("replay/normal/normal_000000005.rpy"), std::string::npos) << message;
+}
+
+TEST_F(ReplayFiles, BrokenReplaysAreRefusedWithAMessage) {
+  struct Case {
+    const char* what;
+    size_t bytes;  // 0: no file at all
+    uint8_t choices[4];
+  };
+  const Case cases[] = {
+      {"missing", 0, {0, 0, 1, 0}},
+      {"short", 1000, {0, 0, 1, 0}},
+      {"main weapon 4", kReplayBufferSize, {4, 0, 1, 0}},
+      {"sub weapon 6", kReplayBufferSize, {0, 6, 1, 0}},
+      {"second sub weapon -1", kReplayBufferSize, {0, 0, 0xFF, 0}},
+      {"charge weapon 3", kReplayBufferSize, {0, 0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const char* path = "test.rpy";
+    std::remove(path);
+    if (c.bytes > 0) {
+      std::vector<uint8_t> data(c.bytes, 0);
+      std::memcpy(data.data(), c.choices, 4);
+      std::FILE* f = std::fopen(path, "wb");
+      std::fwrite(data.data(), 1, data.size(), f);
+      std::fclose(f);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadReplayFile(path));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("test.rpy"), std::string::npos);
+  }
+  // The highest values of each range are accepted.
+  std::vector<uint8_t> data(kReplayBufferSize, 0);
+  const uint8_t highest[4] = {3, 5, 4, 2};
+  std::memcpy(data.data(), highest, 4);
+  std::FILE* f = std::fopen("test.rpy", "wb");
+  std::fwrite(data.data(), 1, data.size(), f);
+  std::fclose(f);
+  EXPECT_TRUE(LoadReplayFile("test.rpy"));
+}
+
+TEST_F(ReplayFiles, MissingDemonstrationStartsNothing) {
+  gDifficulty = DifficultyEasy;
+  gSceneState = SceneTitleMenu;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(StartDemonstration());
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gDemoActive, 0);
+  EXPECT_EQ(gDifficulty, DifficultyEasy);
+  EXPECT_EQ(gSceneState, SceneTitleMenu);
+}
+
+TEST_F(ReplayFiles, DemonstrationStartsOnHardAndGivesTheDifficultyBack) {
+  fs::create_directories("data");
+  Touch("data/mihon.rpy", kReplayBufferSize);
+  gDifficulty = DifficultyEasy;
+  gSceneState = SceneTitleMenu;
+  ASSERT_TRUE(StartDemonstration());
+  EXPECT_EQ(gDemoActive, 1);
+  EXPECT_EQ(gDifficulty, DifficultyHard);
+  EXPECT_EQ(GetGameMode(), GameModeReplay);
+  EXPECT_EQ(gSceneState, SceneWeaponSelectLoad);
+  EXPECT_EQ(gReplayPosition, 0);
+
+  // The stream runs out: the replay ends cleanly in the end scene.
+  gSceneState = ScenePlaying;
+  gReplayPosition = kReplayBufferSize;
+  gFastForward = 1;
+  UpdateReplayPlaybackControl();
+  EXPECT_EQ(gSceneState, SceneGameEnd);
+  EXPECT_EQ(gSceneFrame, 0);
+  EXPECT_EQ(gFastForward, 0);
+  EXPECT_EQ(gDifficulty, DifficultyEasy);
+  gDemoActive = 0;
+}
+
+TEST_F(ReplayFiles, PlaybackControlLeavesANormalGameAlone) {
+  gReplayPosition = kReplayBufferSize;
+  UpdateReplayPlaybackControl();
+  EXPECT_EQ(gSceneState, ScenePlaying);
+  EXPECT_EQ(gBackToTitleRequest, 0);
+}
+
+}  // namespace
