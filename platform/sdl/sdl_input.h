@@ -1,0 +1,12 @@
+// Keyboard and game controller input of the SDL back end.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// Opens the first game controller found, if any.
+void OpenFirstController();
+void CloseController();
+// Hot-plug: a controller arrived or left.
+void HandleControllerEvent(const SDL_Event& event);
