@@ -29,6 +29,9 @@ struct Image {
 std::vector<Picture> gPictures;
 std::vector<Image> gImages;
 bool gKeyEnabled = false;
+// Far beyond any picture of a 640x480 game, and still a sane allocation.
+constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = 4096 * 4096;
 uint32_t gKeyColor = 0;  // 0x00RRGGBB
 
 // ---- reading files into ARGB8888 surfaces ----
@@ -65,10 +68,11 @@ SDL_Surface* ReadPng(std::FILE* file, char* reason, size_t reasonSize) {
     return nullptr;
   }
   png_init_io(png, file);
-  png_set_user_limits(png, 16384, 16384);
+  png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
+  if (static_cast<int64_t>(width) * height > kMaxImagePixels) png_error(png, "image too large");
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
@@ -97,6 +101,30 @@ SDL_Surface* ReadPng(std::FILE* file, char* reason, size_t reasonSize) {
   return surface;
 }
 
+// A damaged header must not make SDL allocate gigabytes before failing.
+bool BmpSizeIsSane(std::FILE* file) {
+  unsigned char header[26] = {};
+  std::rewind(file);
+  if (std::fread(header, 1, sizeof header, file) != sizeof header) return false;
+  auto little = [&](int at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--) v = (v << 8) | header[at + i];
+    return v;
+  };
+  int64_t width = 0;
+  int64_t height = 0;
+  if (little(14, 4) == 12) {  // the old OS/2 header
+    width = little(18, 2);
+    height = little(20, 2);
+  } else {
+    width = static_cast<int32_t>(little(18, 4));
+    height = static_cast<int32_t>(little(22, 4));
+  }
+  if (height < 0) height = -height;
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
 SDL_Surface* ReadImage(const char* path) {
   char reason[256] = "";
   SDL_Surface* surface = nullptr;
@@ -111,9 +139,12 @@ SDL_Surface* ReadImage(const char* path) {
       surface = ReadPng(file, reason, sizeof reason);
       std::fclose(file);
     } else if (got >= 2 && signature[0] == 'B' && signature[1] == 'M') {
+      const bool sane = BmpSizeIsSane(file);
       std::fclose(file);
-      SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
-      if (loaded == nullptr) {
+      SDL_Surface* loaded = sane ? SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1) : nullptr;
+      if (!sane) {
+        std::snprintf(reason, sizeof reason, "bad BMP size");
+      } else if (loaded == nullptr) {
         std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
       } else {
         surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
