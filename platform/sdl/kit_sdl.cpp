@@ -109,6 +109,9 @@ void HandleEvent(const SDL_Event& event) {
         default: break;
       }
       break;
+    case SDL_KEYDOWN:
+      NoteKeyTap(event);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
       HandleControllerEvent(event);
@@ -172,6 +175,15 @@ int InitializeKit() {
     return -1;
   }
   gVideoUp = true;
+  // Without a display SDL falls back to drawing nowhere; a game nobody can
+  // see or quit must not start, unless that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "KORVANEX: no display to open the window on\n");
+    ShutDownKit();
+    return -1;
+  }
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!gWindowed) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -215,6 +227,7 @@ int ClearDrawTarget(const void*) {
 int PumpWindowMessages() {
   if (!gVideoUp) return -1;
   SDL_Event event;
+  ForgetKeyTaps();
   while (SDL_PollEvent(&event)) HandleEvent(event);
   // Minimised or in the background, the game holds here until it is back.
   if (!gClosed && (gMinimized || gFocusLost)) {

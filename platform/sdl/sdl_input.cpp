@@ -77,6 +77,8 @@ constexpr KeyMapping kKeyMap[] = {
 // Stick or trigger travel that counts as pressed.
 constexpr Sint16 kAxisThreshold = 16000;
 
+bool gTapped[SDL_NUM_SCANCODES] = {};
+
 SDL_GameController* gController = nullptr;
 SDL_JoystickID gControllerId = -1;
 
@@ -109,13 +111,20 @@ void HandleControllerEvent(const SDL_Event& event) {
   }
 }
 
+void ForgetKeyTaps() { std::memset(gTapped, 0, sizeof gTapped); }
+
+void NoteKeyTap(const SDL_Event& event) {
+  const SDL_Scancode scancode = event.key.keysym.scancode;
+  if (scancode >= 0 && scancode < SDL_NUM_SCANCODES) gTapped[scancode] = true;
+}
+
 void ReadKeyboardState(uint8_t keys[256]) {
   std::memset(keys, 0, 256);
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
   if (state == nullptr) return;
   for (const KeyMapping& m : kKeyMap) {
-    if (m.scancode < count && state[m.scancode] != 0) keys[m.code] = 1;
+    if ((m.scancode < count && state[m.scancode] != 0) || gTapped[m.scancode]) keys[m.code] = 1;
   }
 }
 
@@ -125,7 +134,7 @@ int IsKeyDown(int code) {
   const Uint8* state = SDL_GetKeyboardState(&count);
   if (state == nullptr) return 0;
   for (const KeyMapping& m : kKeyMap) {
-    if (m.code == code && m.scancode < count && state[m.scancode] != 0) return 1;
+    if (m.code == code && ((m.scancode < count && state[m.scancode] != 0) || gTapped[m.scancode])) return 1;
   }
   return 0;
 }
