@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <filesystem>
+#include <string>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -69,6 +73,26 @@ TEST_F(KitHeadless, PresentKeepsTheFramePictureAndResetForgetsEverything) {
   EXPECT_EQ(PumpWindowMessages(), 0);
   DrawRectangle(0, 0, 640, 480, MakeColor(255, 255, 255), 1);  // opaque, unclipped again
   EXPECT_EQ(HeadlessPixel(300, 300), 0xFFFFFFFFu);
+}
+
+TEST_F(KitHeadless, SavedPngShowsTheBackBuffer) {
+  ASSERT_EQ(InitializeKit(), 0);
+  DrawRectangle(0, 0, 640, 480, MakeColor(10, 20, 30), 1);
+  DrawRectangle(600, 400, 640, 480, MakeColor(200, 100, 0), 1);
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("korvanex_kit_shot_" + std::to_string(getpid()) + ".png")).string();
+  ASSERT_EQ(HeadlessSavePng(path.c_str()), 0);
+  ClearWholeDrawTarget();
+  const int image = LoadImageFile(path.c_str());
+  std::filesystem::remove(path);
+  int w = 0;
+  int h = 0;
+  ASSERT_EQ(GetImageSize(image, &w, &h), 0);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  DrawImage(0, 0, image, 0);
+  EXPECT_EQ(HeadlessPixel(0, 0), 0xFF0A141Eu);
+  EXPECT_EQ(HeadlessPixel(639, 479), 0xFFC86400u);
 }
 
 }  // namespace
