@@ -4,6 +4,7 @@
 
 #include "draw/font_hud.h"
 #include "engine/camera.h"
+#include "engine/rank_score.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/input.h"

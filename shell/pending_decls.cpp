@@ -13,10 +13,6 @@ void SaveConfigFiles() {}
 void SaveHighScore(short) {}
 void SaveStageProgress(short, short) {}
 
-int CaptureKeyForConfig() { return 0; }
-void DrawKeyName(int, int, int) {}
-int ReadLivePlaybackButtons() { return 0; }
-
 int gFontGlyphs[96];
 int gWeaponIconImages[16];
 int gScenePicture;
@@ -34,7 +30,3 @@ int gShipImages[7];
 int gShipJetImages[7];
 int gShipExhaustImages[4];
 int gPlayerShotImages[18][3][12];
-
-void AddScore(int, uint8_t) {}
-
-double ApproachValue(double value, double, double) { return value; }

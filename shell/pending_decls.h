@@ -6,19 +6,17 @@
 #include <cstdint>
 
 // ---- sound (shell/sound.h) ----
-enum SoundEffect : short {
-  SoundEffectMainWeapon0 = 0,
-  SoundEffectItem2 = 19,
-  SoundEffectMenuCursor = 24,
-  SoundEffectMenuOk = 25,
-  SoundEffectMenuCancel = 26,
-  SoundEffectBossDeath = 27,
-  SoundEffectEnemyDeath0 = 29,
-  SoundEffectEnemyDeath1 = 30,
-  SoundEffectEnemyDeath2 = 31,
-  SoundEffectStageSlot1 = 50,
-  SoundEffectStageSlot2 = 51,
-};
+constexpr short SoundEffectMainWeapon0 = 0;
+constexpr short SoundEffectItem2 = 19;
+constexpr short SoundEffectMenuCursor = 24;
+constexpr short SoundEffectMenuOk = 25;
+constexpr short SoundEffectMenuCancel = 26;
+constexpr short SoundEffectBossDeath = 27;
+constexpr short SoundEffectEnemyDeath0 = 29;
+constexpr short SoundEffectEnemyDeath1 = 30;
+constexpr short SoundEffectEnemyDeath2 = 31;
+constexpr short SoundEffectStageSlot1 = 50;
+constexpr short SoundEffectStageSlot2 = 51;
 extern short gSoundEffectVolume;
 extern short gMusicVolume;
 void ApplySoundEffectVolume(short first);
@@ -31,11 +29,6 @@ extern const char* const gDifficultyNames[4];
 void SaveConfigFiles();
 void SaveHighScore(short difficulty);
 void SaveStageProgress(short difficulty, short value);
-
-// ---- input (shell/input.h) ----
-int CaptureKeyForConfig();
-void DrawKeyName(int x, int y, int code);
-int ReadLivePlaybackButtons();
 
 // ---- resources (shell/resources.h) ----
 extern int gFontGlyphs[96];
@@ -58,9 +51,3 @@ extern int gPlayerShotImages[18][3][12];
 
 // ---- items (engine/items.h) ----
 enum ItemType : short { ItemStar = 5, ItemUnlock = 7 };
-
-// ---- score (engine/rank_score.h) ----
-void AddScore(int points, uint8_t noExtend);
-
-// ---- maths (engine/angles.h) ----
-double ApproachValue(double value, double step, double target);

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "shell/game_state.h"
+#include "shell/input.h"
 #include "shell/pending_decls.h"
 
 uint8_t gReplayBuffer[kReplayBufferSize];

@@ -1,5 +1,6 @@
 #include "shell/title_intro.h"
 
+#include "engine/angles.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
