@@ -12,6 +12,8 @@
 #include "shell/pending_decls.h"
 #include "shell/replay.h"
 #include "shell/title_menu.h"
+#include "screen_text.h"
+#include "platform/headless/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -269,6 +271,134 @@ TEST_F(EndScenes, StageClearOfTheEndingFlightIsShort) {
   EXPECT_EQ(gSceneState, SceneStageClear);
   StageClearFrame();
   EXPECT_EQ(gSceneState, SceneGameEnd);
+}
+
+// The tally's first frame, with its drawing logged.
+class Tally : public EndScenes {
+ protected:
+  void SetUp() override {
+    EndScenes::SetUp();
+    HeadlessReset();
+    UseLoggedFontGlyphs();
+    HeadlessEnableDrawLog(true);
+    gSceneState = SceneStageClear;
+    gUnlockCode = -1;
+    gExtendProgress = 0;
+    gExtendCount = 0;
+  }
+  void TearDown() override {
+    HeadlessEnableDrawLog(false);
+    EndScenes::TearDown();
+  }
+  static std::vector<ScreenText> FirstFrame() {
+    HeadlessClearDrawLog();
+    StageClearFrame();
+    return ScreenTexts();
+  }
+};
+
+TEST_F(Tally, TenStarsArePerfectAndTheBonusCanExtend) {
+  gStageNumber = 3;
+  gStars = 10;
+  gScore = 1000;
+  gExtendProgress = 150000;
+  const std::vector<ScreenText> texts = FirstFrame();
+  EXPECT_EQ(gScore, 1000 + 200000);
+  EXPECT_EQ(gLives, 4);
+  EXPECT_EQ(gExtendProgress, 50000);
+  const ScreenText* perfect = FindScreenText(texts, "PERFECT!");
+  ASSERT_NE(perfect, nullptr);
+  EXPECT_EQ(perfect->green, 127);
+  EXPECT_NE(FindScreenText(texts, "10 * 10000     = 200000"), nullptr);
+  EXPECT_NE(FindScreenText(texts, "           * 2"), nullptr);
+  EXPECT_NE(FindScreenText(texts, "          = 10"), nullptr);
+  EXPECT_NE(FindScreenText(texts, "       STAGE CLEAR"), nullptr);
+
+  StageClearFrame();  // the bonus is added once
+  EXPECT_EQ(gScore, 1000 + 200000);
+}
+
+TEST_F(Tally, NineStarsAreNotDoubled) {
+  gStageNumber = 2;
+  gStars = 9;
+  gDifficulty = DifficultyHard;
+  const std::vector<ScreenText> texts = FirstFrame();
+  EXPECT_EQ(gScore, 135000);
+  EXPECT_NE(FindScreenText(texts, " 9 * 15000 = 135000"), nullptr);
+  EXPECT_EQ(FindScreenText(texts, "PERFECT!"), nullptr);
+}
+
+TEST_F(Tally, StageSixAddsTheLivesBonusButNeverAnExtraLife) {
+  gStageNumber = 6;
+  gStars = 5;
+  gLives = 2;
+  gExtendProgress = 290000;
+  const std::vector<ScreenText> texts = FirstFrame();
+  EXPECT_EQ(gScore, 50000 + 200000);
+  EXPECT_EQ(gLives, 2);
+  EXPECT_EQ(gExtendCount, 0);
+  EXPECT_LT(gExtendProgress, 300000);  // the interval was still counted off
+  EXPECT_NE(FindScreenText(texts, " 5 * 10000 = 50000"), nullptr);
+  EXPECT_NE(FindScreenText(texts, " 2 * 100000 = 200000"), nullptr);
+  EXPECT_NE(FindScreenText(texts, "          =  2"), nullptr);
+}
+
+TEST_F(Tally, MoreThanTenStarsShowAsTenAfterTheBonusOfAllOfThem) {
+  gStageNumber = 1;
+  gStars = 12;
+  const std::vector<ScreenText> texts = FirstFrame();
+  EXPECT_EQ(gScore, 120000);
+  EXPECT_EQ(gStars, 10);
+  EXPECT_NE(FindScreenText(texts, "          = 10"), nullptr);
+}
+
+TEST_F(Tally, EarnedWeaponIsShown) {
+  gWeaponIconImages[8] = 777;
+  gStageNumber = 3;
+  gUnlockCode = 8;
+  FirstFrame();
+  HeadlessClearDrawLog();
+  StageClearFrame();
+  bool iconShown = false;
+  for (const HeadlessDrawCall& call : HeadlessDrawLog()) {
+    if (call.handle == 777 && call.x == 190 && call.y == 352) iconShown = true;
+  }
+  EXPECT_TRUE(iconShown);
+  gWeaponIconImages[8] = 0;
+}
+
+TEST_F(EndScenes, PromptsAreDrawnDimmedWithTheirCursor) {
+  HeadlessReset();
+  UseLoggedFontGlyphs();
+  HeadlessEnableDrawLog(true);
+  gSceneState = SceneGameOver;
+  gHighScores[DifficultyNormal] = 5000;
+  gScore = 700;
+  Frames(121);
+  HeadlessClearDrawLog();
+  Frame();
+  std::vector<ScreenText> texts = ScreenTexts();
+  ASSERT_NE(FindScreenText(texts, "   GAME OVER   "), nullptr);
+  EXPECT_EQ(FindScreenText(texts, "   GAME OVER   ")->green, 255);
+  ASSERT_NE(FindScreenText(texts, "SAVE REPLAY?"), nullptr);
+  EXPECT_EQ(FindScreenText(texts, "SAVE REPLAY?")->green, 128);
+  EXPECT_NE(FindScreenText(texts, "5000"), nullptr);  // the larger of the two
+  EXPECT_NE(FindScreenText(texts, "700"), nullptr);
+  const ScreenText* cursor = FindScreenText(texts, ">");
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->y, 443);  // on NO
+
+  Frame(ActionShot);
+  HeadlessClearDrawLog();
+  Frame();
+  texts = ScreenTexts();
+  EXPECT_NE(FindScreenText(texts, "CONTINUE?"), nullptr);
+  const ScreenText* credit = FindScreenText(texts, "9");
+  ASSERT_NE(credit, nullptr);
+  EXPECT_EQ(credit->x, 472);
+  ASSERT_NE(FindScreenText(texts, ">"), nullptr);
+  EXPECT_EQ(FindScreenText(texts, ">")->y, 423);  // on YES
+  HeadlessEnableDrawLog(false);
 }
 
 TEST(TallyBonus, StarAndLivesBonusesPerDifficulty) {
