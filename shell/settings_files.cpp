@@ -111,7 +111,7 @@ int WriteNumberFile(const char* path, int value) {
 }
 
 void ReportWriteFailure(const char* path, int error) {
-  std::fprintf(stderr, "KORVANEX: cannot write %s: %s\n", path, std::strerror(error));
+  std::fprintf(stderr, "KORVANEX: cannot write \"%s\": %s\n", path, std::strerror(error));
 }
 
 void WriteNumberFileOrReport(const char* path, int value) {
@@ -221,9 +221,8 @@ void TakeScreenshotOnRequest() {
   std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", gScreenshotCounter);
   // The numbers are used up at the top of the int range: screenshots stop.
   gScreenshotCounter = gScreenshotCounter == INT_MAX ? -1 : gScreenshotCounter + 1;
-  if (SaveDrawScreen(0, 0, 640, 480, name, 0, 80, 1, -1) != 0) {
-    std::fprintf(stderr, "KORVANEX: cannot write %s (the ScreenShots folder must exist)\n", name);
-  }
+  // A failed write (no ScreenShots folder) is reported by the kit.
+  SaveDrawScreen(0, 0, 640, 480, name, 0, 80, 1, -1);
   // Saved at once, so a run that ends abnormally never reuses these numbers.
   SaveScreenshotCounter();
 }
