@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/settings_files.h"
@@ -39,6 +42,11 @@ std::string ReadText(const std::string& path) {
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   std::fclose(file);
   return text;
+}
+
+long FileSize(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
 }
 
 int CountLines(const std::string& text) {
@@ -304,6 +312,126 @@ TEST_F(SettingsFilesTest, UnwritableFolderGivesOneLinePerSave) {
     // The game goes on with the raised value.
     EXPECT_EQ(gStageProgress[DifficultyNormal], 3);
   }
+}
+
+class ScreenshotTest : public SettingsFilesTest {
+ protected:
+  void SetUp() override {
+    SettingsFilesTest::SetUp();
+    ASSERT_EQ(mkdir("ScreenShots", 0755), 0);
+    gPadButtonOfAction[ActionScreenShot] = 8;
+  }
+};
+
+TEST_F(ScreenshotTest, PressSavesTheNextNumberAndTheCounterAtOnce) {
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(FileSize("ScreenShots/SS0000.bmp"), 921654);
+  EXPECT_EQ(gScreenshotCounter, 1);
+  EXPECT_EQ(ReadText("Option/savess.dat"), "1\r\n");
+
+  // Held, not pressed: nothing.
+  gButtonCounters[8] = 2;
+  TakeScreenshotOnRequest();
+  EXPECT_FALSE(Exists("ScreenShots/SS0001.bmp"));
+
+  // Numbers beyond four digits keep all their digits.
+  gScreenshotCounter = 12345;
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_TRUE(Exists("ScreenShots/SS12345.bmp"));
+  EXPECT_EQ(ReadText("Option/savess.dat"), "12346\r\n");
+
+  // A run killed now starts the next one after the last screenshot.
+  gScreenshotCounter = 0;
+  LoadScreenshotCounter();
+  EXPECT_EQ(gScreenshotCounter, 12346);
+}
+
+TEST_F(ScreenshotTest, FileHoldsThePictureDrawnSoFar) {
+  HeadlessReset();
+  ASSERT_EQ(InitializeKit(), 0);
+  ASSERT_EQ(ClearDrawTarget(nullptr), 0);
+  DrawRectangle(0, 0, 640, 480, MakeColor(10, 20, 30), 1);
+  DrawRectangle(100, 50, 300, 200, MakeColor(255, 0, 128), 1);
+  DrawRectangle(639, 479, 640, 480, MakeColor(1, 2, 3), 1);
+  DrawRectangle(0, 0, 1, 1, MakeColor(200, 150, 100), 1);
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+
+  FILE* file = std::fopen("ScreenShots/SS0000.bmp", "rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<unsigned char> bytes(1000000);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  std::fclose(file);
+  ASSERT_EQ(bytes.size(), 921654u);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_EQ(bytes[1], 'M');
+  EXPECT_EQ(bytes[28], 24);  // bits per pixel
+  const unsigned offset = bytes[10] | bytes[11] << 8 | bytes[12] << 16 | static_cast<unsigned>(bytes[13]) << 24;
+  ASSERT_EQ(offset, 54u);
+  const uint32_t* picture = HeadlessBackBuffer();
+  ASSERT_NE(picture, nullptr);
+  int mismatches = 0;
+  for (int y = 0; y < 480; y++) {
+    for (int x = 0; x < 640; x++) {
+      // Rows bottom-up, blue-green-red.
+      const unsigned char* p = &bytes[offset + (479 - y) * 640 * 3 + x * 3];
+      const uint32_t rgb = static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+      mismatches += rgb != (picture[y * 640 + x] & 0xFFFFFF);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(HeadlessPixel(200, 100) & 0xFFFFFF, 0xFF0080u);
+  ShutDownKit();
+}
+
+TEST_F(ScreenshotTest, NoScreenshotOnConfigPagesOrWhenTurnedOff) {
+  gButtonCounters[8] = 1;
+  gMenuPage = MenuPageConfig;
+  TakeScreenshotOnRequest();
+  gMenuPage = MenuPageSound;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(gScreenshotCounter, 0);
+
+  gMenuPage = MenuPageTop;
+  WriteText("Option/savess.dat", "-1\r\n");
+  LoadScreenshotCounter();
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(gScreenshotCounter, -1);
+  EXPECT_FALSE(Exists("ScreenShots/SS0000.bmp"));
+  EXPECT_FALSE(Exists("ScreenShots/SS-001.bmp"));
+  EXPECT_EQ(ReadText("Option/savess.dat"), "-1\r\n");
+
+  // The last number there is turns screenshots off instead of wrapping.
+  gScreenshotCounter = INT_MAX;
+  TakeScreenshotOnRequest();
+  EXPECT_TRUE(Exists("ScreenShots/SS2147483647.bmp"));
+  EXPECT_EQ(gScreenshotCounter, -1);
+}
+
+TEST_F(ScreenshotTest, FollowsTheAssignedButton) {
+  gPadButtonOfAction[ActionScreenShot] = 11;
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(gScreenshotCounter, 0);
+  gButtonCounters[11] = 1;
+  TakeScreenshotOnRequest();
+  gButtonCounters[11] = 0;
+  EXPECT_EQ(gScreenshotCounter, 1);
+}
+
+TEST_F(ScreenshotTest, MissingFolderStillAdvancesTheCounter) {
+  std::system("rm -rf ScreenShots");
+  gScreenshotCounter = 7;
+  gButtonCounters[8] = 1;
+  testing::internal::CaptureStderr();
+  TakeScreenshotOnRequest();
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(message), 1) << message;
+  EXPECT_NE(message.find("ScreenShots/SS0007.bmp"), std::string::npos) << message;
+  EXPECT_EQ(gScreenshotCounter, 8);
+  EXPECT_EQ(ReadText("Option/savess.dat"), "8\r\n");
 }
 
 }  // namespace
