@@ -11,6 +11,7 @@
 #include "shell/pending_decls.h"
 #include "shell/replay.h"
 #include "shell/resources.h"
+#include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/stage_resources.h"
 

@@ -1,18 +1,6 @@
 // TEMPORARY definitions for shell/pending_decls.h; see there.
 #include "shell/pending_decls.h"
 
-short gSoundEffectVolume;
-short gMusicVolume;
-void ApplySoundEffectVolume(short) {}
-void ApplyMusicVolume() {}
-
-int gHighScores[4];
-short gStageProgress[4] = {1, 1, 1, 1};
-const char* const gDifficultyNames[4] = {"easy", "normal", "hard", "insane"};
-void SaveConfigFiles() {}
-void SaveHighScore(short) {}
-void SaveStageProgress(short, short) {}
-
 int gFontGlyphs[96];
 int gWeaponIconImages[16];
 int gScenePicture;

@@ -5,31 +5,6 @@
 
 #include <cstdint>
 
-// ---- sound (shell/sound.h) ----
-constexpr short SoundEffectMainWeapon0 = 0;
-constexpr short SoundEffectItem2 = 19;
-constexpr short SoundEffectMenuCursor = 24;
-constexpr short SoundEffectMenuOk = 25;
-constexpr short SoundEffectMenuCancel = 26;
-constexpr short SoundEffectBossDeath = 27;
-constexpr short SoundEffectEnemyDeath0 = 29;
-constexpr short SoundEffectEnemyDeath1 = 30;
-constexpr short SoundEffectEnemyDeath2 = 31;
-constexpr short SoundEffectStageSlot1 = 50;
-constexpr short SoundEffectStageSlot2 = 51;
-extern short gSoundEffectVolume;
-extern short gMusicVolume;
-void ApplySoundEffectVolume(short first);
-void ApplyMusicVolume();
-
-// ---- settings files (shell/settings_files.h) ----
-extern int gHighScores[4];
-extern short gStageProgress[4];
-extern const char* const gDifficultyNames[4];
-void SaveConfigFiles();
-void SaveHighScore(short difficulty);
-void SaveStageProgress(short difficulty, short value);
-
 // ---- resources (shell/resources.h) ----
 extern int gFontGlyphs[96];
 extern int gWeaponIconImages[16];

@@ -10,6 +10,7 @@
 #include "shell/pending_decls.h"
 #include "shell/replay.h"
 #include "shell/resources.h"
+#include "shell/settings_files.h"
 #include "shell/sound.h"
 
 short gMenuPage;

@@ -6,14 +6,17 @@
 #include <string>
 
 #include "engine/camera.h"
+#include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/pending_decls.h"
 #include "shell/replay.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
 #include "shell/title_menu.h"
+
 #include "screen_text.h"
-#include "platform/headless/headless.h"
 
 namespace fs = std::filesystem;
 

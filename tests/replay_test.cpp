@@ -11,6 +11,8 @@
 #include "shell/game_state.h"
 #include "shell/pending_decls.h"
 #include "shell/replay.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
 #include "shell/title_menu.h"
 
 namespace fs = std::filesystem;

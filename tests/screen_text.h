@@ -6,6 +6,8 @@
 
 #include "platform/headless/headless.h"
 #include "shell/pending_decls.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
 
 // Gives glyph n the handle 1000 + n, so the draw log tells characters apart.
 inline void UseLoggedFontGlyphs() {

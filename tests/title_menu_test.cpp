@@ -12,6 +12,8 @@
 #include "shell/input.h"
 #include "shell/pending_decls.h"
 #include "shell/replay.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
 #include "shell/title_menu.h"
 
 namespace fs = std::filesystem;
