@@ -15,6 +15,11 @@
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
+#include "shell/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "engine/camera.h"
+
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -372,6 +377,231 @@ TEST_F(TitleMenu, LogoFadesInHoldsFadesOutAndCanBeSkipped) {
   gButtonCounters[gPadButtonOfAction[ActionChargeWeapon]] = 1;
   UpdateLogoScene();
   EXPECT_EQ(gSceneState, SceneReturnToTitle);
+}
+
+// Whole sessions through the frame loop, driven by keys and the pad as a
+// player would, in a working folder that has its Option/ and replay
+// folders.
+class MenuSession : public ::testing::Test {
+ protected:
+  static constexpr int kKeyZ = 44;
+  static constexpr int kKeyX = 45;
+  static constexpr int kKeyA = 30;
+  static constexpr int kKeyR = 19;
+
+  void SetUp() override {
+    ResetGameForTest();
+    fs::create_directories("Option");
+    fs::create_directories("replay/normal");
+  }
+  void TearDown() override { HeadlessReleaseAllInput(); }
+
+  // Power-on as the program starts it: what the files do not set is 0, as
+  // in a fresh process.
+  static void Boot() {
+    HeadlessReset();
+    std::memset(gPadButtonOfAction, 0, sizeof gPadButtonOfAction);
+    std::memset(gKeyOfAction, 0, sizeof gKeyOfAction);
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    gSoundEffectVolume = 0;
+    gMusicVolume = 0;
+    gSceneState = SceneBoot;
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(RunFrame());
+  }
+  static void Frames(int count) {
+    for (int i = 0; i < count; i++) ASSERT_TRUE(RunFrame());
+  }
+  // A key pressed for one frame, then released for one.
+  static void Tap(int key) {
+    HeadlessSetKey(key, true);
+    ASSERT_TRUE(RunFrame());
+    HeadlessSetKey(key, false);
+    ASSERT_TRUE(RunFrame());
+  }
+  static void TapPad(int bit) {
+    HeadlessSetPad(1 << bit);
+    ASSERT_TRUE(RunFrame());
+    HeadlessSetPad(0);
+    ASSERT_TRUE(RunFrame());
+  }
+  static void RunUntilScene(int scene, int limit = 2000) {
+    for (int i = 0; i < limit && gSceneState != scene; i++) ASSERT_TRUE(RunFrame());
+    ASSERT_EQ(gSceneState, scene);
+  }
+  // From power-on through the logo and the intro to a menu that takes input.
+  static void ToTitleMenu() {
+    Boot();
+    RunUntilScene(SceneLogo);
+    Tap(kKeyZ);
+    RunUntilScene(SceneTitleIntro);
+    Tap(kKeyZ);
+    ASSERT_EQ(gSceneState, SceneTitleMenu);
+    while (6 * gScreenFade - 390 > 0) ASSERT_TRUE(RunFrame());
+  }
+  static std::string FileText(const char* path) {
+    std::string text;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return text;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  }
+};
+
+TEST_F(MenuSession, FromTheLogoIntoAStageOnNormalAndBackToTheTitle) {
+  Boot();
+  RunUntilScene(SceneLogo);
+  EXPECT_EQ(gCurrentMusicSet, MusicSetTitle);
+  RunUntilScene(SceneTitleIntro, 200);  // the logo ends by itself
+  RunUntilScene(SceneTitleMenu, 500);   // and so does the intro
+  EXPECT_EQ(gScreenFade, 255);          // the menu starts white
+  Tap(kKeyZ);                           // still sliding in: ignored
+  EXPECT_EQ(gMenuPage, MenuPageTop);
+  while (6 * gScreenFade - 390 > 0) ASSERT_TRUE(RunFrame());
+
+  Tap(kKeyZ);  // START
+  ASSERT_EQ(gMenuPage, MenuPageDifficulty);
+  EXPECT_EQ(gMenuCursor[MenuPageDifficulty], DifficultyNormal);
+  Tap(kKeyZ);  // NORMAL
+  RunUntilScene(SceneWeaponSelect, 5);
+  EXPECT_EQ(gCurrentMusicSet, MusicSetWeaponSelect);
+  EXPECT_EQ(GetGameMode(), GameModeNormal);
+
+  Tap(kKeyRightArrow);  // main weapon 1
+  Tap(kKeyZ);
+  Tap(kKeyRightArrow);  // primary sub weapon 1
+  Tap(kKeyZ);           // the secondary moves off it, to 2
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  RunUntilScene(ScenePlaying, 5);
+  EXPECT_EQ(gStageNumber, 1);
+  EXPECT_EQ(gMainWeapon, 1);
+  EXPECT_EQ(gSubWeapon1, 1);
+  EXPECT_EQ(gSubWeapon2, 2);
+  EXPECT_EQ(gChargeWeapon, 0);
+  const uint8_t recorded[4] = {1, 1, 2, 0};
+  EXPECT_EQ(std::memcmp(gReplayBuffer, recorded, 4), 0);
+  Frames(200);
+  EXPECT_EQ(gReplayPosition, 4 + 200);
+
+  Tap(kKeyR);
+  EXPECT_EQ(gSceneState, SceneTitleIntro);
+  EXPECT_EQ(gCredits, 9);
+  EXPECT_EQ(gMainWeapon, 0);
+  RunUntilScene(SceneTitleMenu, 500);
+  EXPECT_EQ(gMenuPage, MenuPageTop);
+}
+
+TEST_F(MenuSession, PracticeOfAChosenStageWithPowerAndSpeed) {
+  std::FILE* f = std::fopen("Option/start1.dat", "wb");
+  std::fputs("4\r\n", f);
+  std::fclose(f);
+  ToTitleMenu();
+  Tap(kKeyDownArrow);
+  Tap(kKeyDownArrow);
+  Tap(kKeyZ);  // PRACTICE
+  Tap(kKeyZ);  // NORMAL
+  ASSERT_EQ(gMenuPage, MenuPagePractice);
+  Tap(kKeyLeftArrow);  // stage 1 -> 4, the highest reached on normal
+  EXPECT_EQ(gPracticeStage, 4);
+  Tap(kKeyDownArrow);
+  Tap(kKeyLeftArrow);  // power 0 -> 8
+  Tap(kKeyDownArrow);
+  Tap(kKeyRightArrow);  // speed 1
+  std::memset(gReplayBuffer, 0xAB, 200);
+  Tap(kKeyZ);
+  RunUntilScene(SceneWeaponSelect, 5);
+  EXPECT_EQ(GetGameMode(), GameModePractice);
+  EXPECT_TRUE(gMainWeaponUnlocked[2] && gSubWeaponUnlocked[4] && gMainWeaponUnlocked[3]);
+  EXPECT_FALSE(gSubWeaponUnlocked[5]);
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  RunUntilScene(ScenePlaying, 5);
+  EXPECT_EQ(gStageNumber, 4);
+  EXPECT_EQ(gMainWeaponPower[0], 8);
+  EXPECT_EQ(gChargeWeaponExperience[2], 3000);
+  EXPECT_EQ(gSpeedLevel, 1);
+  HeadlessSetKey(kKeyZ, true);
+  Frames(100);
+  HeadlessSetKey(kKeyZ, false);
+  for (int i = 0; i < 200; i++) ASSERT_EQ(gReplayBuffer[i], 0xAB) << i;  // practice records nothing
+}
+
+TEST_F(MenuSession, KeyAndPadChangesSurviveARestart) {
+  ToTitleMenu();
+  Tap(kKeyUpArrow);
+  Tap(kKeyUpArrow);
+  Tap(kKeyZ);  // CONFIG
+  ASSERT_EQ(gMenuPage, MenuPageConfig);
+
+  Tap(kKeyZ);  // PAD CONFIG
+  ASSERT_EQ(gMenuPage, MenuPagePadConfig);
+  TapPad(6);  // button 2 becomes SHOT; WEAPON CHANGE takes SHOT's old button
+  EXPECT_EQ(gPadButtonOfAction[ActionShot], 6);
+  EXPECT_EQ(gPadButtonOfAction[ActionWeaponChange], 4);
+  Tap(kKeyUpArrow);  // RETURN
+  Tap(kKeyZ);
+  ASSERT_EQ(gMenuPage, MenuPageConfig);
+
+  Tap(kKeyDownArrow);
+  Tap(kKeyZ);  // KEY CONFIG: the Z that opened it is not assigned
+  ASSERT_EQ(gMenuPage, MenuPageKeyConfig);
+  EXPECT_EQ(gKeyOfAction[ActionLeft], 75);
+  Tap(kKeyX);  // LEFT takes X; CHARGE WEAPON gets NUMPAD4
+  EXPECT_EQ(gKeyOfAction[ActionLeft], kKeyX);
+  EXPECT_EQ(gKeyOfAction[ActionChargeWeapon], 75);
+  Tap(kKeyDownArrow);
+  Tap(kKeyDownArrow);  // UP
+  Tap(kKeyA);
+  EXPECT_EQ(gKeyOfAction[ActionUp], kKeyA);
+  Tap(kKeyUpArrow);
+  Tap(kKeyUpArrow);
+  Tap(kKeyUpArrow);  // RETURN (the cursor wraps)
+  Tap(kKeyZ);
+  ASSERT_EQ(gMenuPage, MenuPageConfig);
+  EXPECT_EQ(gKeyOfAction[ActionShot], kKeyZ);
+
+  Tap(kKeyDownArrow);
+  Tap(kKeyDownArrow);  // RETURN saves
+  Tap(kKeyZ);
+  EXPECT_EQ(gMenuPage, MenuPageTop);
+  EXPECT_EQ(FileText("Option/confKey0.dat"), "45\r\n");
+
+  Boot();
+  EXPECT_EQ(gKeyOfAction[ActionLeft], kKeyX);
+  EXPECT_EQ(gKeyOfAction[ActionChargeWeapon], 75);
+  EXPECT_EQ(gKeyOfAction[ActionUp], kKeyA);
+  EXPECT_EQ(gPadButtonOfAction[ActionShot], 6);
+  EXPECT_EQ(gPadButtonOfAction[ActionWeaponChange], 4);
+}
+
+TEST_F(MenuSession, SoundPageChangesTheVolumes) {
+  ToTitleMenu();
+  EXPECT_EQ(gSoundEffectVolume, 0);  // no files: silent
+  Tap(kKeyUpArrow);
+  Tap(kKeyUpArrow);
+  Tap(kKeyZ);  // CONFIG
+  Tap(kKeyUpArrow);
+  Tap(kKeyUpArrow);
+  Tap(kKeyZ);  // SOUND
+  ASSERT_EQ(gMenuPage, MenuPageSound);
+  Tap(kKeyRightArrow);
+  Tap(kKeyRightArrow);
+  Tap(kKeyRightArrow);
+  Tap(kKeyDownArrow);
+  Tap(kKeyLeftArrow);
+  EXPECT_EQ(gSoundEffectVolume, 75);
+  EXPECT_EQ(gMusicVolume, 100);
+  Tap(kKeyDownArrow);
+  Tap(kKeyZ);  // RETURN to the config page
+  ASSERT_EQ(gMenuPage, MenuPageConfig);
+  Tap(kKeyX);  // back without saving
+  EXPECT_EQ(gMenuPage, MenuPageTop);
+  EXPECT_EQ(FileText("Option/volumese.dat"), "");  // left without RETURN: not saved
+  EXPECT_EQ(gMusicVolume, 100);
 }
 
 }  // namespace
