@@ -14,6 +14,10 @@
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
+#include "engine/angles.h"
+#include "engine/rank_score.h"
+
+#include "session_support.h"
 
 namespace fs = std::filesystem;
 
@@ -218,6 +222,122 @@ TEST_F(ReplayFiles, PlaybackControlLeavesANormalGameAlone) {
   UpdateReplayPlaybackControl();
   EXPECT_EQ(gSceneState, ScenePlaying);
   EXPECT_EQ(gBackToTitleRequest, 0);
+}
+
+// A normal game recorded from scripted input, saved, chosen from the
+// replay list and played back: every stage frame that ran its logic must
+// come out the same.
+class ReplaySession : public SessionTest {
+ protected:
+  // What the game state of a stage frame amounts to, as far as the engine
+  // keeps it.
+  static uint64_t StateHash() {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+      const unsigned char* p = static_cast<const unsigned char*>(data);
+      for (size_t i = 0; i < size; i++) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    int counters[7];
+    for (int a = 0; a < 7; a++) counters[a] = gButtonCounters[gPadButtonOfAction[a]];
+    mix(counters, sizeof counters);
+    mix(&gReplayPosition, sizeof gReplayPosition);
+    mix(&gStageFrame, sizeof gStageFrame);
+    mix(&gSceneFrame, sizeof gSceneFrame);
+    mix(&gStageNumber, sizeof gStageNumber);
+    mix(&gPlayerState, sizeof gPlayerState);
+    mix(&gTimeRank, sizeof gTimeRank);
+    mix(&gPowerRank, sizeof gPowerRank);
+    mix(&gStageClearTimer, sizeof gStageClearTimer);
+    return h;
+  }
+  // The scripted player: moves in a slow circle, fires in bursts, holds the
+  // charge weapon for a while and changes weapons twice.
+  static void SetInputOfFrame(int i) {
+    static const int kArrows[4] = {kKeyRightArrow, kKeyDownArrow, kKeyLeftArrow, kKeyUpArrow};
+    for (int k = 0; k < 4; k++) HeadlessSetKey(kArrows[k], (i / 37) % 5 == k);
+    HeadlessSetKey(kKeyZ, (i / 13) % 3 != 0);
+    HeadlessSetKey(kKeyX, i >= 300 && i < 420);
+    HeadlessSetKey(kKeyC, i == 500 || i == 501 || i == 700);
+  }
+  static bool LogicRan() { return gSceneState == ScenePlaying && gPaused == 0; }
+};
+
+TEST_F(ReplaySession, RecordedGameWithAPausePlaysBackTheSame) {
+  // Record.
+  ToTitleMenu();
+  Tap(kKeyZ);  // START
+  Tap(kKeyZ);  // NORMAL
+  RunUntilScene(SceneWeaponSelect, 5);
+  Tap(kKeyRightArrow);
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  RunUntilScene(ScenePlaying, 5);
+
+  std::vector<uint64_t> recorded;
+  int pausedFrames = 0;
+  for (int i = 0; i < 1200; i++) {
+    SetInputOfFrame(i);
+    // Paused from frame 600: the keys held meanwhile must not count.
+    HeadlessSetKey(kKeyQ, i == 600 || i == 660);
+    ASSERT_TRUE(RunFrame());
+    ASSERT_EQ(gSceneState, ScenePlaying);
+    if (LogicRan()) {
+      recorded.push_back(StateHash());
+    } else {
+      pausedFrames++;
+    }
+  }
+  HeadlessReleaseAllInput();
+  EXPECT_EQ(pausedFrames, 60);  // the pause-press frame and the 59 after it
+  EXPECT_EQ(recorded.size(), 1140u);
+  // The pause-press frame has its byte, the frame that ends the pause none.
+  EXPECT_EQ(gReplayPosition, 4 + 1140);
+  const int recordedScore = gScore;
+  const int recordedDraw = RuntimeRandom();
+  ASSERT_TRUE(SaveReplayFile());
+  Tap(kKeyR);
+  ASSERT_EQ(gSceneState, SceneTitleIntro);
+  Tap(kKeyZ);  // skipped at the same point as after power-on
+  WaitForMenuInput();
+
+  // Play back from the replay list; the viewer's arrow keys change nothing,
+  // and holding shot runs it fast.
+  std::memset(gReplayBuffer, 0, sizeof gReplayBuffer);
+  Tap(kKeyDownArrow);
+  Tap(kKeyZ);  // REPLAY
+  Tap(kKeyZ);  // NORMAL
+  ASSERT_EQ(gMenuPage, MenuPageReplayList);
+  ASSERT_EQ(gReplayFileCount, 1);
+  Frames(32);
+  Tap(kKeyZ);
+  RunUntilScene(ScenePlaying, 5);
+  EXPECT_EQ(gMainWeapon, 1);
+
+  std::vector<uint64_t> played;
+  int presentsWhileFast = 0;
+  while (played.size() < recorded.size()) {
+    const size_t n = played.size();
+    HeadlessSetKey(kKeyUpArrow, n % 50 < 25);
+    HeadlessSetKey(kKeyZ, n >= 200 && n < 400);
+    const int presents = HeadlessPresentCount();
+    ASSERT_TRUE(RunFrame());
+    ASSERT_EQ(gSceneState, ScenePlaying);
+    ASSERT_TRUE(LogicRan());
+    if (n >= 208 && n < 400) presentsWhileFast += HeadlessPresentCount() - presents;
+    played.push_back(StateHash());
+    ASSERT_EQ(played.back(), recorded[n]) << "stage frame " << gStageFrame;
+  }
+  EXPECT_EQ(presentsWhileFast, 192 / 8);
+  EXPECT_EQ(gScore, recordedScore);
+  EXPECT_EQ(RuntimeRandom(), recordedDraw);
+
+  // Charge weapon leaves the replay for the title.
+  HeadlessReleaseAllInput();
+  HeadlessSetKey(kKeyX, true);
+  ASSERT_TRUE(RunFrame());
+  EXPECT_EQ(gSceneState, SceneReturnToTitle);
 }
 
 }  // namespace

@@ -15,11 +15,8 @@
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "shell/title_menu.h"
-#include "shell/frame_loop.h"
-#include "platform/headless/headless.h"
-#include "engine/camera.h"
 
-#include "test_support.h"
+#include "session_support.h"
 
 namespace fs = std::filesystem;
 
@@ -379,75 +376,7 @@ TEST_F(TitleMenu, LogoFadesInHoldsFadesOutAndCanBeSkipped) {
   EXPECT_EQ(gSceneState, SceneReturnToTitle);
 }
 
-// Whole sessions through the frame loop, driven by keys and the pad as a
-// player would, in a working folder that has its Option/ and replay
-// folders.
-class MenuSession : public ::testing::Test {
- protected:
-  static constexpr int kKeyZ = 44;
-  static constexpr int kKeyX = 45;
-  static constexpr int kKeyA = 30;
-  static constexpr int kKeyR = 19;
-
-  void SetUp() override {
-    ResetGameForTest();
-    fs::create_directories("Option");
-    fs::create_directories("replay/normal");
-  }
-  void TearDown() override { HeadlessReleaseAllInput(); }
-
-  // Power-on as the program starts it: what the files do not set is 0, as
-  // in a fresh process.
-  static void Boot() {
-    HeadlessReset();
-    std::memset(gPadButtonOfAction, 0, sizeof gPadButtonOfAction);
-    std::memset(gKeyOfAction, 0, sizeof gKeyOfAction);
-    std::memset(gHighScores, 0, sizeof gHighScores);
-    gSoundEffectVolume = 0;
-    gMusicVolume = 0;
-    gSceneState = SceneBoot;
-    ASSERT_TRUE(StartUp());
-    ASSERT_TRUE(RunFrame());
-  }
-  static void Frames(int count) {
-    for (int i = 0; i < count; i++) ASSERT_TRUE(RunFrame());
-  }
-  // A key pressed for one frame, then released for one.
-  static void Tap(int key) {
-    HeadlessSetKey(key, true);
-    ASSERT_TRUE(RunFrame());
-    HeadlessSetKey(key, false);
-    ASSERT_TRUE(RunFrame());
-  }
-  static void TapPad(int bit) {
-    HeadlessSetPad(1 << bit);
-    ASSERT_TRUE(RunFrame());
-    HeadlessSetPad(0);
-    ASSERT_TRUE(RunFrame());
-  }
-  static void RunUntilScene(int scene, int limit = 2000) {
-    for (int i = 0; i < limit && gSceneState != scene; i++) ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, scene);
-  }
-  // From power-on through the logo and the intro to a menu that takes input.
-  static void ToTitleMenu() {
-    Boot();
-    RunUntilScene(SceneLogo);
-    Tap(kKeyZ);
-    RunUntilScene(SceneTitleIntro);
-    Tap(kKeyZ);
-    ASSERT_EQ(gSceneState, SceneTitleMenu);
-    while (6 * gScreenFade - 390 > 0) ASSERT_TRUE(RunFrame());
-  }
-  static std::string FileText(const char* path) {
-    std::string text;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return text;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
-  }
-};
+class MenuSession : public SessionTest {};
 
 TEST_F(MenuSession, FromTheLogoIntoAStageOnNormalAndBackToTheTitle) {
   Boot();
@@ -458,7 +387,7 @@ TEST_F(MenuSession, FromTheLogoIntoAStageOnNormalAndBackToTheTitle) {
   EXPECT_EQ(gScreenFade, 255);          // the menu starts white
   Tap(kKeyZ);                           // still sliding in: ignored
   EXPECT_EQ(gMenuPage, MenuPageTop);
-  while (6 * gScreenFade - 390 > 0) ASSERT_TRUE(RunFrame());
+  WaitForMenuInput();
 
   Tap(kKeyZ);  // START
   ASSERT_EQ(gMenuPage, MenuPageDifficulty);
