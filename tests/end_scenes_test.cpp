@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -74,6 +75,14 @@ class EndScenes : public ::testing::Test {
   }
   static void Frames(int count) {
     for (int i = 0; i < count; i++) Frame();
+  }
+  static std::string FileText(const char* path) {
+    std::string text;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return text;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
   }
   std::string dir_;
   fs::path old_;
@@ -250,6 +259,37 @@ TEST_F(EndScenes, StageClearLeadsToTheNextStage) {
     TearDown();
   }
   SetUp();
+}
+
+TEST_F(EndScenes, ClearingStageSixOpensTheNextDifficulty) {
+  fs::create_directories("Option");
+  for (short& p : gStageProgress) p = 1;
+  struct Case {
+    const char* what;
+    short difficulty;
+    short mode;
+    bool hardOpen, insaneOpen;
+  };
+  const Case cases[] = {
+      {"practice on normal writes no progress", DifficultyNormal, GameModePractice, false, false},
+      {"normal opens hard", DifficultyNormal, GameModeNormal, true, false},
+      {"easy opens nothing", DifficultyEasy, GameModeNormal, true, false},
+      {"hard opens insane", DifficultyHard, GameModeNormal, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gMenuCursor[MenuPageTop] = c.mode;
+    gDifficulty = c.difficulty;
+    gStageNumber = 6;
+    gSceneState = SceneStageClear;
+    gSceneFrame = 0;
+    StageClearFrame();
+    gMenuCursor[MenuPageTop] = GameModeNormal;
+    EXPECT_EQ(IsHardOpen(), c.hardOpen);
+    EXPECT_EQ(IsInsaneOpen(), c.insaneOpen);
+  }
+  EXPECT_EQ(gStageProgress[DifficultyEasy], 7);
+  EXPECT_EQ(FileText("Option/start2.dat"), "7\r\n");
 }
 
 TEST_F(EndScenes, ShotSkipsTheTallyAheadOnlyAfterItsFirstSeconds) {

@@ -340,4 +340,35 @@ TEST_F(ReplaySession, RecordedGameWithAPausePlaysBackTheSame) {
   EXPECT_EQ(gSceneState, SceneReturnToTitle);
 }
 
+TEST_F(ReplaySession, DemonstrationRunsAfterIdleFramesAndShotEndsIt) {
+  fs::create_directories("data");
+  std::vector<uint8_t> demo(kReplayBufferSize, 0x10);  // shot held throughout
+  const uint8_t choices[4] = {1, 2, 3, 1};
+  std::memcpy(demo.data(), choices, 4);
+  std::FILE* f = std::fopen("data/mihon.rpy", "wb");
+  std::fwrite(demo.data(), 1, demo.size(), f);
+  std::fclose(f);
+
+  ToTitleMenu();
+  gDifficulty = DifficultyEasy;
+  while (gSceneState == SceneTitleMenu) {
+    ASSERT_LE(gSceneFrame, 1200);
+    ASSERT_TRUE(RunFrame());
+  }
+  EXPECT_EQ(gDemoActive, 1);
+  EXPECT_EQ(gDifficulty, DifficultyHard);
+  RunUntilScene(ScenePlaying, 5);
+  EXPECT_EQ(gMainWeapon, 1);
+  EXPECT_EQ(gSubWeapon2, 3);
+  Frames(20);
+  EXPECT_EQ(gButtonCounters[gPadButtonOfAction[ActionShot]], 20);  // held by the stream
+
+  Tap(kKeyQ);  // no pause in a demonstration
+  EXPECT_EQ(gPaused, 0);
+  HeadlessSetKey(kKeyZ, true);
+  ASSERT_TRUE(RunFrame());
+  EXPECT_EQ(gSceneState, SceneReturnToTitle);
+  EXPECT_EQ(gDifficulty, DifficultyEasy);
+}
+
 }  // namespace
