@@ -6,6 +6,12 @@
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/title_intro.h"
+#include "shell/sound.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -86,6 +92,49 @@ TEST_F(TitleIntro, ShotOrChargeSkipsToTheMenuAtOnce) {
   Frame();
   Frame(ActionChargeWeapon);
   EXPECT_EQ(gSceneState, SceneTitleMenu);
+}
+
+TEST_F(TitleIntro, SoundCuesFallOnTheirFrames) {
+  gSoundEffectVolume = 100;  // so the cooldowns count down
+  std::map<int, std::vector<int>> framesOfSlot;
+  while (gSceneState == SceneTitleIntro) {
+    ClearSoundEffectRequests();
+    Frame();
+    for (int slot = 0; slot < kSoundEffectCount; slot++) {
+      if (gSoundEffectRequests[slot]) framesOfSlot[slot].push_back(gSceneFrame);
+    }
+    PlayRequestedSoundEffects();
+  }
+  gSoundEffectVolume = 0;
+  EXPECT_EQ(framesOfSlot[SoundEffectStageSlot1],
+            (std::vector<int>{10, 30, 40, 60, 80, 90, 110, 130, 140, 160, 180, 190}));
+  EXPECT_EQ(framesOfSlot[SoundEffectStageSlot2], (std::vector<int>{50, 90, 130, 180}));
+  EXPECT_EQ(framesOfSlot[SoundEffectItem2], (std::vector<int>{260}));
+  EXPECT_EQ(framesOfSlot[SoundEffectBossDeath], (std::vector<int>{364}));
+  const std::vector<int>& shots = framesOfSlot[SoundEffectMainWeapon0];
+  ASSERT_EQ(shots.size(), 16u);
+  EXPECT_EQ(shots.front(), 236);
+  EXPECT_EQ(shots.back(), 296);
+  // Explosions sound only while the boss picture is on screen (x 639 to -381).
+  for (int slot : {SoundEffectEnemyDeath0, SoundEffectEnemyDeath1, SoundEffectEnemyDeath2}) {
+    ASSERT_FALSE(framesOfSlot[slot].empty()) << slot;
+    EXPECT_GE(framesOfSlot[slot].front(), 281) << slot;
+    EXPECT_LE(framesOfSlot[slot].back(), 344) << slot;
+  }
+}
+
+TEST_F(TitleIntro, SkippingEndsOnAWhiteFrame) {
+  HeadlessReset();
+  HeadlessEnableDrawLog(true);
+  Frame(ActionShot);
+  HeadlessEnableDrawLog(false);
+  ASSERT_EQ(gSceneState, SceneTitleMenu);
+  const std::vector<HeadlessDrawCall>& log = HeadlessDrawLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].op, HeadlessDrawOp::Rectangle);
+  EXPECT_EQ(static_cast<uint32_t>(log[0].handle), MakeColor(244, 244, 244));
+  EXPECT_EQ(log[0].blendMode, 0);
+  EXPECT_EQ(HeadlessPixel(320, 240) & 0xFFFFFF, 0xF4F4F4u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/sound.h"
 #include "shell/title_menu.h"
 
+#include "screen_text.h"
 #include "session_support.h"
 
 namespace fs = std::filesystem;
@@ -374,6 +375,43 @@ TEST_F(TitleMenu, LogoFadesInHoldsFadesOutAndCanBeSkipped) {
   gButtonCounters[gPadButtonOfAction[ActionChargeWeapon]] = 1;
   UpdateLogoScene();
   EXPECT_EQ(gSceneState, SceneReturnToTitle);
+}
+
+TEST_F(TitleMenu, PagesShowTheirRows) {
+  HeadlessReset();
+  UseLoggedFontGlyphs();
+  auto textsOfFrame = [](int action) {
+    HeadlessClearDrawLog();
+    HeadlessEnableDrawLog(true);
+    Frame(action);
+    HeadlessEnableDrawLog(false);
+    return ScreenTexts();
+  };
+  std::vector<ScreenText> texts = textsOfFrame(-1);
+  for (const char* row : {"START", "REPLAY", "PRACTICE", "CONFIG", "QUIT"}) {
+    EXPECT_NE(FindScreenText(texts, row), nullptr) << row;
+  }
+  EXPECT_EQ(FindScreenText(texts, "START")->x, 136);
+  EXPECT_EQ(FindScreenText(texts, ">")->y, 268);
+
+  texts = textsOfFrame(ActionShot);  // difficulty page, hard not yet open
+  EXPECT_NE(FindScreenText(texts, "NORMAL"), nullptr);
+  EXPECT_EQ(FindScreenText(texts, "HARD"), nullptr);
+  EXPECT_EQ(FindScreenText(texts, "INSANE"), nullptr);
+
+  gMenuPage = MenuPageKeyConfig;
+  gMenuCursor[MenuPageKeyConfig] = 2;
+  const int keys[10] = {75, 72, 77, 80, 44, 45, 46, 25, 19, 16};
+  std::memcpy(gKeyOfAction, keys, sizeof keys);
+  texts = textsOfFrame(-1);
+  EXPECT_NE(FindScreenText(texts, "KEY CONFIG"), nullptr);
+  const ScreenText* name = FindScreenText(texts, "NUMPAD8");
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->y, 137 + 20 * 2);  // UP is the third row
+  const ScreenText* note = FindScreenText(texts, "              AND UP");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->x, 298);
+  EXPECT_EQ(FindScreenText(texts, ">")->y, 137 + 40);
 }
 
 class MenuSession : public SessionTest {};

@@ -8,6 +8,9 @@
 #include "shell/replay.h"
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
+#include "platform/headless/headless.h"
+
+#include "screen_text.h"
 
 namespace {
 
@@ -187,6 +190,40 @@ TEST_F(WeaponSelect, PlaybackWithBrokenChoicesGoesBackToTheTitle) {
   Frame();
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(gBackToTitleRequest, 1);
+}
+
+TEST_F(WeaponSelect, DrawsTheTimeLeftAndOnlyUnlockedIcons) {
+  HeadlessReset();
+  UseLoggedFontGlyphs();
+  for (int i = 0; i < 16; i++) gWeaponIconImages[i] = 2000 + i;
+  gMainWeaponPower[1] = 3;
+  gMainWeaponPower[0] = 8;
+  gMainWeaponExperience[0] = 1500;
+  auto drawFrame = [] {
+    HeadlessClearDrawLog();
+    HeadlessEnableDrawLog(true);
+    Frame();
+    DrawWeaponSelectScene();
+    HeadlessEnableDrawLog(false);
+  };
+  drawFrame();
+  std::vector<ScreenText> texts = ScreenTexts();
+  EXPECT_NE(FindScreenText(texts, "TIME 29"), nullptr);
+  EXPECT_NE(FindScreenText(texts, "WEAPON SELECT"), nullptr);  // lower case drawn as upper
+  EXPECT_NE(FindScreenText(texts, "MAX"), nullptr);
+  int icons = 0;
+  int pips = 0;
+  for (const HeadlessDrawCall& call : HeadlessDrawLog()) {
+    if (call.handle >= 2000 && call.handle < 2016) icons++;
+    if (call.op == HeadlessDrawOp::Rectangle && call.y == 126) pips++;
+  }
+  EXPECT_EQ(icons, 2 + 2 * 4 + 2);  // each sub weapon on both rows
+  EXPECT_EQ(pips, 3);
+
+  while (gSceneFrame < 1740) Frame();
+  drawFrame();
+  EXPECT_NE(FindScreenText(ScreenTexts(), "TIME 00"), nullptr);
+  for (int& icon : gWeaponIconImages) icon = 0;
 }
 
 }  // namespace
