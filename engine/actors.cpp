@@ -35,9 +35,12 @@ int16_t LowerFlash(int16_t flash) {
 }
 
 // Bookkeeping every live part gets from the walk, around its kind handler.
-void WalkParts(Actor* pool, short slot, ActorPart* parts, int count, int capacity) {
+// The count is read anew for each entry: a handler may add parts.
+void WalkParts(Actor* pool, short slot, bool front) {
   Actor& owner = pool[slot];
-  for (int i = 0; i < count && i < capacity; ++i) {
+  ActorPart* parts = front ? owner.parts2 : owner.parts1;
+  const int capacity = front ? kParts2Count : kParts1Count;
+  for (int i = 0; i < (front ? owner.partCount2 : owner.partCount1) && i < capacity; ++i) {
     ActorPart& part = parts[i];
     if (part.state == 0) continue;
     part.facingSign = owner.facingSign;
@@ -177,8 +180,8 @@ void UpdateActorPool(Actor* pool, short poolIndex, short count) {
     }
     if (a.state == 0) continue;
     a.facingSign = static_cast<int16_t>(a.facing == 0 ? 1 : (a.facing == 2 ? -1 : 0));
-    WalkParts(pool, slot, a.parts1, a.partCount1, kParts1Count);
-    WalkParts(pool, slot, a.parts2, a.partCount2, kParts2Count);
+    WalkParts(pool, slot, false);
+    WalkParts(pool, slot, true);
     a.damageFlash = LowerFlash(a.damageFlash);
     if (a.posY != oldY) WrapActorVertically(pool, slot);
     CollideActor(pool, slot);

@@ -3,7 +3,6 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
-#include "engine/handler_tables.h"
 #include "engine/pending_decls.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
@@ -13,7 +12,7 @@ Effect gEffects[kEffectCount];
 ScreenShake gScreenShake;
 uint8_t gClearBulletsFlag;
 
-const EffectHandler gEffectHandlers[kEffectHandlerCount] = {
+const ActorHandler gEffectHandlers[kEffectHandlerCount] = {
     ExplosionLargeEffect,  // 0
     ExplosionMediumEffect,
     ExplosionSmallEffect,

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/handler_tables.h"
+
 enum EffectType : int {
   EffectTypeExplosionLarge = 0,
   EffectTypeExplosionMedium = 1,
@@ -71,8 +73,7 @@ extern ScreenShake gScreenShake;
 // Set while a shockwave lives: enemy bullets and pool-B and pool-C actors die.
 extern uint8_t gClearBulletsFlag;
 
-using EffectHandler = void (*)(short slot);
-extern const EffectHandler gEffectHandlers[kEffectHandlerCount];
+extern const ActorHandler gEffectHandlers[kEffectHandlerCount];
 
 short FindFreeEffectSlot();
 void ResetEffect(short slot);
