@@ -4,6 +4,7 @@
 
 #include "engine/angles.h"
 #include "engine/camera.h"
+#include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/handler_tables.h"
 #include "engine/hit_geometry.h"

@@ -2,8 +2,10 @@
 
 #include "engine/angles.h"
 #include "engine/camera.h"
+#include "engine/collisions.h"
 #include "engine/enemy_bullets.h"
 #include "engine/pending_decls.h"
+#include "engine/stage_script.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"

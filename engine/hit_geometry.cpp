@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/angles.h"
+#include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/pending_decls.h"
+#include "engine/stage_script.h"
 #include "shell/sound.h"
 
 short gSolidActorTimer;

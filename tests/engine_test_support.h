@@ -2,13 +2,13 @@
 // world origin, table-entry swaps and a count of random draws.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/collisions.h"
 #include "engine/hit_geometry.h"
 #include "engine/pending_decls.h"
 #include "engine/rank_score.h"
@@ -18,25 +18,10 @@
 
 namespace engine_test {
 
-// The angle tables as the boot builds them. Until the table builder lands
-// on this branch, the same accumulation is done here.
-inline void PrepareSineTables() {
-  BuildSineTables();
-  if (gSineTable[256] == 1.0) return;
-  double x = 0.0;
-  for (int i = 0; i < 1024; ++i) {
-    gSineTable[i] = std::sin(x);
-    gCosineTable[i] = std::cos(x);
-    x += 0.0061359231515425786;
-  }
-  gSineTable[0] = gSineTable[512] = 0.0;
-  gCosineTable[256] = gCosineTable[768] = 0.0;
-}
-
 // Empty pools, stage 1, no scroll, the view and the camera window on the
 // world rectangle 0..640 x 0..400, no loops, no timers.
 inline void ResetEngine(short stage = 1) {
-  PrepareSineTables();
+  BuildSineTables();
   ClearAllPools();
   gStageNumber = stage;
   gStageClearTimer = 0;
