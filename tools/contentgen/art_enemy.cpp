@@ -1,0 +1,293 @@
+// Enemies, their parts and bosses: warm metal hulls with hot lights,
+// drawn from a few hull shapes plus seeded panel detail.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "art.h"
+
+namespace {
+
+const Rgba kEdge = Colour(0x1a0c06);
+
+struct Box {
+  float cx, cy, w, h;  // centre and half sizes
+};
+
+std::vector<Pt> HullShape(const std::string& shape, const Box& b, float frameT) {
+  const float x = b.cx, y = b.cy, w = b.w, h = b.h;
+  if (shape == "fighter")  // nose to the left, wings swept back
+    return {{x - w, y}, {x - w * 0.3f, y - h * 0.3f}, {x + w * 0.2f, y - h}, {x + w * 0.55f, y - h}, {x + w * 0.35f, y - h * 0.35f},
+            {x + w, y - h * 0.3f}, {x + w, y + h * 0.3f}, {x + w * 0.35f, y + h * 0.35f}, {x + w * 0.55f, y + h}, {x + w * 0.2f, y + h},
+            {x - w * 0.3f, y + h * 0.3f}};
+  if (shape == "carrier" || shape == "ship")  // a long hull with a bridge
+    return {{x - w, y + h * 0.1f}, {x - w * 0.8f, y - h * 0.4f}, {x - w * 0.1f, y - h * 0.45f}, {x + w * 0.05f, y - h},
+            {x + w * 0.45f, y - h}, {x + w * 0.55f, y - h * 0.45f}, {x + w, y - h * 0.35f}, {x + w, y + h * 0.5f},
+            {x + w * 0.7f, y + h}, {x - w * 0.6f, y + h}};
+  if (shape == "hatch" || shape == "bunker")  // sits on the floor
+    return {{x - w, y + h}, {x - w, y - h * 0.2f}, {x - w * 0.7f, y - h}, {x + w * 0.7f, y - h}, {x + w, y - h * 0.2f}, {x + w, y + h}};
+  if (shape == "turret") {
+    // A dome on a base; the barrel is drawn separately.
+    std::vector<Pt> p;
+    for (int k = 0; k <= 12; k++) {
+      const float a = kPi + k * kPi / 12;
+      p.push_back({x + w * 0.75f * std::cos(a), y + h * 0.3f + h * 0.9f * std::sin(a)});
+    }
+    p.push_back({x + w * 0.9f, y + h});
+    p.push_back({x - w * 0.9f, y + h});
+    return p;
+  }
+  if (shape == "block" || shape == "wall" || shape == "shutter" || shape == "arm")
+    return {{x - w, y - h}, {x + w, y - h}, {x + w, y + h}, {x - w, y + h}};
+  if (shape == "gate")
+    return {{x - w, y - h}, {x + w * 0.6f, y - h}, {x + w, y - h * 0.8f}, {x + w, y + h * 0.8f}, {x + w * 0.6f, y + h}, {x - w, y + h}};
+  if (shape == "walker")  // a body high up; legs are drawn separately
+    return {{x - w * 0.8f, y - h * 0.1f}, {x - w * 0.5f, y - h * 0.8f}, {x + w * 0.6f, y - h * 0.8f}, {x + w * 0.9f, y - h * 0.2f},
+            {x + w * 0.5f, y + h * 0.2f}, {x - w * 0.5f, y + h * 0.2f}};
+  // pod, orb, core, drone, mech: rounded octagon
+  std::vector<Pt> p;
+  const int n = shape == "mech" ? 8 : 16;
+  for (int k = 0; k < n; k++) {
+    const float a = (k + 0.5f) * 2 * kPi / n + (shape == "drone" ? frameT * kPi / 2 : 0);
+    p.push_back({x + w * std::cos(a), y + h * std::sin(a)});
+  }
+  return p;
+}
+
+// Panel detail, kept inside the hull.
+void Greeble(Image& c, const std::vector<uint8_t>& mask, const Palette& P, uint32_t seed, int amount) {
+  Image layer(c.w, c.h);
+  Random rnd(seed);
+  const float scale = std::max(6.0f, std::min(c.w, c.h) / 8.0f);
+  for (int k = 0; k < amount; k++) {
+    const float x = rnd.Range(0, c.w), y = rnd.Range(0, c.h);
+    const float w = rnd.Range(0.4f, 1.6f) * scale, h = rnd.Range(0.3f, 1.0f) * scale;
+    const int kind = static_cast<int>(rnd.Next() % 4);
+    if (kind == 0) FillRect(layer, x, y, x + w, y + 1.2f, Scale(P.base, 0.55f));  // seam
+    if (kind == 1) FillRect(layer, x, y, x + w, y + h, Mix(P.base, P.light, 0.35f));  // plate
+    if (kind == 2) FillRect(layer, x, y, x + w * 0.5f, y + h, Scale(P.base, 0.75f));  // recess
+    if (kind == 3) FillCircle(layer, x, y, 1.2f, P.light);  // rivet
+  }
+  for (size_t i = 0; i < c.px.size(); i++)
+    if (mask[i] && layer.px[i].a > 0) c.px[i] = Over(layer.px[i], c.px[i]);
+}
+
+std::vector<uint8_t> Mask(const Image& c) {
+  std::vector<uint8_t> m(c.px.size());
+  for (size_t i = 0; i < c.px.size(); i++) m[i] = c.px[i].a >= 0.5f;
+  return m;
+}
+
+void Light(Image& c, float x, float y, float r, Rgba col, float intensity) {
+  FillCircle(c, x, y, r + 1, kEdge);
+  FillCircle(c, x, y, r, Scale(col, 0.5f + 0.5f * intensity));
+  FillCircle(c, x - r * 0.25f, y - r * 0.25f, std::max(1.0f, r * 0.45f), Lighten(col, 0.4f + 0.5f * intensity));
+}
+
+// Whole-object drawing shared by enemies, parts and bosses.
+void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) {
+  const Palette P = GetPalette(e.Get("pal", "bronze"));
+  const std::string shape = e.Get("shape", "mech");
+  const std::string anim = e.Get("anim", "pulse");
+  const int n = std::max(1, e.cells);
+  const float t = Phase(index, n);
+  const uint32_t seed = HashString(e.path);
+  Image body(c.w, c.h);
+  Box b{c.w / 2.0f, c.h / 2.0f, c.w / 2.0f * fill, c.h / 2.0f * fill};
+  // Legs of walkers go under the body.
+  if (shape == "walker") {
+    for (int leg = 0; leg < 2; leg++) {
+      const float ph = t * 2 * kPi + leg * kPi;
+      const float hipX = b.cx + (leg ? 0.3f : -0.3f) * b.w, hipY = b.cy;
+      const float footX = hipX + std::sin(ph) * b.w * 0.35f, footY = b.cy + b.h * (0.95f - 0.12f * std::max(0.0f, std::cos(ph)));
+      const float kneeX = (hipX + footX) / 2 + b.w * 0.18f, kneeY = (hipY + footY) / 2;
+      Line(body, hipX, hipY, kneeX, kneeY, b.w * 0.16f, Scale(P.base, 0.7f));
+      Line(body, kneeX, kneeY, footX, footY, b.w * 0.13f, Scale(P.base, 0.8f));
+      FillRect(body, footX - b.w * 0.2f, footY - b.h * 0.06f, footX + b.w * 0.2f, footY + b.h * 0.04f, P.dark);
+    }
+  }
+  if (shape == "tentacle" || shape == "snake") {
+    // A chain of shrinking rings, swaying.
+    const int segs = 6;
+    for (int k = segs - 1; k >= 0; k--) {
+      const float u = static_cast<float>(k) / segs;
+      const float sx = b.cx - b.w + 2 * b.w * u, sy = b.cy + std::sin(u * 5 + t * 2 * kPi) * b.h * 0.4f;
+      ShadedCircle(body, sx, sy, std::min(b.w, b.h) * (0.55f - 0.3f * u), Mix(P.base, P.light, u * 0.3f));
+    }
+    if (shape == "snake") Light(body, b.cx - b.w * 0.8f, b.cy - b.h * 0.1f, std::max(1.5f, b.h * 0.12f), P.glow, 1);
+  } else if (shape == "rock") {
+    std::vector<Pt> p;
+    for (int k = 0; k < 14; k++) {
+      const float a = k * 2 * kPi / 14;
+      const float r = 0.78f + 0.22f * Noise2(std::cos(a) * 2 + 5, std::sin(a) * 2 + 5, seed);
+      p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    const float spin = anim == "rot" ? t * 2 * kPi : 0;
+    ShadedPolygon(body, Xform(p, b.cx, b.cy, b.w, b.h, spin), P.base);
+    const auto m = Mask(body);
+    Random rnd(seed);
+    for (int k = 0; k < 4 + detail * 3; k++) {
+      const float a = rnd.Range(0, 2 * kPi) + spin, d = rnd.Range(0, 0.6f);
+      const float r = rnd.Range(0.06f, 0.16f) * std::min(b.w, b.h);
+      const float x = b.cx + d * b.w * std::cos(a), y = b.cy + d * b.h * std::sin(a);
+      Image crater(c.w, c.h);
+      FillCircle(crater, x, y, r, Scale(P.base, 0.6f));
+      FillCircle(crater, x + r * 0.2f, y + r * 0.2f, r * 0.7f, Scale(P.base, 0.8f));
+      for (size_t i = 0; i < c.px.size(); i++)
+        if (m[i] && crater.px[i].a > 0) body.px[i] = crater.px[i];
+    }
+  } else {
+    float spin = 0;
+    if (anim == "rot") spin = t * 2 * kPi;
+    auto hull = HullShape(shape, b, t);
+    if (spin != 0) {
+      for (Pt& q : hull) {
+        const float dx = q.x - b.cx, dy = q.y - b.cy;
+        q = {b.cx + dx * std::cos(spin) - dy * std::sin(spin), b.cy + dx * std::sin(spin) + dy * std::cos(spin)};
+      }
+    }
+    if (shape == "orb" || shape == "pod" || shape == "core") {
+      ShadedCircle(body, b.cx, b.cy, std::min(b.w, b.h), P.base);
+      if (shape == "pod") FillRect(body, b.cx - b.w, b.cy - b.h * 0.12f, b.cx + b.w, b.cy + b.h * 0.12f, P.dark);
+      const auto clip = Mask(body);
+      for (size_t i = 0; i < clip.size(); i++)
+        if (!clip[i]) body.px[i] = {};
+    } else {
+      ShadedPolygon(body, hull, P.base);
+    }
+    const auto m = Mask(body);
+    Greeble(body, m, P, seed + (anim == "rot" ? 0u : 0u), 6 + detail * 10);
+    if (shape == "shutter" || shape == "block" || shape == "wall") {
+      // Armour bands so long blocks read as solid.
+      for (float y = b.cy - b.h + 6; y < b.cy + b.h - 3; y += std::max(8.0f, b.h / 3)) {
+        Image band(c.w, c.h);
+        FillRect(band, b.cx - b.w, y, b.cx + b.w, y + 2, P.dark);
+        FillRect(band, b.cx - b.w, y + 2, b.cx + b.w, y + 3, P.light);
+        for (size_t i = 0; i < c.px.size(); i++)
+          if (m[i] && band.px[i].a > 0) body.px[i] = band.px[i];
+      }
+      if (shape == "shutter") FillRect(body, b.cx - b.w, b.cy + b.h - 5, b.cx + b.w, b.cy + b.h, Colour(0xe0b030));
+    }
+    // Turret barrel, aimed by the frame for "aim" strips.
+    if (shape == "turret") {
+      const float a = anim == "aim" ? kPi + t * kPi : kPi * 1.25f;
+      const float len = std::min(b.w, b.h) * 1.0f;
+      const float bx = b.cx, by = b.cy + b.h * 0.2f;
+      Line(body, bx, by, bx + len * std::cos(a), by + len * std::sin(a), std::max(3.0f, b.w * 0.22f), Scale(P.base, 0.8f));
+      Line(body, bx, by, bx + len * std::cos(a), by + len * std::sin(a), std::max(1.0f, b.w * 0.08f), P.light);
+    }
+    // Hatch doors open over the strip.
+    if (shape == "hatch" && anim == "open") {
+      const float open = t * b.w * 0.6f;
+      FillRect(body, b.cx - open, b.cy - b.h * 0.6f, b.cx + open, b.cy + b.h * 0.1f, Colour(0x100804));
+    }
+  }
+  // Lights: a core and running lights, pulsing over the frames.
+  const float glow = anim == "blink" ? (index % 2 ? 1.0f : 0.2f) : 0.5f + 0.5f * std::cos(t * 2 * kPi);
+  const bool hasCore = e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" ? "0" : "1") == "1";
+  if (hasCore) {
+    float lx = b.cx, ly = b.cy;
+    if (shape == "fighter" || shape == "carrier" || shape == "ship") lx = b.cx - b.w * 0.35f;
+    if (shape == "walker") ly = b.cy - b.h * 0.35f;
+    if (shape == "turret") ly = b.cy + b.h * 0.2f;
+    const float r = std::max(1.5f, std::min(b.w, b.h) * (shape == "core" || shape == "orb" ? 0.38f : 0.18f));
+    Light(body, lx, ly, r, shape == "core" ? P.glow : P.accent, glow);
+  }
+  if (detail >= 2) {
+    Random rnd(seed ^ 0xabcdu);
+    for (int k = 0; k < detail * 2; k++) {
+      const float x = b.cx + rnd.Range(-0.7f, 0.7f) * b.w, y = b.cy + rnd.Range(-0.6f, 0.6f) * b.h;
+      if (body.inside(static_cast<int>(x), static_cast<int>(y)) && body.at(static_cast<int>(x), static_cast<int>(y)).a > 0.5f)
+        Light(body, x, y, std::max(1.5f, std::min(b.w, b.h) * 0.05f), P.glow, glow);
+    }
+  }
+  // Thrust flames behind flying things.
+  if (shape == "fighter" || shape == "drone" || shape == "carrier" || shape == "ship") {
+    const float fl = b.w * (0.25f + 0.1f * (index % 2));
+    const float ex = b.cx + b.w;
+    FillPolygon(body, {{ex, b.cy - b.h * 0.15f}, {ex + fl, b.cy}, {ex, b.cy + b.h * 0.15f}}, Colour(0xffc040));
+  }
+  if (e.Get("damaged") == "1") {
+    const auto m = Mask(body);
+    Random rnd(seed ^ 0x55u);
+    for (size_t i = 0; i < body.px.size(); i++)
+      if (m[i]) body.px[i] = Scale(body.px[i], 0.6f);
+    for (int k = 0; k < 5; k++) {
+      const float x0 = rnd.Range(0, c.w), y0 = rnd.Range(0, c.h);
+      Image crack(c.w, c.h);
+      Line(crack, x0, y0, x0 + rnd.Range(-12, 12), y0 + rnd.Range(-12, 12), 1.5f, Colour(0x100804));
+      for (size_t i = 0; i < c.px.size(); i++)
+        if (m[i] && crack.px[i].a > 0) body.px[i] = crack.px[i];
+    }
+  }
+  Outline(body, kEdge);
+  Blit(c, body, 0, 0);
+}
+
+void EnemyCell(Image& c, int index, const ImageEntry& e) { DrawMech(c, e, index, e.GetFloat("fill", 0.82f), e.GetInt("detail", 1)); }
+
+void PartCell(Image& c, int index, const ImageEntry& e) { DrawMech(c, e, index, e.GetFloat("fill", 0.92f), e.GetInt("detail", 1)); }
+
+void BossCell(Image& c, int index, const ImageEntry& e) {
+  // Bosses: the same hull language, fuller and busier, with several cores.
+  DrawMech(c, e, index, e.GetFloat("fill", 0.95f), e.GetInt("detail", 3));
+}
+
+void PortalCell(Image& c, int index, const ImageEntry& e) {
+  const float t = Phase(index, e.cells);
+  const float cx = c.w / 2.0f, cy = c.h / 2.0f, R = std::min(c.w, c.h) / 2.0f - 2;
+  const Rgba col = Colour(e.GetColour("colour", 0xff9040));
+  for (int y = 0; y < c.h; y++)
+    for (int x = 0; x < c.w; x++) {
+      const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+      const float d = std::sqrt(dx * dx + dy * dy) / R;
+      if (d > 1) continue;
+      const float a = std::atan2(dy, dx);
+      const float swirl = std::sin(a * 3 + d * 8 - t * 2 * kPi);
+      if (swirl < 0.1f && d > 0.3f) continue;
+      c.at(x, y) = Mix(Lighten(col, 0.7f), Scale(col, 0.5f), d);
+      c.at(x, y).a = 1;
+    }
+}
+
+// A sheet of leg pieces cut out by sub-images: each rectangle holds one
+// piece (thighs and shins long, feet tall).
+void LegSheet(Image& im, const ImageEntry& e) {
+  const std::string rects = e.Get("rects");
+  size_t pos = 0;
+  int index = 0;
+  while (pos < rects.size()) {
+    size_t end = rects.find('/', pos);
+    if (end == std::string::npos) end = rects.size();
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(rects.substr(pos, end - pos).c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4 && w > 0 && h > 0) {
+      ImageEntry piece = e;
+      piece.path = e.path + std::to_string(index);
+      piece.params["shape"] = w >= h ? "arm" : "block";
+      piece.params["core"] = w >= h ? "0" : "1";
+      Image cell(w, h);
+      DrawMech(cell, piece, 0, 0.9f, 1);
+      Copy(im, cell, x, y);
+    }
+    pos = end + 1;
+    index++;
+  }
+}
+
+}  // namespace
+
+void BossPicture(Image& im, const ImageEntry& e) {
+  // The title intro's boss: one big cell drawn like a stage boss.
+  ImageEntry boss = e;
+  boss.cells = 1;
+  if (boss.params.find("shape") == boss.params.end()) boss.params["shape"] = "carrier";
+  DrawMech(im, boss, 0, 0.95f, 4);
+}
+
+const CellRecipe kEnemyCellRecipes[] = {
+    {"enemy", EnemyCell}, {"part", PartCell}, {"boss", BossCell}, {"portal", PortalCell}, {nullptr, nullptr},
+};
+
+const SheetRecipe kEnemySheetRecipes[] = {
+    {"legsheet", LegSheet}, {nullptr, nullptr},
+};
