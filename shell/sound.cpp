@@ -1,5 +1,6 @@
 #include "shell/sound.h"
 
+int gSoundEffectHandles[55];
 short gCurrentMusicSet = -1;
 short gMusicTrack = -1;
 short gMusicPhase;
@@ -8,6 +9,7 @@ void RequestSoundEffect(short) {}
 void ClearSoundEffectRequests() {}
 void PlayRequestedSoundEffects() {}
 void StopAllSoundEffects() {}
+void ApplySoundEffectVolume(short) {}
 void LoadMusicSet(short set) { gCurrentMusicSet = set; }
 void SwitchMusicTrack(short) {}
 void StopMusicTrack() {}

@@ -18,6 +18,8 @@ enum MusicTrack : short {
   MusicTrackBoss = 2,
 };
 
+// The kit's sound handle of each SoundEffect slot (0 for a released slot).
+extern int gSoundEffectHandles[55];
 extern short gCurrentMusicSet;
 extern short gMusicTrack;
 extern short gMusicPhase;
@@ -26,6 +28,7 @@ void RequestSoundEffect(short id);
 void ClearSoundEffectRequests();
 void PlayRequestedSoundEffects();
 void StopAllSoundEffects();
+void ApplySoundEffectVolume(short first);
 void LoadMusicSet(short set);
 void SwitchMusicTrack(short track);
 void StopMusicTrack();
