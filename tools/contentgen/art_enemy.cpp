@@ -54,19 +54,27 @@ std::vector<Pt> HullShape(const std::string& shape, const Box& b, float frameT) 
   return p;
 }
 
-// Panel detail, kept inside the hull.
+// Panel detail, kept inside the hull: plate seams in a staggered grid,
+// rivets at some corners, and a vent or two.
 void Greeble(Image& c, const std::vector<uint8_t>& mask, const Palette& P, uint32_t seed, int amount) {
   Image layer(c.w, c.h);
   Random rnd(seed);
-  const float scale = std::max(6.0f, std::min(c.w, c.h) / 8.0f);
-  for (int k = 0; k < amount; k++) {
-    const float x = rnd.Range(0, c.w), y = rnd.Range(0, c.h);
-    const float w = rnd.Range(0.4f, 1.6f) * scale, h = rnd.Range(0.3f, 1.0f) * scale;
-    const int kind = static_cast<int>(rnd.Next() % 4);
-    if (kind == 0) FillRect(layer, x, y, x + w, y + 1.2f, Scale(P.base, 0.55f));  // seam
-    if (kind == 1) FillRect(layer, x, y, x + w, y + h, Mix(P.base, P.light, 0.35f));  // plate
-    if (kind == 2) FillRect(layer, x, y, x + w * 0.5f, y + h, Scale(P.base, 0.75f));  // recess
-    if (kind == 3) FillCircle(layer, x, y, 1.2f, P.light);  // rivet
+  const int g = std::max(8, std::min(c.w, c.h) / (amount > 12 ? 5 : 3));
+  const int offset = static_cast<int>(rnd.Next() % g);
+  for (int y = offset; y < c.h; y += g) {
+    FillRect(layer, 0, y, c.w, y + 1, Scale(P.base, 0.55f));
+    FillRect(layer, 0, y + 1, c.w, y + 2, Lighten(P.base, 0.2f));
+    const int row = (y - offset) / g;
+    for (int x = (row % 2) * g + g / 2; x < c.w; x += 2 * g) {
+      FillRect(layer, x, y + 2, x + 1, y + g, Scale(P.base, 0.6f));
+      if (rnd.Next() % 3 == 0) FillRect(layer, x + 2, y + 3, x + 4, y + 5, P.light);
+    }
+  }
+  const int vents = amount > 12 ? 2 : 1;
+  for (int v = 0; v < vents; v++) {
+    const float x0 = rnd.Range(0.2f, 0.6f) * c.w, y0 = rnd.Range(0.3f, 0.6f) * c.h;
+    const float len = std::max(3.0f, c.h * 0.12f);
+    for (int k = 0; k < 4; k++) FillRect(layer, x0 + k * 3, y0, x0 + k * 3 + 1.5f, y0 + len, Scale(P.dark, 0.8f));
   }
   for (size_t i = 0; i < c.px.size(); i++)
     if (mask[i] && layer.px[i].a > 0) c.px[i] = Over(layer.px[i], c.px[i]);
@@ -82,6 +90,101 @@ void Light(Image& c, float x, float y, float r, Rgba col, float intensity) {
   FillCircle(c, x, y, r + 1, kEdge);
   FillCircle(c, x, y, r, Scale(col, 0.5f + 0.5f * intensity));
   FillCircle(c, x - r * 0.25f, y - r * 0.25f, std::max(1.0f, r * 0.45f), Lighten(col, 0.4f + 0.5f * intensity));
+}
+
+// A plate of armour: shaded, with its own dark edge so plates laid over
+// each other show their seams.
+void Plate(Image& body, const std::vector<Pt>& pts, Rgba base) {
+  Image layer(body.w, body.h);
+  ShadedPolygon(layer, pts, base);
+  Outline(layer, kEdge);
+  Blit(body, layer, 0, 0);
+}
+
+std::vector<Pt> MirrorY(const std::vector<Pt>& pts) {
+  std::vector<Pt> out;
+  for (auto it = pts.rbegin(); it != pts.rend(); ++it) out.push_back({it->x, -it->y});
+  return out;
+}
+
+// A large machine seen from the side, nose to the left: engine block,
+// main body, swept armour wings (mirrored top and bottom), a nose wedge,
+// then vents, turrets and a glowing core. Seeded proportions keep every
+// boss different while they share one look.
+void CompositeHull(Image& body, const Box& b, const Palette& P, uint32_t seed, int detail, float t, bool carrier) {
+  Random rnd(seed);
+  auto X = [&](const std::vector<Pt>& pts) { return Xform(pts, b.cx, b.cy, b.w, b.h, 0); };
+  const float wingSweep = rnd.Range(-0.15f, 0.2f), wingSpan = rnd.Range(0.8f, 0.98f), bodyH = rnd.Range(0.36f, 0.5f);
+  const float nose = rnd.Range(-1.0f, -0.85f);
+  const Rgba darkPlate = Mix(P.base, P.dark, 0.45f), lightPlate = Mix(P.base, P.light, 0.2f);
+  // Engine block and nozzles at the rear.
+  Plate(body, X({{0.5f, -0.32f}, {0.97f, -0.28f}, {0.97f, 0.28f}, {0.5f, 0.32f}}), darkPlate);
+  const int nozzles = 2 + static_cast<int>(rnd.Next() % 2);
+  for (int k = 0; k < nozzles; k++) {
+    const float y = -0.2f + 0.4f * (k + 0.5f) / nozzles - 0.2f / nozzles;
+    const auto pts = X({{0.9f, y - 0.07f}, {1.0f, y - 0.09f}, {1.0f, y + 0.09f}, {0.9f, y + 0.07f}});
+    Plate(body, pts, Colour(0x4a4440));
+    const Pt c = X({{0.99f, y}})[0];
+    FillEllipse(body, c.x, c.y, std::max(1.5f, b.w * 0.015f), std::max(1.5f, b.h * 0.06f), Mix(Colour(0xffa030), Colour(0xfff0a0), 0.5f + 0.5f * std::sin(t * 2 * kPi)));
+  }
+  // Swept wings, top and bottom.
+  const std::vector<Pt> wing = {{-0.25f, -bodyH + 0.05f}, {0.05f + wingSweep, -wingSpan}, {0.5f + wingSweep, -wingSpan}, {0.68f, -bodyH + 0.05f}};
+  Plate(body, X(wing), lightPlate);
+  Plate(body, X(MirrorY(wing)), Scale(lightPlate, 0.85f));
+  // Main body.
+  const std::vector<Pt> hull = {{nose + 0.3f, 0}, {-0.4f, -bodyH}, {0.55f, -bodyH}, {0.75f, -bodyH * 0.45f}, {0.75f, bodyH * 0.45f}, {0.55f, bodyH}, {-0.4f, bodyH}};
+  Plate(body, X(hull), P.base);
+  if (carrier) {
+    // A bridge tower on the deck.
+    Plate(body, X({{0.05f, -bodyH}, {0.12f, -bodyH - 0.35f}, {0.4f, -bodyH - 0.35f}, {0.45f, -bodyH}}), lightPlate);
+    for (int k = 0; k < 4; k++) {
+      const Pt w = X({{0.16f + k * 0.07f, -bodyH - 0.22f}})[0];
+      FillRect(body, w.x, w.y, w.x + std::max(2.0f, b.w * 0.03f), w.y + std::max(2.0f, b.h * 0.05f), Colour(0xffd060));
+    }
+  }
+  // Nose wedge.
+  Plate(body, X({{nose, 0}, {-0.6f, -bodyH * 0.55f}, {-0.3f, -bodyH * 0.5f}, {-0.3f, bodyH * 0.5f}, {-0.6f, bodyH * 0.55f}}), darkPlate);
+  // Seams and vents on the body.
+  for (int k = 0; k < 2 + detail; k++) {
+    const float x = 0.0f + k * 0.12f;
+    if (x > 0.6f) break;
+    const Pt a = X({{x, -bodyH * 0.55f}})[0], c = X({{x, bodyH * 0.55f}})[0];
+    Line(body, a.x, a.y, c.x, c.y, std::max(1.0f, b.w * 0.012f), Scale(P.base, 0.5f));
+  }
+  const Pt seamA = X({{-0.35f, -bodyH * 0.75f}})[0], seamB = X({{0.6f, -bodyH * 0.75f}})[0];
+  Line(body, seamA.x, seamA.y, seamB.x, seamB.y, 1.0f, Lighten(P.base, 0.3f));
+  const Pt seamC = X({{-0.35f, bodyH * 0.75f}})[0], seamD = X({{0.6f, bodyH * 0.75f}})[0];
+  Line(body, seamC.x, seamC.y, seamD.x, seamD.y, 1.0f, Scale(P.base, 0.5f));
+  // Hazard stripes on the wing tips.
+  for (int side = -1; side <= 1; side += 2) {
+    for (int k = 0; k < 4; k++) {
+      const float x0 = 0.12f + wingSweep + k * 0.09f;
+      const auto stripe = X({{x0, side * (wingSpan - 0.02f)}, {x0 + 0.045f, side * (wingSpan - 0.02f)}, {x0 + 0.01f, side * (wingSpan - 0.14f)}, {x0 - 0.035f, side * (wingSpan - 0.14f)}});
+      FillPolygon(body, stripe, k % 2 ? Colour(0x201810) : Colour(0xe0b030));
+    }
+  }
+  // Turrets on the wings.
+  const int turrets = std::min(4, 1 + detail / 2);
+  for (int k = 0; k < turrets; k++) {
+    const float x = 0.05f + wingSweep + 0.35f * (k + 0.5f) / turrets;
+    for (int side = -1; side <= 1; side += 2) {
+      const Pt c = X({{x, side * (wingSpan * 0.6f)}})[0];
+      const float r = std::max(2.5f, std::min(b.w, b.h) * 0.07f);
+      const float aim = kPi + side * 0.35f + 0.3f * std::sin(t * 2 * kPi + k);
+      Line(body, c.x, c.y, c.x + 2.2f * r * std::cos(aim), c.y + 2.2f * r * std::sin(aim), std::max(2.0f, r * 0.5f), Scale(P.base, 0.6f));
+      ShadedCircle(body, c.x, c.y, r, Mix(P.base, P.light, 0.3f));
+      FillCircle(body, c.x, c.y, std::max(1.0f, r * 0.35f), P.accent);
+    }
+  }
+  // The core: a big eye at the front of the body, pulsing.
+  const Pt core = X({{-0.32f, 0}})[0];
+  const float cr = std::max(3.0f, std::min(b.w * 0.16f, b.h * 0.28f));
+  FillCircle(body, core.x, core.y, cr + 2, kEdge);
+  FillCircle(body, core.x, core.y, cr + 1, Scale(P.base, 0.5f));
+  const float pulse = 0.5f + 0.5f * std::cos(t * 2 * kPi);
+  FillCircle(body, core.x, core.y, cr * 0.85f, Mix(Scale(P.glow, 0.6f), P.glow, pulse));
+  FillCircle(body, core.x - cr * 0.2f, core.y - cr * 0.2f, cr * 0.45f, Lighten(P.glow, 0.4f + 0.4f * pulse));
+  FillCircle(body, core.x - cr * 0.3f, core.y - cr * 0.3f, std::max(1.0f, cr * 0.15f), Colour(0xffffff));
 }
 
 // Whole-object drawing shared by enemies, parts and bosses.
@@ -136,6 +239,8 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       for (size_t i = 0; i < c.px.size(); i++)
         if (m[i] && crater.px[i].a > 0) body.px[i] = crater.px[i];
     }
+  } else if (shape == "mech" || shape == "carrier" || shape == "ship") {
+    CompositeHull(body, b, P, seed, detail, t, shape != "mech");
   } else {
     float spin = 0;
     if (anim == "rot") spin = t * 2 * kPi;
@@ -146,7 +251,23 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
         q = {b.cx + dx * std::cos(spin) - dy * std::sin(spin), b.cy + dx * std::sin(spin) + dy * std::cos(spin)};
       }
     }
-    if (shape == "orb" || shape == "pod" || shape == "core") {
+    if (shape == "arm") {
+      // A limb: a rounded bar with joint caps and a piston rail.
+      const bool across = b.w >= b.h;
+      const float r = (across ? b.h : b.w) * 0.8f;
+      const float x0 = across ? b.cx - b.w + r : b.cx, x1 = across ? b.cx + b.w - r : b.cx;
+      const float y0 = across ? b.cy : b.cy - b.h + r, y1 = across ? b.cy : b.cy + b.h - r;
+      Image bar(c.w, c.h);
+      Line(bar, x0, y0, x1, y1, r * 1.5f, Mix(P.base, P.dark, 0.15f));
+      Outline(bar, kEdge);
+      Blit(body, bar, 0, 0);
+      Line(body, x0, y0 - (across ? r * 0.35f : 0), x1, y1 - (across ? r * 0.35f : 0), std::max(1.0f, r * 0.18f), Lighten(P.base, 0.3f));
+      Line(body, x0, y0 + (across ? r * 0.3f : 0), x1, y1 + (across ? r * 0.3f : 0), std::max(1.0f, r * 0.25f), Scale(P.base, 0.5f));
+      for (const Pt& j : {Pt{x0, y0}, Pt{x1, y1}}) {
+        ShadedCircle(body, j.x, j.y, r, Mix(P.base, P.light, 0.2f));
+        FillCircle(body, j.x, j.y, std::max(1.0f, r * 0.35f), P.dark);
+      }
+    } else if (shape == "orb" || shape == "pod" || shape == "core") {
       ShadedCircle(body, b.cx, b.cy, std::min(b.w, b.h), P.base);
       if (shape == "pod") FillRect(body, b.cx - b.w, b.cy - b.h * 0.12f, b.cx + b.w, b.cy + b.h * 0.12f, P.dark);
       const auto clip = Mask(body);
@@ -156,7 +277,7 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       ShadedPolygon(body, hull, P.base);
     }
     const auto m = Mask(body);
-    Greeble(body, m, P, seed + (anim == "rot" ? 0u : 0u), 6 + detail * 10);
+    if (shape != "arm") Greeble(body, m, P, seed, 6 + detail * 10);
     if (shape == "shutter" || shape == "block" || shape == "wall") {
       // Armour bands so long blocks read as solid.
       for (float y = b.cy - b.h + 6; y < b.cy + b.h - 3; y += std::max(8.0f, b.h / 3)) {
@@ -184,7 +305,8 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
   }
   // Lights: a core and running lights, pulsing over the frames.
   const float glow = anim == "blink" ? (index % 2 ? 1.0f : 0.2f) : 0.5f + 0.5f * std::cos(t * 2 * kPi);
-  const bool hasCore = e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" ? "0" : "1") == "1";
+  const bool composite = shape == "mech" || shape == "carrier" || shape == "ship";
+  const bool hasCore = !composite && e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" ? "0" : "1") == "1";
   if (hasCore) {
     float lx = b.cx, ly = b.cy;
     if (shape == "fighter" || shape == "carrier" || shape == "ship") lx = b.cx - b.w * 0.35f;
@@ -193,7 +315,7 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     const float r = std::max(1.5f, std::min(b.w, b.h) * (shape == "core" || shape == "orb" ? 0.38f : 0.18f));
     Light(body, lx, ly, r, shape == "core" ? P.glow : P.accent, glow);
   }
-  if (detail >= 2) {
+  if (detail >= 2 && !composite) {
     Random rnd(seed ^ 0xabcdu);
     for (int k = 0; k < detail * 2; k++) {
       const float x = b.cx + rnd.Range(-0.7f, 0.7f) * b.w, y = b.cy + rnd.Range(-0.6f, 0.6f) * b.h;
@@ -202,7 +324,7 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     }
   }
   // Thrust flames behind flying things.
-  if (shape == "fighter" || shape == "drone" || shape == "carrier" || shape == "ship") {
+  if (shape == "fighter" || shape == "drone") {
     const float fl = b.w * (0.25f + 0.1f * (index % 2));
     const float ex = b.cx + b.w;
     FillPolygon(body, {{ex, b.cy - b.h * 0.15f}, {ex + fl, b.cy}, {ex, b.cy + b.h * 0.15f}}, Colour(0xffc040));

@@ -128,21 +128,22 @@ void ExplosionCell(Image& c, int index, const ImageEntry& e) {
       }
     return;
   }
-  // Fire or plasma: a noisy ball that swells quickly, then burns out from
-  // the inside into ragged smoke.
+  // Fire or plasma: a noisy ball that swells fast and keeps its size
+  // while it cools from white to red and breaks up into ragged wisps.
   const bool cool = style == "plasma";
-  const float r = R * (0.35f + 0.65f * std::sqrt(t));
+  const float grow = 1 - (1 - t) * (1 - t);
+  const float r = R * (0.35f + 0.7f * grow);
   for (int y = 0; y < c.h; y++)
     for (int x = 0; x < c.w; x++) {
       const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
       const float d = std::sqrt(dx * dx + dy * dy) / r;
       if (d > 1.3f) continue;
       const float n = Fbm(x * fs / 40 + frame * 0.3f, y * fs / 40, seed, 4);
-      float heat = (1.0f - d) * 1.3f + (n - 0.5f) * 0.9f;
-      heat -= t * 0.75f;                  // cooling over the frames
-      if (t > 0.5f) heat -= (1 - d) * (t - 0.5f) * 0.9f;  // a hollow core late on
-      if (heat <= 0.05f) continue;
-      Rgba p = FireRamp(std::min(1.0f, heat), cool);
+      const float v = 1.0f - d + (n - 0.5f) * 0.8f;
+      const float threshold = 0.02f + 0.45f * t * t;  // holes open up late
+      if (v <= threshold) continue;
+      const float heat = std::min(1.0f, (v * 1.2f + 0.2f) * (1.15f - 0.95f * t));
+      Rgba p = FireRamp(heat, cool);
       p.a = 1;
       c.at(x, y) = p;
     }

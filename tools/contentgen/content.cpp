@@ -146,6 +146,7 @@ std::vector<std::string> VerifyTree(const std::string& root, const ContentSet& s
 bool WriteContactSheets(const std::string& root, const std::string& outDir, const ContentSet& set, const std::string& only, int tile) {
   // Pages of thumbnails, transparent pixels on a dark checker, each
   // labelled with its path and size.
+  tile = std::max(64, tile);
   const int cols = std::max(1, 1440 / tile), rowsPerPage = std::max(1, 1080 / (tile + 24));
   std::vector<const ImageEntry*> list;
   for (const ImageEntry& e : set.images)

@@ -4,6 +4,7 @@
 //   contentgen generate --content DIR --root DIR [--only TEXT] [--stamp FILE]
 //   contentgen verify   --content DIR --root DIR
 //   contentgen contact  --content DIR --root DIR --out DIR [--only TEXT] [--tile N]
+//   contentgen zoom     --content DIR --root DIR --out FILE.png --only PATH [--tile SCALE]
 //
 // --root is the folder that holds data/. Every output depends only on the
 // sources, so two runs write the same bytes.
@@ -51,7 +52,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       std::fprintf(stderr, "contentgen: bad argument %s\n", a.c_str());
       return false;
     }
-    if (!tile.empty()) o.tile = std::max(64, std::atoi(tile.c_str()));
+    if (!tile.empty()) o.tile = std::max(1, std::atoi(tile.c_str()));
   }
   return !o.content.empty() && !o.root.empty();
 }
@@ -60,7 +61,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: contentgen generate --content DIR --root DIR [--only TEXT] [--stamp FILE]\n"
                "       contentgen verify   --content DIR --root DIR\n"
-               "       contentgen contact  --content DIR --root DIR --out DIR [--only TEXT] [--tile N]\n");
+               "       contentgen contact  --content DIR --root DIR --out DIR [--only TEXT] [--tile N]\n"
+               "       contentgen zoom     --content DIR --root DIR --out FILE.png --only PATH [--tile SCALE]\n");
 }
 
 // Runs jobs 0..count-1 on all cores; each returns its error text ("" = fine).
@@ -165,6 +167,23 @@ int main(int argc, char** argv) {
   if (o.mode == "generate") return Generate(o, set);
   if (o.mode == "verify") return Verify(o, set);
   if (o.mode == "contact" && !o.out.empty()) return WriteContactSheets(o.root, o.out, set, o.only, o.tile) ? 0 : 1;
+  if (o.mode == "zoom" && !o.out.empty() && !o.only.empty()) {
+    // One picture blown up (the --tile value is the scale) for a close look.
+    DecodedImage d;
+    if (!ReadImageFile(o.root + "/" + o.only, d, error)) {
+      std::fprintf(stderr, "contentgen: %s: %s\n", o.only.c_str(), error.c_str());
+      return 1;
+    }
+    const int scale = std::clamp(o.tile, 1, 16);
+    const Image im = ToImage(d);
+    Image big(im.w * scale, im.h * scale);
+    for (int y = 0; y < big.h; y++)
+      for (int x = 0; x < big.w; x++) {
+        big.at(x, y) = ((x / 8 + y / 8) % 2) ? Colour(0x303438) : Colour(0x383c40);
+        Blend(big, x, y, im.at(x / scale, y / scale));
+      }
+    return WriteImageFile(o.out, big, false) ? 0 : 1;
+  }
   Usage();
   return 2;
 }

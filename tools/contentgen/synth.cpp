@@ -101,9 +101,11 @@ bool RenderEffect(const std::string& spec, std::vector<float>& out, std::string&
 }
 
 std::vector<int16_t> ToPcm16(const std::vector<float>& in, float peak) {
+  // Effects keep their designed loudness relative to each other; only a
+  // sum that would clip is brought down.
   float top = 1e-6f;
   for (float v : in) top = std::max(top, std::fabs(v));
-  const float gain = peak / top;
+  const float gain = top > peak ? peak / top : 1.0f;
   std::vector<int16_t> out(in.size());
   for (size_t i = 0; i < in.size(); i++) out[i] = static_cast<int16_t>(std::lround(std::clamp(in[i] * gain, -1.0f, 1.0f) * 32767.0f));
   // A few samples of fade at the end avoid a click.
