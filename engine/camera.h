@@ -17,6 +17,27 @@ extern short gBackLoopStart1;
 extern short gBackLoopEnd0;
 extern short gBackLoopEnd1;
 
+// Camera window, the scroll step of this frame and the world-to-screen offsets.
+extern double gCameraLeft;
+extern double gCameraRight;
+extern double gCameraTop;
+extern double gCameraBottom;
+extern double gScrollStepX;
+extern double gScrollStepY;
+extern double gScreenOffsetX;
+extern double gScreenOffsetY;
+extern short gWrapYTop;
+extern short gWrapYBottom;  // 0: no vertical loop
+
 void UpdateCameraAndPlayer();
 void RestartAtCheckpoint();
 void UpdateDeathTimer();
+
+// Visibility tests and coordinate conversions.
+bool IsOffScreenXY(double x, double y, int marginX, int marginY);
+bool IsOutsideCameraWindowXY(double x, double y, int marginX, int marginY);
+bool IsOffViewXY(double x, double y, int marginX, int marginY, uint8_t cameraWindow, uint8_t force);
+double ScreenToWorldX(double x);
+double ScreenToWorldY(double y);
+double WorldToScreenX(double x);
+double WorldToScreenY(double y);
