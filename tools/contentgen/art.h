@@ -16,6 +16,8 @@ bool LoadFontDesign(const std::string& path, std::string& error);
 // Draws text with the font at the given pixel scale; returns the width drawn.
 int DrawText(Image& im, int x, int y, const std::string& text, int scale, Rgba top, Rgba bottom, Rgba outline);
 int TextWidth(const std::string& text, int scale);
+// Large lettering: each ink block lit on its open top edge, shaded below.
+void DrawTextBevel(Image& im, int x, int y, const std::string& text, int scale, Rgba top, Rgba bottom);
 // Centred on cx.
 void DrawTextCentred(Image& im, int cx, int y, const std::string& text, int scale, Rgba top, Rgba bottom, Rgba outline);
 

@@ -311,24 +311,61 @@ void BackgroundSheet(Image& im, const ImageEntry& e) {
         im.at(x, y) = FarPixel(s, x, y, 400, seed);
         continue;
       }
-      // Near layer: mostly open, with silhouettes low and clouds high.
+      // Near layer: mostly open; what stands in it suits the place:
+      // hills on planets, drifting rocks in space, girders in stations,
+      // pipes in machine halls, chimneys in the factory.
       const int px = x % 320;
-      const float h1 = 400 * (0.78f + 0.1f * std::sin(px * 2 * kPi / 320.0f) + 0.05f * std::sin(px * 6 * kPi / 320.0f));
-      if (y > h1) {
-        Rgba c = Colour(s.near);
-        if (y < h1 + 2) c = Lighten(c, 0.2f);
-        im.at(x, y) = c;
-      } else if (s.kind == 0 || s.kind == 6 || s.kind == 2) {
-        const float n = Fbm(px / 40.0f, y / 25.0f, seed, 4);
-        // Make the clouds repeat every 320 pixels by blending across the seam.
-        const float n2 = Fbm((px - 320) / 40.0f, y / 25.0f, seed, 4);
-        const float w = px / 320.0f;
-        const float v = n * (1 - w) + n2 * w;
-        if (y < 160 && v > 0.62f) {
-          const Rgba cloud = s.kind == 2 ? Colour(0x3a2420) : (s.kind == 6 ? Colour(0xf8f0f0) : Colour(0x3a3050));
-          im.at(x, y) = Mix(cloud, Colour(s.top), (0.8f - v) * 2);
-          im.at(x, y).a = 1;
+      Rgba c = Colour(s.near);
+      bool solid = false;
+      if (s.kind == 1) {
+        // Asteroids: a few lumpy discs.
+        static const float rocks[4][3] = {{60, 300, 34}, {180, 90, 22}, {260, 250, 16}, {300, 360, 28}};
+        for (const auto& r : rocks) {
+          const float dx = px - r[0], dy = y - r[1];
+          const float rr = r[2] * (0.85f + 0.15f * std::sin(std::atan2(dy, dx) * 5));
+          if (dx * dx + dy * dy < rr * rr) {
+            solid = true;
+            c = Mix(Colour(0x4a4450), Colour(0x1a1820), (dy / rr + 1) / 2);
+          }
         }
+      } else if (s.kind == 3) {
+        // Girders of a station: a beam along the bottom and struts.
+        const bool beam = y > 340 && y < 360;
+        const int u = px % 80;
+        const bool strut = y >= 360 || (y > 250 && (std::abs(u - (y - 250) * 80 / 90) < 3 || std::abs((80 - u) - (y - 250) * 80 / 90) < 3));
+        solid = beam || strut || (y > 250 && y < 256);
+        c = beam ? Colour(0x3a5868) : Colour(0x243844);
+      } else if (s.kind == 4) {
+        // Pipes running along the floor and up the wall.
+        const bool pipe = (y > 330 && y < 350) || (y > 356 && y < 366) || (px > 200 && px < 216 && y > 180);
+        solid = pipe || y > 380;
+        c = pipe ? Mix(Colour(0x5a4a7a), Colour(0x1a1430), std::fmod(y / 20.0f, 1.0f)) : Colour(s.near);
+      } else if (s.kind == 5) {
+        // Factory chimneys and a roof line.
+        const bool chimney = (px > 40 && px < 70 && y > 150) || (px > 210 && px < 232 && y > 200);
+        const bool roof = y > 320 - 20 * std::fabs(std::sin(px * kPi / 80.0f));
+        solid = chimney || roof;
+        if (chimney && y < 170 && y > 150) c = Colour(0x6a3020);
+      } else {
+        const float h1 = 400 * (0.78f + 0.1f * std::sin(px * 2 * kPi / 320.0f) + 0.05f * std::sin(px * 6 * kPi / 320.0f));
+        solid = y > h1;
+        if (solid && y < h1 + 2) c = Lighten(c, 0.2f);
+        if (!solid && (s.kind == 0 || s.kind == 6 || s.kind == 2)) {
+          const float n = Fbm(px / 40.0f, y / 25.0f, seed, 4);
+          // The clouds repeat every 320 pixels: blend across the seam.
+          const float n2 = Fbm((px - 320) / 40.0f, y / 25.0f, seed, 4);
+          const float w = px / 320.0f;
+          const float v = n * (1 - w) + n2 * w;
+          if (y < 160 && v > 0.62f) {
+            const Rgba cloud = s.kind == 2 ? Colour(0x3a2420) : (s.kind == 6 ? Colour(0xf8f0f0) : Colour(0x3a3050));
+            c = Mix(cloud, Colour(s.top), (0.8f - v) * 2);
+            solid = true;
+          }
+        }
+      }
+      if (solid) {
+        c.a = 1;
+        im.at(x, y) = c;
       }
     }
   Starfield(im, seed, s.kind == 1 || s.kind == 3 ? 700 : (s.kind == 6 ? 0 : 200), 1.0f);

@@ -34,7 +34,8 @@ void BigText(Image& im, int cx, int y, const std::string& text, int scale, Rgba 
   for (int dy = -thick; dy <= thick; dy++)
     for (int dx = -thick; dx <= thick; dx++)
       if (dx * dx + dy * dy <= thick * thick) DrawText(im, x + dx, y + dy, text, scale, edge, edge, kNone);
-  DrawText(im, x, y, text, scale, top, bottom, kNone);
+  if (scale >= 4) DrawTextBevel(im, x, y, text, scale, top, bottom);
+  else DrawText(im, x, y, text, scale, top, bottom, kNone);
 }
 
 // A bevelled panel: light top-left edge, dark bottom-right edge.
@@ -351,22 +352,33 @@ void BoardPicture(Image& im, const ImageEntry&) {
   // The charge gauge: outline from (481, 32), up to 150 wide.
   recess(478, 29, 637, 59);
   DrawText(im, 482, 14, "CHARGE", 1, Colour(0xfff040), Colour(0xc0a020), edge);
-  DrawText(im, 482, 64, "WEAPON", 1, label, labelLow, edge);
-  for (int x = 560; x < 634; x += 10) FillRect(im, x, 12, x + 6, 20, Colour(0x2a8cff));
 }
 
 void Unlocked(Image& im, const ImageEntry&) {
-  // A banner across the tally screen; the icon goes at (190, 2) within it.
-  for (int y = 10; y < im.h - 10; y++) {
-    const float t = std::fabs((y - im.h / 2.0f) / (im.h / 2.0f - 10));
-    for (int x = 0; x < im.w; x++) {
-      const float fade = std::min(1.0f, std::min(x, im.w - x) / 80.0f);
-      if (fade * (1 - t * 0.6f) < 0.25f) continue;
-      im.at(x, y) = Scale(Mix(Colour(0x2a3a10), Colour(0x101808), t), fade + 0.2f);
+  // A ribbon across the tally screen. The game draws the earned weapon's
+  // icon first at (190, 2) of this picture and this over it, so the
+  // ribbon leaves a window there and frames it; the unlock token lands
+  // at (115, 16).
+  const int holeX0 = 186, holeX1 = 258, holeY0 = 0, holeY1 = 78;
+  const int y0 = 12, y1 = im.h - 22;
+  for (int y = y0; y < y1; y++) {
+    const float t = std::fabs((y - (y0 + y1) / 2.0f) / ((y1 - y0) / 2.0f));
+    for (int x = 96; x < im.w - 16; x++) {
+      if (x >= holeX0 && x < holeX1) continue;
+      im.at(x, y) = Mix(Colour(0x3a4a14), Colour(0x141c06), t);
     }
   }
-  BigText(im, 420, im.h / 2 - 14, "UNLOCKED!", 4, Colour(0xffffa0), Colour(0xffa020), Colour(0x301000), 2);
-  DrawTextCentred(im, 420, im.h / 2 + 22, "NEW WEAPON", 2, Colour(0xffffff), Colour(0xa0e0ff), Colour(0x000000));
+  FillRect(im, 96, y0, im.w - 16, y0 + 2, Colour(0xfff080));
+  FillRect(im, 96, y1 - 2, im.w - 16, y1, Colour(0xc09020));
+  for (int i = 0; i < 3; i++) {
+    const Rgba c = i == 1 ? Colour(0xfff080) : Colour(0x604810);
+    FillRect(im, holeX0 - 3 + i, holeY0 + i, holeX1 + 3 - i, holeY0 + i + 1, c);
+    FillRect(im, holeX0 - 3 + i, holeY1 - i - 1, holeX1 + 3 - i, holeY1 - i, c);
+    FillRect(im, holeX0 - 3 + i, holeY0 + i, holeX0 - 2 + i, holeY1 - i, c);
+    FillRect(im, holeX1 + 2 - i, holeY0 + i, holeX1 + 3 - i, holeY1 - i, c);
+  }
+  BigText(im, 440, (y0 + y1) / 2 - 20, "UNLOCKED!", 4, Colour(0xffffa0), Colour(0xffa020), Colour(0x301000), 2);
+  DrawTextCentred(im, 440, (y0 + y1) / 2 + 14, "NEW WEAPON", 2, Colour(0xffffff), Colour(0xa0e0ff), Colour(0x000000));
 }
 
 void ScreenBackground(Image& im, const ImageEntry& e) {
@@ -398,7 +410,7 @@ void ScreenBackground(Image& im, const ImageEntry& e) {
         for (int x = 40; x < 620; x++) im.at(x, y) = Mix(im.at(x, y), Colour(0x0a1a2c), 0.7f);
       FillRect(im, 40, y0, 620, y0 + 2, Scale(c, 0.9f));
       FillRect(im, 40, y1 - 2, 620, y1, Scale(c, 0.5f));
-      DrawText(im, 46, y0 + 3, names[r], 1, Lighten(c, 0.5f), c, Colour(0x000000));
+      DrawText(im, 46, y0 + 3, names[r], 1, Lighten(c, 0.7f), Lighten(c, 0.4f), Colour(0x000000));
       for (int i = 0; i < 6; i++) {
         const int x = 96 * i + 64;
         if (x + 64 > 620) break;
@@ -445,12 +457,12 @@ void TitleLogo(Image& im, const ImageEntry& e) {
   while (scale > 2 && TextWidth(text, scale) > im.w - 24) scale--;
   const int y = (im.h - 7 * scale) / 2;
   // Speed streaks behind the letters.
+  const float textLeft = im.w / 2.0f - TextWidth(text, scale) / 2.0f - scale;
   for (int k = 0; k < 9; k++) {
     const float yy = y + k * 7 * scale / 8.0f + scale / 2.0f;
-    Line(im, 4, yy, im.w * (0.25f + 0.08f * (k % 3)), yy, 2, Colour(0x2a8cff));
+    Line(im, 4 + (k % 3) * 6, yy, textLeft - (k % 2) * 8, yy, 2, Colour(0x2a8cff));
   }
   BigText(im, im.w / 2, y, text, scale, Colour(0xffffff), Colour(0x2a8cff), Colour(0x081830), std::max(2, scale / 3));
-  DrawText(im, im.w / 2 - TextWidth(text, scale) / 2 + scale, y + scale / 2, std::string(text.size(), ' '), scale, kNone, kNone, kNone);
 }
 
 void Banner(Image& im, const ImageEntry& e) {

@@ -1,6 +1,7 @@
 // The game's bitmap font: the design is read from content/font.txt and
 // used both for data/font.png and for the texts the generator paints
 // into pictures (popups, icons, panels), so all lettering looks alike.
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -97,4 +98,29 @@ int DrawText(Image& im, int x, int y, const std::string& text, int scale, Rgba t
 
 void DrawTextCentred(Image& im, int cx, int y, const std::string& text, int scale, Rgba top, Rgba bottom, Rgba outline) {
   DrawText(im, cx - TextWidth(text, scale) / 2, y, text, scale, top, bottom, outline);
+}
+
+void DrawTextBevel(Image& im, int x, int y, const std::string& text, int scale, Rgba top, Rgba bottom) {
+  const int h = 7 * scale, edge = std::max(1, scale / 4);
+  int cx = x;
+  for (char ch : text) {
+    const Glyph* g = Find(ch);
+    if (g) {
+      auto ink = [&](int row, int col) { return row >= 0 && row < 7 && col >= 0 && col < 5 && g->ink[row * 5 + col]; };
+      for (int row = 0; row < 7; row++)
+        for (int col = 0; col < 5; col++) {
+          if (!ink(row, col)) continue;
+          const int px = cx + col * scale, py = y + row * scale;
+          for (int v = 0; v < scale; v++) {
+            Rgba c = Mix(top, bottom, static_cast<float>(row * scale + v) / (h - 1));
+            if (v < edge && !ink(row - 1, col)) c = Lighten(c, 0.65f);
+            if (v >= scale - edge && !ink(row + 1, col)) c = Scale(c, 0.55f);
+            FillRect(im, px, py + v, px + scale, py + v + 1, c);
+          }
+          if (!ink(row, col - 1)) FillRect(im, px, py, px + edge, py + scale, Lighten(Mix(top, bottom, 0.5f), 0.3f));
+          if (!ink(row, col + 1)) FillRect(im, px + scale - edge, py, px + scale, py + scale, Scale(Mix(top, bottom, 0.5f), 0.6f));
+        }
+    }
+    cx += 6 * scale;
+  }
 }
