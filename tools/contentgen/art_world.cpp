@@ -466,17 +466,27 @@ void TitleLogo(Image& im, const ImageEntry& e) {
 }
 
 void Banner(Image& im, const ImageEntry& e) {
-  // The wide title banner of the intro: a band with the name, edged by
-  // plain panels that trail it.
-  const int band0 = im.h / 2 - 90, band1 = im.h / 2 + 90;
-  for (int y = band0; y < band1; y++) {
-    const float t = static_cast<float>(y - band0) / (band1 - band0);
-    for (int x = 0; x < im.w; x++) im.at(x, y) = Mix(Colour(0x0a2040), Colour(0x030810), std::fabs(t - 0.5f) * 2);
+  // The intro's sliding title: the game fills the screen on either side of
+  // it with the curtain colour (59, 59, 84), so this is the open window
+  // between two curtains: lit edges down both ends, and the name in the
+  // strip below the 400-pixel picture.
+  const Rgba curtain = Colour(0x3b3b54);
+  for (int y = 0; y < im.h; y++)
+    for (int k = 0; k < 14; k++) {
+      const Rgba c = k < 8 ? curtain : (k < 10 ? Colour(0x9090c0) : (k < 12 ? Colour(0x5a5a80) : Colour(0x1a1a2a)));
+      im.at(k, y) = c;
+      im.at(im.w - 1 - k, y) = c;
+    }
+  for (int y = 400; y < im.h; y++) {
+    const float t = (y - 400) / 80.0f;
+    for (int x = 14; x < im.w - 14; x++) im.at(x, y) = Mix(Colour(0x0a2040), Colour(0x02060e), t);
   }
-  FillRect(im, 0, band0, im.w, band0 + 4, Colour(0x80f0ff));
-  FillRect(im, 0, band1 - 4, im.w, band1, Colour(0x2a8cff));
-  BigText(im, im.w / 2, im.h / 2 - 42, e.Get("text", "KORVANEX"), 12, Colour(0xffffff), Colour(0x40a8ff), Colour(0x000818), 4);
-  DrawTextCentred(im, im.w / 2, band1 - 26, "SHOOT THROUGH THE SEVEN SKIES", 2, Colour(0xa0d0ff), Colour(0x6090c0), kNone);
+  FillRect(im, 14, 400, im.w - 14, 403, Colour(0x80f0ff));
+  const std::string name = e.Get("text", "KORVANEX");
+  for (int k = 0; k < 2; k++) {
+    const int cx = im.w / 4 + k * im.w / 2;
+    BigText(im, cx, 414, name, 7, Colour(0xffffff), Colour(0x40a8ff), Colour(0x000818), 2);
+  }
 }
 
 }  // namespace
