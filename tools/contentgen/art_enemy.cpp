@@ -209,15 +209,35 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       FillRect(body, footX - b.w * 0.2f, footY - b.h * 0.06f, footX + b.w * 0.2f, footY + b.h * 0.04f, P.dark);
     }
   }
-  if (shape == "tentacle" || shape == "snake") {
-    // A chain of shrinking rings, swaying.
-    const int segs = 6;
+  if (shape == "tentacle") {
+    // A tapering chain of rings, swaying, along the cell's long side
+    // (rooted at the far end).
+    const bool vertical = b.h > b.w;
+    const int segs = 9;
+    const float len = vertical ? b.h : b.w, thick = vertical ? b.w : b.h;
     for (int k = segs - 1; k >= 0; k--) {
-      const float u = static_cast<float>(k) / segs;
-      const float sx = b.cx - b.w + 2 * b.w * u, sy = b.cy + std::sin(u * 5 + t * 2 * kPi) * b.h * 0.4f;
-      ShadedCircle(body, sx, sy, std::min(b.w, b.h) * (0.55f - 0.3f * u), Mix(P.base, P.light, u * 0.3f));
+      const float u = static_cast<float>(k) / (segs - 1);
+      const float along = -len + 2 * len * u * 0.92f + len * 0.08f;
+      const float sway = std::sin(u * 3.5f + t * 2 * kPi) * thick * 0.35f * (1 - u);
+      const float r = thick * (0.28f + 0.5f * u);
+      const float x = vertical ? b.cx + sway : b.cx + along, y = vertical ? b.cy + along : b.cy + sway;
+      ShadedCircle(body, x, y, r, Mix(P.base, P.accent, 0.15f * (k % 2)));
     }
-    if (shape == "snake") Light(body, b.cx - b.w * 0.8f, b.cy - b.h * 0.1f, std::max(1.5f, b.h * 0.12f), P.glow, 1);
+    const float tipAlong = -len + len * 0.08f;
+    Light(body, vertical ? b.cx + std::sin(t * 2 * kPi) * thick * 0.35f : b.cx + tipAlong, vertical ? b.cy + tipAlong : b.cy, std::max(1.5f, thick * 0.12f), P.glow, 1);
+  } else if (shape == "snake") {
+    // The rock snake's head: a craggy skull whose jaw opens over the strip.
+    const float open = std::sin(t * kPi) * 0.35f;
+    std::vector<Pt> skull = {{-1, -0.1f}, {-0.6f, -0.7f}, {0.3f, -0.85f}, {0.9f, -0.5f}, {0.95f, 0.2f}, {0.4f, 0.1f}, {-0.7f, 0.1f}};
+    std::vector<Pt> jaw = {{-0.85f, 0.15f + open * 0.3f}, {0.4f, 0.2f}, {0.9f, 0.35f}, {0.6f, 0.8f}, {-0.4f, 0.6f + open}};
+    Plate(body, Xform(jaw, b.cx, b.cy, b.w, b.h, 0), Scale(P.base, 0.8f));
+    Plate(body, Xform(skull, b.cx, b.cy, b.w, b.h, 0), P.base);
+    for (int k = 0; k < 4; k++) {
+      const Pt tooth = Xform({{-0.75f + k * 0.25f, 0.1f}}, b.cx, b.cy, b.w, b.h, 0)[0];
+      FillPolygon(body, {{tooth.x - 2, tooth.y}, {tooth.x + 2, tooth.y}, {tooth.x, tooth.y + b.h * 0.15f}}, Colour(0xf0e0c0));
+    }
+    const Pt eye = Xform({{-0.3f, -0.4f}}, b.cx, b.cy, b.w, b.h, 0)[0];
+    Light(body, eye.x, eye.y, std::max(2.0f, b.h * 0.12f), P.glow, 0.6f + 0.4f * std::cos(t * 2 * kPi));
   } else if (shape == "rock") {
     std::vector<Pt> p;
     for (int k = 0; k < 14; k++) {
@@ -306,7 +326,7 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
   // Lights: a core and running lights, pulsing over the frames.
   const float glow = anim == "blink" ? (index % 2 ? 1.0f : 0.2f) : 0.5f + 0.5f * std::cos(t * 2 * kPi);
   const bool composite = shape == "mech" || shape == "carrier" || shape == "ship";
-  const bool hasCore = !composite && e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" ? "0" : "1") == "1";
+  const bool hasCore = !composite && e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" || shape == "snake" || shape == "tentacle" ? "0" : "1") == "1";
   if (hasCore) {
     float lx = b.cx, ly = b.cy;
     if (shape == "fighter" || shape == "carrier" || shape == "ship") lx = b.cx - b.w * 0.35f;
@@ -343,6 +363,10 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     }
   }
   Outline(body, kEdge);
+  if (e.Get("flip") == "1") {  // hung from a ceiling: upside down
+    for (int y = 0; y < body.h / 2; y++)
+      for (int x = 0; x < body.w; x++) std::swap(body.at(x, y), body.at(x, body.h - 1 - y));
+  }
   Blit(c, body, 0, 0);
 }
 
