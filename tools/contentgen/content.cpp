@@ -189,6 +189,39 @@ bool WriteContactSheets(const std::string& root, const std::string& outDir, cons
       return false;
     }
   }
+  // A page of its own for the font: the sheet blown up, and sample text
+  // set with the glyphs the way the game sets it (20-pixel cells, 14 apart).
+  DecodedImage fontSheet;
+  std::string fontError;
+  if (only.empty() && ReadImageFile(root + "/data/font.png", fontSheet, fontError)) {
+    const Image glyphs = ToImage(fontSheet);
+    Image page(1440, 1080);
+    FillAll(page, Colour(0x202428));
+    const Image big = Resized(glyphs, glyphs.w * 3, glyphs.h * 3);
+    for (int y = 0; y < std::min(big.h, 6 * 60); y++)
+      for (int x = 0; x < big.w; x++) {
+        page.at(20 + x, 20 + y) = (((x / 60) + (y / 60)) % 2) ? Colour(0x303438) : Colour(0x383c40);
+        Blend(page, 20 + x, 20 + y, big.at(x, y));
+      }
+    const char* samples[] = {"SCORE+      123450   HI-SCORE+      500000", "STAGE CLEAR   BONUS   PERFECT!",
+                             "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG", "0123456789 !\"#$%&'()*+,-./:;<=>?@[",
+                             "   GAME OVER      CONTINUE?  YES  NO"};
+    int y = 420;
+    for (const char* line : samples) {
+      int x = 20;
+      for (const char* p = line; *p; p++, x += 14 * 2) {
+        int code = static_cast<unsigned char>(*p);
+        if (code >= 97 && code <= 122) code -= 32;
+        if (code >= 91 && code <= 96) code = 91;
+        if (code < 17 || code > 95) continue;
+        for (int v = 0; v < 40; v++)
+          for (int u = 0; u < 40; u++)
+            Blend(page, x + u, y + v, glyphs.at((code % 16) * 20 + u / 2, (code / 16) * 20 + v / 2));
+      }
+      y += 56;
+    }
+    if (!WriteImageFile(outDir + "/contact_font.png", page, false)) return false;
+  }
   std::printf("contentgen: %d contact sheet pages in %s\n", pages, outDir.c_str());
   return true;
 }
