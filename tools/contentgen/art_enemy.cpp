@@ -259,6 +259,19 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       for (size_t i = 0; i < c.px.size(); i++)
         if (m[i] && crater.px[i].a > 0) body.px[i] = crater.px[i];
     }
+  } else if (shape == "rotor") {
+    // A windmill of blades round an armoured hub.
+    const float R = std::min(b.w, b.h);
+    for (int k = 0; k < 4; k++) {
+      const float a = t * kPi / 2 + k * kPi / 2;
+      const float ca = std::cos(a), sa = std::sin(a);
+      const std::vector<Pt> blade = {{b.cx + ca * R * 0.2f - sa * R * 0.08f, b.cy + sa * R * 0.2f + ca * R * 0.08f},
+                                     {b.cx + ca * R - sa * R * 0.14f, b.cy + sa * R + ca * R * 0.14f},
+                                     {b.cx + ca * R + sa * R * 0.06f, b.cy + sa * R - ca * R * 0.06f},
+                                     {b.cx + ca * R * 0.2f + sa * R * 0.08f, b.cy + sa * R * 0.2f - ca * R * 0.08f}};
+      Plate(body, blade, k % 2 ? P.base : Mix(P.base, P.light, 0.25f));
+    }
+    ShadedCircle(body, b.cx, b.cy, R * 0.3f, Mix(P.base, P.dark, 0.2f));
   } else if (shape == "mech" || shape == "carrier" || shape == "ship") {
     CompositeHull(body, b, P, seed, detail, t, shape != "mech");
   } else {
