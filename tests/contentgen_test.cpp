@@ -1,6 +1,7 @@
 // The content generator: file formats, the ending text's limits, the
 // verifier, and the generated tree itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -18,12 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path TempFolder(const char* name) {
-  const fs::path p = fs::temp_directory_path() / name;
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
+// A scratch folder of this process, removed at the end of the test.
+struct TempFolder {
+  fs::path path;
+  explicit TempFolder(const char* name) : path(fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
 
 const ContentSet& Sources() {
   static ContentSet set;
@@ -46,7 +53,8 @@ TEST(ContentGenerator, GeneratedTreeVerifiesClean) {
 }
 
 TEST(ContentGenerator, VerifierFindsMissingShortAndBrokenFiles) {
-  const fs::path root = TempFolder("korvanex_verify");
+  const TempFolder scratch("korvanex_verify");
+  const fs::path& root = scratch.path;
   ContentSet set;
   std::string error;
   ASSERT_TRUE(LoadFontDesign(std::string(KORVANEX_SOURCE_DIR) + "/content/font.txt", error)) << error;
@@ -87,7 +95,8 @@ TEST(ContentGenerator, VerifierFindsMissingShortAndBrokenFiles) {
 }
 
 TEST(ContentGenerator, ImagesKeepTheTransparentKeyExact) {
-  const fs::path root = TempFolder("korvanex_formats");
+  const TempFolder scratch("korvanex_formats");
+  const fs::path& root = scratch.path;
   Image im(5, 3);
   im.at(0, 0) = Colour(0xff00ff);  // opaque magenta must not turn transparent
   im.at(1, 0) = Colour(0x123456);
@@ -149,7 +158,8 @@ TEST(ContentGenerator, EndingTextLimits) {
     }
   }
   // What is written ends every line in CR LF.
-  const fs::path root = TempFolder("korvanex_ed");
+  const TempFolder scratch("korvanex_ed");
+  const fs::path& root = scratch.path;
   ASSERT_EQ(WriteEndingText((root / "ed.txt").string(), "ONE\nTWO\n"), "");
   std::ifstream in(root / "ed.txt", std::ios::binary);
   const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

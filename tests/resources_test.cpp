@@ -1,6 +1,7 @@
 // The resource sets loaded from the generated data/ tree, their release,
 // an empty data/ folder, and the ending-text reader.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,19 @@ class WorkingFolder {
 
  private:
   fs::path saved_;
+};
+
+// A scratch folder of this process, removed at the end of the test.
+struct TempDir {
+  fs::path path;
+  explicit TempDir(const std::string& name) : path(fs::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
+    fs::remove_all(path);
+    fs::create_directories(path / "data");
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
 };
 
 void ClearAllTables() {
@@ -278,9 +292,8 @@ TEST_F(ResourceSets, ReleasingASetThatIsNotLoadedChangesNothing) {
 TEST_F(ResourceSets, TitleSetFirstReleasesTheCommonEnemySet) {
   // Missing files leave -1; released entries read 0. After a game over the
   // title set must not leave enemy frames behind its beams.
-  const fs::path empty = fs::temp_directory_path() / "korvanex_no_data";
-  fs::create_directories(empty);
-  WorkingFolder folder(empty);
+  const TempDir empty("korvanex_no_data");
+  WorkingFolder folder(empty.path);
   LoadCommonEnemyImages();
   ASSERT_NE(gActorImagesA[0][14], 0);
   ASSERT_NE(gEnemyBulletImages[0][0], 0);
@@ -295,10 +308,8 @@ TEST_F(ResourceSets, TitleSetFirstReleasesTheCommonEnemySet) {
 }
 
 TEST(EmptyDataFolder, TitleScenesRunAndEachMissingFileIsReportedOnce) {
-  const fs::path empty = fs::temp_directory_path() / "korvanex_empty_run";
-  fs::remove_all(empty);
-  fs::create_directories(empty / "data");
-  WorkingFolder folder(empty);
+  const TempDir empty("korvanex_empty_run");
+  WorkingFolder folder(empty.path);
   ClearAllTables();
   ::testing::internal::CaptureStderr();
   ASSERT_TRUE(StartUp());
@@ -337,11 +348,9 @@ bool KitReadsText(const fs::path& dir) {
 }  // namespace
 
 TEST(EndingText, ReaderEdgeCases) {
-  const fs::path dir = fs::temp_directory_path() / "korvanex_ending";
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  if (!KitReadsText(dir)) GTEST_SKIP() << "the kit cannot read text files yet";
-  WorkingFolder folder(dir);
+  const TempDir dir("korvanex_ending");
+  if (!KitReadsText(dir.path)) GTEST_SKIP() << "the kit cannot read text files yet";
+  WorkingFolder folder(dir.path);
   const std::string s63(63, 'A');
   std::string seventy;
   for (int i = 0; i < 70; i++) seventy += "LINE " + std::to_string(i) + "\r\n";
@@ -382,10 +391,8 @@ TEST(EndingText, ReaderEdgeCases) {
 // rest). The kit's line reader skips the rest of a long line instead, so
 // this waits until the reader keeps it for the next read.
 TEST(EndingText, DISABLED_ALongerLineIsReadAsTwo) {
-  const fs::path dir = fs::temp_directory_path() / "korvanex_ending_long";
-  fs::remove_all(dir);
-  fs::create_directories(dir / "data");
-  WorkingFolder folder(dir);
+  const TempDir dir("korvanex_ending_long");
+  WorkingFolder folder(dir.path);
   std::ofstream("data/ed.txt", std::ios::binary) << std::string(63, 'B') << "CDEFGHI\r\nNEXT\r\n";
   LoadEndingText();
   ASSERT_EQ(gSceneScratch1, 3);
