@@ -47,6 +47,7 @@ struct Palette {
   Rgba base, light, dark, accent, glow;
 };
 Palette GetPalette(const std::string& name);
-void Starfield(Image& im, uint32_t seed, int count, float bright);
+// Stars scattered above maxY (the whole picture when maxY <= 0).
+void Starfield(Image& im, uint32_t seed, int count, float bright, int maxY = 0);
 // Frame phase 0..1 of cell index within a strip of n frames.
 inline float Phase(int index, int n) { return n <= 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(n); }

@@ -368,7 +368,8 @@ void BackgroundSheet(Image& im, const ImageEntry& e) {
         im.at(x, y) = c;
       }
     }
-  Starfield(im, seed, s.kind == 1 || s.kind == 3 ? 700 : (s.kind == 6 ? 0 : 200), 1.0f);
+  // Stars stay in the sky: above the ridge on planets, everywhere in space.
+  Starfield(im, seed, s.kind == 1 || s.kind == 3 ? 700 : (s.kind == 6 ? 0 : 200), 1.0f, s.kind == 1 ? 400 : 240);
   if (nearLayer)  // the near layer keeps its sky open
     for (int y = 0; y < 400; y++)
       for (int x = 0; x < 960; x++)
@@ -426,7 +427,7 @@ void BackgroundPicture(Image& im, const ImageEntry& e) {
   const uint32_t seed = HashString(e.path);
   for (int y = 0; y < im.h; y++)
     for (int x = 0; x < im.w; x++) im.at(x, y) = FarPixel(s, x, y, im.h, seed);
-  Starfield(im, seed, 300, 1.0f);
+  Starfield(im, seed, 300, 1.0f, im.h * 6 / 10);
   // A large moon over the horizon.
   ShadedCircle(im, im.w * 0.72f, im.h * 0.3f, 60, Colour(0xc8b8d0));
 }

@@ -285,10 +285,11 @@ void AlphaRamp(Image& im, const ImageEntry&) {
 
 }  // namespace
 
-void Starfield(Image& im, uint32_t seed, int count, float bright) {
+void Starfield(Image& im, uint32_t seed, int count, float bright, int maxY) {
   Random rnd(seed);
+  const int h = maxY > 0 ? std::min(maxY, im.h) : im.h;
   for (int i = 0; i < count; i++) {
-    const int x = static_cast<int>(rnd.Unit() * im.w), y = static_cast<int>(rnd.Unit() * im.h);
+    const int x = static_cast<int>(rnd.Unit() * im.w), y = static_cast<int>(rnd.Unit() * h);
     const float b = rnd.Range(0.3f, 1.0f) * bright;
     const Rgba c = Mix(Colour(0x8090ff), Colour(0xffffff), rnd.Unit());
     Blend(im, x, y, Scale(c, b));
