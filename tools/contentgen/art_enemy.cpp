@@ -259,6 +259,23 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       for (size_t i = 0; i < c.px.size(); i++)
         if (m[i] && crater.px[i].a > 0) body.px[i] = crater.px[i];
     }
+  } else if (shape == "leg") {
+    // A walker's cranked leg: hip at the top, foot on the ground; frames
+    // 0-5 turn the crank once (the front set), 6-11 the same behind.
+    const float crank = (index % 6) * kPi / 3;
+    const bool rear = index >= 6;
+    const Rgba limb = rear ? Scale(P.base, 0.7f) : P.base;
+    const float hipX = b.cx, hipY = b.cy - b.h * 0.75f;
+    const float footX = b.cx + std::cos(crank) * b.w * 0.35f, footY = b.cy + b.h * (0.75f - 0.15f * std::max(0.0f, std::sin(crank)));
+    const float kneeX = (hipX + footX) / 2 - b.w * 0.3f, kneeY = (hipY + footY) / 2;
+    Image leg(c.w, c.h);
+    Line(leg, hipX, hipY, kneeX, kneeY, b.w * 0.22f, limb);
+    Line(leg, kneeX, kneeY, footX, footY, b.w * 0.18f, Scale(limb, 0.9f));
+    FillRect(leg, footX - b.w * 0.35f, footY - b.h * 0.08f, footX + b.w * 0.3f, footY + b.h * 0.12f, Mix(limb, P.dark, 0.3f));
+    Outline(leg, kEdge);
+    Blit(body, leg, 0, 0);
+    ShadedCircle(body, kneeX, kneeY, b.w * 0.14f, Mix(limb, P.light, 0.3f));
+    ShadedCircle(body, hipX, hipY, b.w * 0.16f, Mix(limb, P.light, 0.3f));
   } else if (shape == "rotor") {
     // A windmill of blades round an armoured hub.
     const float R = std::min(b.w, b.h);
@@ -324,7 +341,9 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     }
     // Turret barrel, aimed by the frame for "aim" strips.
     if (shape == "turret") {
-      const float a = anim == "aim" ? kPi + t * kPi : kPi * 1.25f;
+      // Aim strips sweep from left (frame 0) through up to right (last frame).
+      const float sweep = n > 1 ? static_cast<float>(index) / (n - 1) : 0.0f;
+      const float a = anim == "aim" ? kPi + sweep * kPi : (e.Get("barrel") == "left" ? kPi : kPi * 1.25f);
       const float len = std::min(b.w, b.h) * 1.0f;
       const float bx = b.cx, by = b.cy + b.h * 0.2f;
       Line(body, bx, by, bx + len * std::cos(a), by + len * std::sin(a), std::max(3.0f, b.w * 0.22f), Scale(P.base, 0.8f));
@@ -332,14 +351,14 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     }
     // Hatch doors open over the strip.
     if (shape == "hatch" && anim == "open") {
-      const float open = t * b.w * 0.6f;
+      const float open = (n > 1 ? static_cast<float>(index) / (n - 1) : 0.0f) * b.w * 0.6f;
       FillRect(body, b.cx - open, b.cy - b.h * 0.6f, b.cx + open, b.cy + b.h * 0.1f, Colour(0x100804));
     }
   }
   // Lights: a core and running lights, pulsing over the frames.
   const float glow = anim == "blink" ? (index % 2 ? 1.0f : 0.2f) : 0.5f + 0.5f * std::cos(t * 2 * kPi);
   const bool composite = shape == "mech" || shape == "carrier" || shape == "ship";
-  const bool hasCore = !composite && e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" || shape == "snake" || shape == "tentacle" ? "0" : "1") == "1";
+  const bool hasCore = !composite && e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" || shape == "snake" || shape == "tentacle" || shape == "leg" ? "0" : "1") == "1";
   if (hasCore) {
     float lx = b.cx, ly = b.cy;
     if (shape == "fighter" || shape == "carrier" || shape == "ship") lx = b.cx - b.w * 0.35f;
@@ -376,6 +395,10 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     }
   }
   Outline(body, kEdge);
+  if (e.Get("facing") == "right") {  // drawn nose along its angle
+    for (int y = 0; y < body.h; y++)
+      for (int x = 0; x < body.w / 2; x++) std::swap(body.at(x, y), body.at(body.w - 1 - x, y));
+  }
   if (e.Get("flip") == "1") {  // hung from a ceiling: upside down
     for (int y = 0; y < body.h / 2; y++)
       for (int x = 0; x < body.w; x++) std::swap(body.at(x, y), body.at(x, body.h - 1 - y));
