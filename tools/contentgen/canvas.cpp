@@ -49,6 +49,10 @@ void FillRect(Image& im, float x0, float y0, float x1, float y1, Rgba c) {
 
 void FillEllipse(Image& im, float cx, float cy, float rx, float ry, Rgba c) {
   if (rx <= 0 || ry <= 0) return;
+  // A hair inside the true edge: small discs lose the one-pixel nubs at
+  // their four compass points.
+  if (rx > 1.5f) rx -= 0.2f;
+  if (ry > 1.5f) ry -= 0.2f;
   const int x0 = std::max(0, static_cast<int>(cx - rx - 1)), x1 = std::min(im.w - 1, static_cast<int>(cx + rx + 1));
   const int y0 = std::max(0, static_cast<int>(cy - ry - 1)), y1 = std::min(im.h - 1, static_cast<int>(cy + ry + 1));
   for (int y = y0; y <= y1; y++)
