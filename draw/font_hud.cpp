@@ -1,7 +1,7 @@
 #include "draw/font_hud.h"
 
 #include "platform/kit.h"
-#include "shell/pending_decls.h"
+#include "shell/resources.h"
 
 void DrawFontText(int x, int y, const char* text, int size) {
   if (text == nullptr) return;

@@ -4,11 +4,11 @@
 
 #include "draw/font_hud.h"
 #include "engine/camera.h"
+#include "engine/items.h"
 #include "engine/rank_score.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/pending_decls.h"
 #include "shell/replay.h"
 #include "shell/resources.h"
 #include "shell/settings_files.h"

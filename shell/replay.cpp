@@ -10,9 +10,7 @@
 
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/pending_decls.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 
 uint8_t gReplayBuffer[kReplayBufferSize];
 int gReplayPosition;

@@ -7,7 +7,6 @@
 #include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/pending_decls.h"
 #include "shell/replay.h"
 #include "shell/resources.h"
 #include "shell/settings_files.h"

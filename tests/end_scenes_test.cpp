@@ -11,7 +11,7 @@
 #include "shell/end_scenes.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
-#include "shell/pending_decls.h"
+#include "shell/resources.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"

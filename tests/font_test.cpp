@@ -4,7 +4,7 @@
 
 #include "draw/font_hud.h"
 #include "platform/headless/headless.h"
-#include "shell/pending_decls.h"
+#include "shell/resources.h"
 
 namespace {
 

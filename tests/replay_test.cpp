@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shell/game_state.h"
-#include "shell/pending_decls.h"
+#include "shell/resources.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/sound.h"

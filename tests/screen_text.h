@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "shell/pending_decls.h"
-#include "shell/settings_files.h"
-#include "shell/sound.h"
+#include "shell/resources.h"
 
 // Gives glyph n the handle 1000 + n, so the draw log tells characters apart.
 inline void UseLoggedFontGlyphs() {
