@@ -371,4 +371,32 @@ TEST_F(ReplaySession, DemonstrationRunsAfterIdleFramesAndShotEndsIt) {
   EXPECT_EQ(gDifficulty, DifficultyEasy);
 }
 
+TEST_F(ReplaySession, TheEndOfTheBufferEndsRecordingAndPlaybackCleanly) {
+  ToTitleMenu();
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  RunUntilScene(SceneWeaponSelect, 5);
+  for (int i = 0; i < 4; i++) Tap(kKeyZ);
+  RunUntilScene(ScenePlaying, 5);
+
+  // A very long game: the recording stops where the buffer ends.
+  gReplayPosition = kReplayBufferSize - 2;
+  HeadlessSetKey(kKeyZ, true);
+  Frames(10);
+  HeadlessSetKey(kKeyZ, false);
+  EXPECT_EQ(gSceneState, ScenePlaying);
+  EXPECT_EQ(gReplayBuffer[kReplayBufferSize - 1], 0x10);
+  Tap(kKeyR);
+
+  // Playing it back runs into the same end and finishes the replay.
+  gMenuCursor[MenuPageTop] = GameModeReplay;
+  gReplayPosition = 0;
+  StartGame();
+  RunUntilScene(ScenePlaying, 5);
+  gReplayPosition = kReplayBufferSize - 3;
+  Frames(3);
+  EXPECT_EQ(gSceneState, SceneGameEnd);
+  RunUntilScene(SceneLogoLoad, 1000);
+}
+
 }  // namespace
