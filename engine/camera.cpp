@@ -55,6 +55,19 @@ bool IsOffViewXY(double x, double y, int marginX, int marginY, uint8_t cameraWin
   return IsOffScreenXY(x, y, marginX, marginY);
 }
 
+bool IsOffView(double x, double y, int margin, uint8_t cameraWindow) {
+  return IsOffViewXY(x, y, margin, margin, cameraWindow, 0);
+}
+
+bool IsWrapShiftPending() {
+  return gWrapXState == 2 || (gWrapYState >= 1 && gWrapYState <= 4) || gViewJumpY != 0;
+}
+
+// Until the loops exist only the view jump moves anything.
+void ApplyWrapShift(double&, double& y) {
+  if (gViewJumpY != 0) y -= gViewJumpY;
+}
+
 double ScreenToWorldX(double x) { return x - gScreenOffsetX; }
 double ScreenToWorldY(double y) { return y - gScreenOffsetY; }
 double WorldToScreenX(double x) { return x + gScreenOffsetX; }

@@ -37,6 +37,13 @@ void UpdateDeathTimer();
 bool IsOffScreenXY(double x, double y, int marginX, int marginY);
 bool IsOutsideCameraWindowXY(double x, double y, int marginX, int marginY);
 bool IsOffViewXY(double x, double y, int marginX, int marginY, uint8_t cameraWindow, uint8_t force);
+// A negative margin never culls.
+bool IsOffView(double x, double y, int margin, uint8_t cameraWindow);
+
+// The loops: true in a frame that carries a loop jump or a view jump, and
+// the shift of one world point by it.
+bool IsWrapShiftPending();
+void ApplyWrapShift(double& x, double& y);
 double ScreenToWorldX(double x);
 double ScreenToWorldY(double y);
 double WorldToScreenX(double x);

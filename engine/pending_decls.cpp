@@ -12,6 +12,8 @@ short FollowTerrainSurface(double&, double&, short, double, double, double, doub
 
 short GetCurrentDirection(double, double, double, short) { return 0; }
 
+short ProbeTerrainMove(double, double, double, double, short) { return -1; }
+
 double AdjustSpawnYForLoop(double y) {
   if (gWrapYBottom > 0 && ScreenToWorldY(400) > gWrapYBottom - 400 && y <= gWrapYTop + 400) {
     return y + (gWrapYBottom - 400);

@@ -11,6 +11,8 @@ short FollowTerrainSurface(double& x, double& y, short airborne, double down, do
                            double oldX, double oldY, double& speed, double& groundSpeed,
                            short& angle);
 short GetCurrentDirection(double x, double y, double height, short currentKind);
+// The folded angle of the terrain edge the move touches, or -1.
+short ProbeTerrainMove(double newX, double newY, double oldX, double oldY, short radius);
 
 // ---- map spawning (engine/map_spawn.h) ----
 double AdjustSpawnYForLoop(double y);
