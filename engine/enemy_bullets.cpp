@@ -1,5 +1,7 @@
 #include "engine/enemy_bullets.h"
 
+#include <type_traits>
+
 #include <cstdlib>
 
 #include "engine/angles.h"
@@ -10,6 +12,9 @@
 #include "engine/pending_decls.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+
+// The pools are cleared with memset.
+static_assert(std::is_trivially_copyable_v<EnemyBullet>);
 
 EnemyBullet gEnemyBullets[kEnemyBulletCount];
 

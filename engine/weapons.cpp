@@ -1,11 +1,16 @@
 #include "engine/weapons.h"
 
+#include <type_traits>
+
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/shot_types.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+
+// The pools are cleared with memset.
+static_assert(std::is_trivially_copyable_v<PlayerShot>);
 
 PlayerShot gPlayerShots[kPlayerShotCount];
 short gFireLatch;
