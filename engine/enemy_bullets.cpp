@@ -1,8 +1,7 @@
 #include "engine/enemy_bullets.h"
 
-#include <type_traits>
-
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/angles.h"
 #include "engine/camera.h"
