@@ -1,5 +1,6 @@
 #include "engine/angles.h"
 
+#include <cmath>
 #include <cstdint>
 
 double gSineTable[1024];
@@ -7,8 +8,165 @@ double gCosineTable[1024];
 
 static uint32_t gRandomState = 1;
 
-void BuildSineTables() {}
+namespace {
+
+// 2 * 3.1415926535898 / 1024 and 512 / 3.1415926535898, as doubles.
+constexpr double kAngleStep = 0.0061359231515425786;
+constexpr double kRadiansToSteps = 162.97466172610046;
+// Deliberately not 2*pi/1024: the drawing code has always used this.
+constexpr double kStepToRadians = 0.006135;
+
+int Abs(int v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+void BuildSineTables() {
+  // Each entry's angle is the running sum, not i times the step; only the
+  // four exact axis values are forced to zero.
+  double x = 0.0;
+  for (int i = 0; i < 1024; i++) {
+    gSineTable[i] = std::sin(x);
+    gCosineTable[i] = std::cos(x);
+    if (i == 0 || i == 512) gSineTable[i] = 0.0;
+    if (i == 256 || i == 768) gCosineTable[i] = 0.0;
+    x = x + kAngleStep;
+  }
+}
+
+int WrapAngle(int n) {
+  n %= 1024;
+  if (n < 0) n += 1024;
+  return n;
+}
+
+int AngleDifference(int a, int b) {
+  int d = a - b;
+  if (Abs(d) > 512) d = d < 0 ? d + 1024 : d - 1024;
+  return d;
+}
+
+int TurnAngleToward(int target, int current, int step) {
+  target = WrapAngle(target);
+  current = WrapAngle(current);
+  if (step == 0) return current;
+  int d = AngleDifference(target, current);
+  if (Abs(d) > step) d = d < 0 ? -step : step;
+  return WrapAngle(current + d);
+}
+
+int TurnAngleTowardReverseTie(int target, int current, int step) {
+  target = WrapAngle(target);
+  current = WrapAngle(current);
+  if (step == 0) return current;
+  int d = AngleDifference(target, current);
+  const bool opposite = Abs(d) == 512;
+  if (Abs(d) > step) d = d < 0 ? -step : step;
+  if (opposite) d = -d;
+  return WrapAngle(current + d);
+}
+
+int StepAngleToward(int target, int current, int step) {
+  int d = AngleDifference(target, current);
+  if (Abs(d) > Abs(step)) d = step;
+  return WrapAngle(current + d);
+}
+
+int ReflectAngle(int a, int b) { return WrapAngle(2 * b - a); }
+
+int AngleToPoint(double x1, double y1, double x2, double y2) {
+  double dx = x2 - x1;
+  if (dx == 0.0) dx = 1.0;
+  const double dy = y2 - y1;
+  int g = static_cast<int>(std::atan(dy / dx) * kRadiansToSteps);
+  if (dx < 0.0) {
+    g += 512;
+  } else if (dx > 0.0 && dy < 0.0) {
+    g += 1024;
+  }
+  return g % 1024;
+}
+
+double AngleToRadians(int angle) {
+  const int r = static_cast<short>(angle) % 1024;
+  return r * kStepToRadians;
+}
+
+namespace {
+
+// x + forward * T[angle] + the side term read a quarter turn away in the
+// same table. Keeping to one table matters: the accumulated angles make
+// T[a + 256] differ from the other table's entry in the last bits.
+double RotateOffset(const double* table, double base, double forward, double side, int angle) {
+  int theta = angle;
+  double forwardTerm = 0.0;
+  if (forward != 0.0) {
+    theta = WrapAngle(theta);
+    forwardTerm = forward * table[theta];
+  }
+  const double s = -side;
+  double sign = 1.0;
+  if (s < 0.0) {
+    theta = theta + 256;
+    sign = -1.0;
+  } else if (s > 0.0) {
+    theta = theta - 256;
+  }
+  double sideTerm = 0.0;
+  if (s != 0.0) sideTerm = s * table[WrapAngle(theta)];
+  return base + forwardTerm + sign * sideTerm;
+}
+
+}  // namespace
+
+double RotateOffsetX(double x, double forward, double side, int angle) {
+  return RotateOffset(gCosineTable, x, forward, side, angle);
+}
+
+double RotateOffsetY(double y, double forward, double side, int angle) {
+  return RotateOffset(gSineTable, y, forward, side, angle);
+}
+
+double DistanceSquared(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1;
+  const double dy = y2 - y1;
+  return dx * dx + dy * dy;
+}
+
+double AbsoluteValue(double value) { return std::fabs(value); }
+
+double ApproachValue(double value, double step, double target) {
+  if (target > value) {
+    step = AbsoluteValue(step);
+  } else if (target < value) {
+    step = -AbsoluteValue(step);
+  }
+  value = value + step;
+  if (step > 0.0) {
+    if (value > target) value = target;
+  } else if (value < target) {
+    value = target;
+  }
+  return value;
+}
+
+short ApproachShort(short value, short step, short target) {
+  const short magnitude = static_cast<short>(step < 0 ? -step : step);
+  if (target > value) {
+    step = magnitude;
+  } else if (target < value) {
+    step = static_cast<short>(-magnitude);
+  }
+  value = static_cast<short>(value + step);
+  if (step > 0) {
+    if (value > target) value = target;
+  } else if (value < target) {
+    value = target;
+  }
+  return value;
+}
+
 void SeedRuntimeRandom(unsigned seed) { gRandomState = seed; }
+
 int RuntimeRandom() {
   gRandomState = gRandomState * 214013u + 2531011u;
   return static_cast<int>((gRandomState >> 16) & 0x7FFF);

@@ -1,9 +1,44 @@
 // 1024-step angles, the sine tables and the game's random generator.
+// Angle 0 points right, 256 down the screen, 512 left, 768 up.
+// Replays hold only inputs, so every result here (truncations, tie
+// breaks, table contents, the random sequence) must stay bit-exact.
 #pragma once
 
 extern double gSineTable[1024];
 extern double gCosineTable[1024];
 
+// Fills both tables once at boot, by accumulating the step angle.
 void BuildSineTables();
+
+// n brought into 0..1023 by whole turns.
+int WrapAngle(int n);
+// a - b folded once into -512..512; an exactly opposite pair keeps its sign.
+int AngleDifference(int a, int b);
+// current turned toward target by at most step (step > 0).
+int TurnAngleToward(int target, int current, int step);
+// The same, but an exactly opposite target is approached the other way.
+int TurnAngleTowardReverseTie(int target, int current, int step);
+// current advanced by the signed step, landing on target once within reach.
+int StepAngleToward(int target, int current, int step);
+// a mirrored about the line of direction b.
+int ReflectAngle(int a, int b);
+// Direction from (x1, y1) to (x2, y2), 0..1023.
+int AngleToPoint(double x1, double y1, double x2, double y2);
+// For the kit's rotated drawing only.
+double AngleToRadians(int angle);
+
+// x (or y) of the point (forward, side) rotated by angle and added on;
+// side is positive toward angle + 256.
+double RotateOffsetX(double x, double forward, double side, int angle);
+double RotateOffsetY(double y, double forward, double side, int angle);
+
+double DistanceSquared(double x1, double y1, double x2, double y2);
+double AbsoluteValue(double value);
+// value moved by step toward target without passing it.
+double ApproachValue(double value, double step, double target);
+short ApproachShort(short value, short step, short target);
+
+// The only random source of game logic: draws 0..32767. Never put two
+// draws in one expression; their order is part of the replay.
 void SeedRuntimeRandom(unsigned seed);
 int RuntimeRandom();
