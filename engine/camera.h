@@ -17,6 +17,36 @@ extern short gBackLoopStart1;
 extern short gBackLoopEnd0;
 extern short gBackLoopEnd1;
 
+// The camera window, the view and the scroll; reset by the map loader.
+extern double gCameraLeft;
+extern double gCameraRight;
+extern double gCameraTop;
+extern double gCameraBottom;
+extern double gCameraTopTarget;
+extern double gCameraBottomTarget;
+extern double gScrollSpeed;
+extern double gScrollSpeedTarget;
+extern short gScrollAngle;
+extern double gScrollStepX;
+extern double gScrollStepY;
+extern double gScreenOffsetX;
+extern double gScreenOffsetY;
+extern uint8_t gCameraSnap;
+extern short gWrapXStart;
+extern short gWrapXEnd;
+extern short gWrapYTop;
+extern short gWrapYBottom;
+extern double gBackOffsetX0;
+extern double gBackOffsetY0;
+extern double gBackOffsetX1;
+extern double gBackOffsetY1;
+extern double gBackDrawX0;
+extern double gBackDrawY0;
+extern double gBackDrawX1;
+extern double gBackDrawY1;
+extern double gStage4BackOriginX;
+
 void UpdateCameraAndPlayer();
 void RestartAtCheckpoint();
+void RespawnAtCheckpoint();
 void UpdateDeathTimer();
