@@ -1,6 +1,11 @@
 // Sound-effect slots with their request and cooldown, and the music sets.
 #pragma once
 
+// Sound-effect slots, requested by number.
+enum SoundEffect : short {
+  SoundEffectExtend = 42,
+};
+
 enum MusicSet : short {
   MusicSetTitle = 0,
   MusicSetStage1 = 1,
