@@ -2,6 +2,8 @@
 
 #include "shell/game_state.h"
 
+void CollideActor(Actor*, short) {}
+
 // Only the start of the death so far: the timer that the respawn counts.
 void KillPlayer() {
   if (gDeathTimer > 0) return;
