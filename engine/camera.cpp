@@ -6,7 +6,6 @@
 #include "engine/angles.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
-#include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/map_spawn.h"
 #include "engine/stage_script.h"
@@ -92,9 +91,9 @@ bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 // At most one checkpoint per frame; the next one is taken near the screen's
 // middle line while scrolling sideways, near the window's middle otherwise.
 void AdvanceCheckpoint() {
-  if (gCheckpointIndex < 0 || gCheckpointIndex + 1 >= gCheckpointCount) return;
+  if (gCheckpointIndex + 1 >= gCheckpointCount) return;
   const int next = gCheckpointIndex + 1;
-  if (next >= kCheckpointSlots) return;
+  if (next < 0 || next >= kCheckpointSlots) return;
   const double x = gCheckpointX[next];
   const double y = gCheckpointY[next];
   bool reached;
