@@ -8,7 +8,7 @@
 #include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/handler_tables.h"
-#include "engine/pending_decls.h"
+#include "engine/terrain.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 

@@ -5,7 +5,7 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
-#include "engine/pending_decls.h"
+#include "engine/terrain.h"
 #include "engine/solid_actors.h"
 #include "engine/weapons.h"
 #include "shell/game_state.h"
