@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
+#include "tests/fuzz/fmf_fuzz_input.h"
 
 namespace {
 
@@ -330,6 +332,24 @@ TEST_F(FmfMapTest, LayersTheFileLacksReadEmpty) {
   ASSERT_EQ(FillMain(map), 1) << error_;
   EXPECT_EQ(gObjectLayer[4][4], -1);  // ignored by the spawner
   EXPECT_EQ(gTileLayerA[4][4], -1);
+}
+
+TEST_F(FmfMapTest, FuzzInputsStayHarmless) {
+  // The seeds and every input the fuzzer ever failed on; under the sanitizer
+  // build any read or write outside a buffer fails here.
+  int inputs = 0;
+  for (const char* folder : {"tests/fuzz/corpus", "tests/fuzz/regressions"}) {
+    for (const auto& entry : fs::directory_iterator(fs::path(KORVANEX_SOURCE_DIR) / folder)) {
+      if (entry.path().extension() == ".md") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+      SCOPED_TRACE(entry.path().string());
+      RunFmfFuzzInput(bytes.data(), bytes.size());
+      ++inputs;
+    }
+  }
+  EXPECT_GT(inputs, 0);
 }
 
 }  // namespace

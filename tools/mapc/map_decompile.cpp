@@ -12,6 +12,13 @@
 
 namespace {
 
+// Larger maps than this are no stage's; showing them would only use memory.
+constexpr uint64_t kMaxShownCells = 4 * 640 * 80;
+
+bool TooLargeToShow(const FmfMap& map) {
+  return static_cast<uint64_t>(map.width) * map.height > kMaxShownCells;
+}
+
 // Grid characters for chips, handed out in chip order.
 const char kChipChars[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#$%&*+-/:;<>?@^_~!()[]{}";
@@ -122,12 +129,12 @@ bool ReadStageMapBytes(const std::vector<uint8_t>& background, const std::vector
   std::sort(maps->stages.begin(), maps->stages.end());
   OwnedFmfMap back;
   if (!LoadBytes(&back, background, "the background map", error)) return false;
-  maps->backWidth = static_cast<int>(back.map.width);
-  maps->backHeight = static_cast<int>(back.map.height);
-  if (back.map.width > 4096 || back.map.height > 4096) {
+  if (TooLargeToShow(back.map)) {
     *error = "the background map is too large to show";
     return false;
   }
+  maps->backWidth = static_cast<int>(back.map.width);
+  maps->backHeight = static_cast<int>(back.map.height);
   for (int layer = 0; layer < 2; ++layer) {
     std::vector<int>& cells = maps->back[layer];
     cells.assign(static_cast<size_t>(maps->backWidth) * maps->backHeight, -1);
@@ -144,12 +151,12 @@ bool ReadStageMapBytes(const std::vector<uint8_t>& background, const std::vector
   if (easyGiven && !LoadBytes(&main[kVariantEasy], easy, "the easy map", error)) return false;
   const FmfMap* variant[kVariantCount] = {&main[kVariantHard].map,
                                           easyGiven ? &main[kVariantEasy].map : &main[kVariantHard].map};
-  maps->width = static_cast<int>(variant[0]->width);
-  maps->height = static_cast<int>(variant[0]->height);
-  if (variant[0]->width > 4096 || variant[0]->height > 4096) {
+  if (TooLargeToShow(*variant[0])) {
     *error = "the main map is too large to show";
     return false;
   }
+  maps->width = static_cast<int>(variant[0]->width);
+  maps->height = static_cast<int>(variant[0]->height);
   if (variant[1]->width != variant[0]->width || variant[1]->height != variant[0]->height) {
     *error = "the hard and easy maps differ in size";
     return false;
