@@ -1,14 +1,152 @@
-// Actor and part records, the four actor pools and their walk.
+// Actor and part records, the four actor pools, their walk, part placement
+// and the movement routines the type handlers share.
 #pragma once
 
-struct Actor {
-  short state;
+#include <cstdint>
+
+enum ActorState : int {
+  ActorStateFree = 0,
+  ActorStateSpawned = 1,
+  ActorStateActive = 2,
+  ActorStateDestroyed = 3,
+  ActorStateDying = 4,
 };
 
-extern Actor gActorPoolA[64];
-extern Actor gActorPoolB[128];
-extern Actor gActorPoolC[64];
-extern Actor gActorPoolD[64];
+// A gun, leg, plate, core or emitter hanging from an actor (or from another
+// part of the same array).
+struct ActorPart {
+  int32_t state;
+  int32_t frameCounter;
+  int32_t kind;
+  uint32_t facing;        // 0 normal, 2 mirrored, 1 turning
+  int32_t scoreValue;
+  int16_t angle;
+  int16_t baseAngle;
+  double recoil;
+  double posX, posY;
+  double offsetAlong, offsetAcross;
+  int32_t drawMarginX, drawMarginY;
+  int32_t hitPoints, maxHitPoints;
+  int32_t frame;          // -1: hidden and not collidable
+  int16_t counter0, counter1;
+  int16_t hitRadius[6];   // box kinds keep their edges in entries 0 and 1
+  int16_t hitOffsetX[6];
+  int16_t hitOffsetY[6];
+  int16_t command;        // written by the owner
+  double aux1, aux2, aux3, aux4;
+  int16_t hitKind;
+  int16_t facingSign;
+  int16_t damageFlash;
+  int16_t drawOffsetY;
+  uint8_t beamCut;
+  int16_t beamCutAge;
+  int16_t beamLength;
+  int16_t beamLengthPrev;
+  uint8_t beamDrawn;
+  uint8_t beamFiring;
+  uint8_t frameSet;
+  int16_t unlockValue;
+  int16_t linkedPart;     // index in the same array; -1 hangs from the owner
+  int16_t variant;
+  int16_t blend, brightness;
+};
+
+constexpr int kParts1Count = 25;
+constexpr int kParts2Count = 46;
+
+struct Actor {
+  int32_t state;
+  int32_t frameCounter;
+  int32_t type;           // negative: the walk frees the slot
+  uint32_t facing;        // 0 faces left, 2 faces right, 1 turning
+  uint8_t solid;          // pool B: blocks like terrain
+  int32_t playerSideTimer;
+  int32_t scoreValue;
+  int16_t angle;
+  int16_t angle2;
+  int16_t groundAngle;
+  double posX, posY;
+  int32_t hitPoints;      // negative: cannot be damaged
+  int32_t maxHitPoints;
+  int32_t frame;          // -1: body not drawn, no contact damage
+  double velX, velY;
+  double speed;
+  double groundSpeed;
+  int16_t airFrames;
+  int16_t heading;
+  int16_t hitRadius[6];
+  int16_t hitOffsetX[6];
+  int16_t hitOffsetY[6];
+  int16_t phase;
+  int32_t counter0, counter1, counter2, counter3;
+  double aux1, aux2;
+  int16_t hitKind;
+  int16_t facingSign;
+  int32_t cullMarginX, cullMarginY;
+  int32_t drawMarginX, drawMarginY;
+  uint8_t cullWrapAware;
+  int16_t damageFlash;
+  double footHeight;
+  int16_t partCount1, partCount2;
+  ActorPart parts1[kParts1Count];  // drawn behind the body
+  ActorPart parts2[kParts2Count];  // drawn in front of it
+  int16_t drawOffsetY;
+  double aux3, aux4;
+  int16_t blend;
+  int16_t brightness;
+  int16_t spawnEdge;      // +1 leading edge, -1 trailing edge, 0 by code
+  int16_t allowedEdge;
+  int16_t param;
+  int16_t rankAtSpawn;
+};
+
+constexpr int kPoolACount = 64;
+constexpr int kPoolBCount = 128;
+constexpr int kPoolCCount = 64;
+constexpr int kPoolDCount = 64;
+
+extern Actor gActorPoolA[kPoolACount];
+extern Actor gActorPoolB[kPoolBCount];
+extern Actor gActorPoolC[kPoolCCount];
+extern Actor gActorPoolD[kPoolDCount];
 extern short gActiveBossType;
 
+// The walk.
 void UpdateActors();
+void UpdateActorPool(Actor* pool, short poolIndex, short count);
+
+// Slots and spawning.
+short FindFreeActorSlot(const Actor* pool, short count, short hint, short downward);
+void ResetActor(Actor* pool, short slot, int type, short param);
+void InitActorAt(Actor* pool, short slot, int type, double x, double y);
+short SpawnActorA(double x, double y, int type, short angle, short hint, short exact);
+short SpawnActorB(double x, double y, int type, short angle, short hint, short exact);
+short SpawnActorC(double x, double y, int type, short angle);
+short SpawnActorD(double x, double y, int type, short angle, short hint);
+
+// Parts.
+void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, double offsetAcross,
+              short angle, int frame);
+bool IsPartLinkReady(const ActorPart* parts, short index);
+void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, short extraAngle);
+void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
+                     short extraAngle);
+short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, short copyFacing);
+short SyncPartToPart(ActorPart* parentParts, short parentIndex, ActorPart* parts, short index);
+
+// Poses and angles.
+int ClampAngleToArc(int angle, int from, int to, int base);
+void UpdatePlayerSideTimer(Actor* pool, short slot);
+void UpdateTurnPose(Actor* pool, short slot);
+void WrapActorVertically(Actor* pool, short slot);
+
+// Movement routines for type handlers, once per frame.
+void WalkOnFloor(Actor* pool, short slot, short turnStep);
+void WalkOnCeiling(Actor* pool, short slot, short turnStep);
+void StepWithGravity(Actor* pool, short slot, short turnFlag, short upwardFlag);
+bool IsOnMatchingCurrent(Actor* pool, short slot, short currentKind, short ceilingFlag);
+void StopOnMatchingCurrent(Actor* pool, short slot, short currentKind, short ceilingFlag);
+void HomeTowardPlayer(Actor* pool, short slot, short step);
+void TurnAwayFromScreenMiddle(Actor* pool, short slot, short step);
+void ApproachTargetY(Actor* pool, short slot, double targetY, short upwardFlag, double maxSpeed,
+                     double divisor);

@@ -51,3 +51,29 @@ void RespawnAtCheckpoint() {}
 void UpdateDeathTimer() {
   if (gDeathTimer > 0 && gDeathTimer < 80) gDeathTimer = static_cast<short>(gDeathTimer + 1);
 }
+
+// A point exactly on a limit still counts as inside.
+bool IsOffScreenXY(double x, double y, int marginX, int marginY) {
+  const double sx = WorldToScreenX(x);
+  const double sy = WorldToScreenY(y);
+  return sx < -marginX || sx > 640 + marginX || sy < -marginY || sy > 400 + marginY;
+}
+
+// Inside a vertical loop only x counts: the loop moves things vertically itself.
+bool IsOutsideCameraWindowXY(double x, double y, int marginX, int marginY) {
+  if (x < gCameraLeft - marginX || x > gCameraRight + marginX) return true;
+  if (gWrapYBottom > 0) return false;
+  return y < gCameraTop - marginY || y > gCameraBottom + marginY;
+}
+
+// A negative margin means never culled, unless the caller forces the test.
+bool IsOffViewXY(double x, double y, int marginX, int marginY, uint8_t cameraWindow, uint8_t force) {
+  if (force == 0 && (marginX < 0 || marginY < 0)) return false;
+  if (cameraWindow != 0) return IsOutsideCameraWindowXY(x, y, marginX, marginY);
+  return IsOffScreenXY(x, y, marginX, marginY);
+}
+
+double ScreenToWorldX(double x) { return x - gScreenOffsetX; }
+double ScreenToWorldY(double y) { return y - gScreenOffsetY; }
+double WorldToScreenX(double x) { return x + gScreenOffsetX; }
+double WorldToScreenY(double y) { return y + gScreenOffsetY; }

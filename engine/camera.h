@@ -35,7 +35,7 @@ extern uint8_t gCameraSnap;
 extern short gWrapXStart;
 extern short gWrapXEnd;
 extern short gWrapYTop;
-extern short gWrapYBottom;
+extern short gWrapYBottom;  // 0: no vertical loop
 extern double gBackOffsetX0;
 extern double gBackOffsetY0;
 extern double gBackOffsetX1;
@@ -50,3 +50,12 @@ void UpdateCameraAndPlayer();
 void RestartAtCheckpoint();
 void RespawnAtCheckpoint();
 void UpdateDeathTimer();
+
+// Visibility tests and coordinate conversions.
+bool IsOffScreenXY(double x, double y, int marginX, int marginY);
+bool IsOutsideCameraWindowXY(double x, double y, int marginX, int marginY);
+bool IsOffViewXY(double x, double y, int marginX, int marginY, uint8_t cameraWindow, uint8_t force);
+double ScreenToWorldX(double x);
+double ScreenToWorldY(double y);
+double WorldToScreenX(double x);
+double WorldToScreenY(double y);

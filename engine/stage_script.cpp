@@ -8,5 +8,6 @@ short gStageSection;
 short gRedFlash;
 short gRedFlashStep;
 int gStageCountdown;
+double gBackLayerSpeed;
 
 void RunStageScript(short) {}

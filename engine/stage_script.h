@@ -9,5 +9,6 @@ extern short gStageSection;
 extern short gRedFlash;
 extern short gRedFlashStep;
 extern int gStageCountdown;
+extern double gBackLayerSpeed;
 
 void RunStageScript(short stage);

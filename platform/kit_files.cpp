@@ -1,2 +1,63 @@
 // The line reader for text files; plain stdio, the same on every back end.
+#include <cstdio>
+
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
+
+namespace {
+
+// The game reads one file at a time; a few spare slots cost nothing.
+constexpr int kMaxOpenFiles = 8;
+std::FILE* gOpenFiles[kMaxOpenFiles] = {};
+
+std::FILE* FindFile(int handle) {
+  if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
+  return gOpenFiles[handle - 1];
+}
+
+}  // namespace
+
+int OpenFileForReading(const char* path) {
+  if (path == nullptr) return 0;
+  for (int i = 0; i < kMaxOpenFiles; i++) {
+    if (gOpenFiles[i] != nullptr) continue;
+    gOpenFiles[i] = std::fopen(path, "rb");
+    return gOpenFiles[i] != nullptr ? i + 1 : 0;
+  }
+  std::fprintf(stderr, "KORVANEX: cannot open \"%s\": too many open files\n", path);
+  return 0;
+}
+
+// A line ends at LF or CR LF; what does not fit in the buffer is skipped,
+// so every call consumes exactly one line.
+int ReadTextLine(char* buffer, int size, int handle) {
+  std::FILE* file = FindFile(handle);
+  if (buffer == nullptr || size <= 0) return -1;
+  buffer[0] = '\0';
+  if (file == nullptr) return -1;
+  int c = std::getc(file);
+  if (c == EOF) return -1;
+  int stored = 0;
+  while (c != EOF && c != '\n') {
+    if (c == '\r') {
+      const int next = std::getc(file);
+      if (next == '\n' || next == EOF) break;
+      if (next != EOF) std::ungetc(next, file);
+    }
+    if (stored < size - 1) buffer[stored++] = static_cast<char>(c);
+    c = std::getc(file);
+  }
+  buffer[stored] = '\0';
+  return stored;
+}
+
+void CloseReadFile(int handle) {
+  std::FILE* file = FindFile(handle);
+  if (file == nullptr) return;
+  std::fclose(file);
+  gOpenFiles[handle - 1] = nullptr;
+}
+
+void KitCloseAllFiles() {
+  for (int i = 0; i < kMaxOpenFiles; i++) CloseReadFile(i + 1);
+}

@@ -60,7 +60,7 @@ bool IsTitleScene(int scene) {
 void InitPowerOnDefaults() {
   gPaused = 0;
   gTitleSetLoaded = 0;
-  gLogoSetLoaded = 0;
+  gLogoLoaded = 0;
   gWeaponSelectSetLoaded = 0;
   gStageSetLoaded = 0;
   gWeaponBackSetLoaded = 0;

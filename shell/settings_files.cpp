@@ -1,8 +1,228 @@
 #include "shell/settings_files.h"
 
-void LoadConfigFiles() {}
-void LoadHighScores() {}
-void LoadStageProgress() {}
-void LoadScreenshotCounter() {}
-void SaveScreenshotCounter() {}
-void TakeScreenshotOnRequest() {}
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kit.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+
+const char* const gOptionFileNames[kOptionFileCount] = {
+    "Option/volumese.dat",     "Option/volumemusic.dat",  "Option/conf0.dat",
+    "Option/conf1.dat",        "Option/conf2.dat",        "Option/conf3.dat",
+    "Option/conf4.dat",        "Option/confKey0.dat",     "Option/confKey1.dat",
+    "Option/confKey2.dat",     "Option/confKey3.dat",     "Option/confKey4.dat",
+    "Option/confKey5.dat",     "Option/confKey6.dat",     "Option/confKey7.dat",
+    "Option/confKey8.dat",     "Option/confKey9.dat",     "Option/confKey10.dat",
+    "Option/score_easy.dat",   "Option/score_normal.dat", "Option/score_hard.dat",
+    "Option/score_insane.dat", "Option/start0.dat",       "Option/start1.dat",
+    "Option/start2.dat",       "Option/start3.dat",       "Option/savess.dat",
+};
+
+const char* const gDifficultyNames[4] = {"easy", "normal", "hard", "insane"};
+
+int gHighScores[4];
+short gStageProgress[4];
+int gScreenshotCounter;
+
+namespace {
+
+constexpr int kFileSoundEffectVolume = 0;
+constexpr int kFileMusicVolume = 1;
+constexpr int kFirstPadFile = 2;
+constexpr int kFirstKeyFile = 7;
+constexpr int kFirstScoreFile = 18;
+constexpr int kFirstProgressFile = 22;
+constexpr int kScreenshotCounterFile = 26;
+
+constexpr int kPadFileCount = 4;
+constexpr int kKeyFileCount = 10;
+
+// The actions of conf0-conf3 and of confKey0-confKey9, in file order.
+constexpr Action kPadFileActions[kPadFileCount] = {ActionShot, ActionChargeWeapon,
+                                                   ActionWeaponChange, ActionScreenShot};
+constexpr int kDefaultPadButtons[kPadFileCount] = {4, 5, 6, 8};
+constexpr Action kKeyFileActions[kKeyFileCount] = {
+    ActionLeft,         ActionRight,        ActionUp,          ActionDown,
+    ActionShot,         ActionChargeWeapon, ActionWeaponChange, ActionScreenShot,
+    ActionBackToTitle,  ActionPause};
+constexpr int kDefaultKeys[kKeyFileCount] = {75, 77, 72, 80, 44, 45, 46, 25, 19, 16};
+
+constexpr int kMaxStageProgress = 7;
+
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Skips leading white space and takes the longest decimal number there;
+// whatever follows is ignored. Values beyond the int range saturate.
+bool ReadNumberFile(const char* path, long long* value) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  int c = std::fgetc(file);
+  while (c != EOF && IsSpace(c)) c = std::fgetc(file);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = std::fgetc(file);
+  }
+  bool anyDigit = false;
+  long long magnitude = 0;
+  while (c >= '0' && c <= '9') {
+    anyDigit = true;
+    if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (c - '0');
+    c = std::fgetc(file);
+  }
+  std::fclose(file);
+  if (!anyDigit) return false;
+  long long number = negative ? -magnitude : magnitude;
+  if (number > INT_MAX) number = INT_MAX;
+  if (number < INT_MIN) number = INT_MIN;
+  *value = number;
+  return true;
+}
+
+long long Clamp(long long value, long long low, long long high) {
+  return value < low ? low : (value > high ? high : value);
+}
+
+void ReadIntFile(const char* path, int* target) {
+  long long value;
+  if (ReadNumberFile(path, &value)) *target = static_cast<int>(value);
+}
+
+void ReadPercentFile(const char* path, short* target) {
+  long long value;
+  if (ReadNumberFile(path, &value)) *target = static_cast<short>(Clamp(value, 0, 100));
+}
+
+// Returns 0 on success, else the errno of the failure.
+int WriteNumberFile(const char* path, int value) {
+  errno = 0;
+  FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return errno != 0 ? errno : EIO;
+  std::fprintf(file, "%d\r\n", value);
+  const bool writeFailed = std::ferror(file) != 0;
+  const int writeErrno = errno;
+  const bool closeFailed = std::fclose(file) != 0;
+  if (writeFailed || closeFailed) return errno != 0 ? errno : (writeErrno != 0 ? writeErrno : EIO);
+  return 0;
+}
+
+void ReportWriteFailure(const char* path, int error) {
+  std::fprintf(stderr, "KORVANEX: cannot write \"%s\": %s\n", path, std::strerror(error));
+}
+
+void WriteNumberFileOrReport(const char* path, int value) {
+  const int error = WriteNumberFile(path, value);
+  if (error != 0) ReportWriteFailure(path, error);
+}
+
+bool AssignmentsAreUsable() {
+  if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) return false;
+  // The hold counters are indexed by these values.
+  for (Action action : kPadFileActions) {
+    if (gPadButtonOfAction[action] < 0 || gPadButtonOfAction[action] > 15) return false;
+  }
+  for (Action action : kKeyFileActions) {
+    if (gKeyOfAction[action] < 0 || gKeyOfAction[action] > 255) return false;
+  }
+  return true;
+}
+
+void SetDefaultAssignments() {
+  for (int i = 0; i < kPadFileCount; i++) gPadButtonOfAction[kPadFileActions[i]] = kDefaultPadButtons[i];
+  for (int i = 0; i < kKeyFileCount; i++) gKeyOfAction[kKeyFileActions[i]] = kDefaultKeys[i];
+}
+
+bool IsDifficulty(short difficulty) { return difficulty >= DifficultyEasy && difficulty <= DifficultyInsane; }
+
+}  // namespace
+
+void LoadConfigFiles() {
+  ReadPercentFile(gOptionFileNames[kFileSoundEffectVolume], &gSoundEffectVolume);
+  ReadPercentFile(gOptionFileNames[kFileMusicVolume], &gMusicVolume);
+  for (int i = 0; i < kPadFileCount; i++) {
+    ReadIntFile(gOptionFileNames[kFirstPadFile + i], &gPadButtonOfAction[kPadFileActions[i]]);
+  }
+  for (int i = 0; i < kKeyFileCount; i++) {
+    ReadIntFile(gOptionFileNames[kFirstKeyFile + i], &gKeyOfAction[kKeyFileActions[i]]);
+  }
+  // Missing files leave shot and charge weapon both on 0, which lands here too.
+  if (!AssignmentsAreUsable()) SetDefaultAssignments();
+}
+
+void SaveConfigFiles() {
+  if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) return;
+  int values[2 + kPadFileCount + kKeyFileCount];
+  values[0] = gSoundEffectVolume;
+  values[1] = gMusicVolume;
+  for (int i = 0; i < kPadFileCount; i++) values[2 + i] = gPadButtonOfAction[kPadFileActions[i]];
+  for (int i = 0; i < kKeyFileCount; i++) values[2 + kPadFileCount + i] = gKeyOfAction[kKeyFileActions[i]];
+  // The files run in the same order, skipping the unused conf4 between pads and keys.
+  static_assert(kFirstKeyFile == kFirstPadFile + kPadFileCount + 1);
+  // One line for the whole save, naming the first file that failed.
+  int firstError = 0;
+  const char* firstFailedPath = nullptr;
+  for (int i = 0; i < 2 + kPadFileCount + kKeyFileCount; i++) {
+    const char* path = gOptionFileNames[i < 2 + kPadFileCount ? i : i + 1];
+    const int error = WriteNumberFile(path, values[i]);
+    if (error != 0 && firstFailedPath == nullptr) {
+      firstError = error;
+      firstFailedPath = path;
+    }
+  }
+  if (firstFailedPath != nullptr) ReportWriteFailure(firstFailedPath, firstError);
+}
+
+void LoadHighScores() {
+  for (int d = 0; d < 4; d++) {
+    ReadIntFile(gOptionFileNames[kFirstScoreFile + d], &gHighScores[d]);
+    if (gHighScores[d] < 0) gHighScores[d] = 0;
+  }
+}
+
+void SaveHighScore(short difficulty) {
+  if (GetGameMode() != GameModeNormal || !IsDifficulty(difficulty)) return;
+  WriteNumberFileOrReport(gOptionFileNames[kFirstScoreFile + difficulty], gHighScores[difficulty]);
+}
+
+void LoadStageProgress() {
+  for (int d = 0; d < 4; d++) {
+    gStageProgress[d] = 1;
+    long long value;
+    if (ReadNumberFile(gOptionFileNames[kFirstProgressFile + d], &value)) {
+      gStageProgress[d] = static_cast<short>(Clamp(value, 1, kMaxStageProgress));
+    }
+  }
+}
+
+void SaveStageProgress(short difficulty, short value) {
+  if (GetGameMode() != GameModeNormal || !IsDifficulty(difficulty)) return;
+  if (value < 1 || value > kMaxStageProgress) return;
+  // Progress never goes down.
+  if (gStageProgress[difficulty] >= value) return;
+  gStageProgress[difficulty] = value;
+  WriteNumberFileOrReport(gOptionFileNames[kFirstProgressFile + difficulty], value);
+}
+
+void LoadScreenshotCounter() { ReadIntFile(gOptionFileNames[kScreenshotCounterFile], &gScreenshotCounter); }
+
+void SaveScreenshotCounter() {
+  WriteNumberFileOrReport(gOptionFileNames[kScreenshotCounterFile], gScreenshotCounter);
+}
+
+void TakeScreenshotOnRequest() {
+  if (IsConfigPageOpen()) return;
+  if (GetButtonCounter(static_cast<unsigned>(gPadButtonOfAction[ActionScreenShot])) != 1) return;
+  if (gScreenshotCounter < 0) return;
+  char name[40];
+  std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", gScreenshotCounter);
+  // The numbers are used up at the top of the int range: screenshots stop.
+  gScreenshotCounter = gScreenshotCounter == INT_MAX ? -1 : gScreenshotCounter + 1;
+  // A failed write (no ScreenShots folder) is reported by the kit.
+  SaveDrawScreen(0, 0, 640, 480, name, 0, 80, 1, -1);
+  // Saved at once, so a run that ends abnormally never reuses these numbers.
+  SaveScreenshotCounter();
+}

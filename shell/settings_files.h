@@ -1,9 +1,26 @@
-// The settings, high-score, progress and screenshot-counter files.
+// The settings, high-score, progress and screenshot-counter files, and
+// screenshots. Every file holds one decimal number and a CR LF; the folders
+// Option/ and ScreenShots/ must exist in the working directory.
 #pragma once
 
+constexpr int kOptionFileCount = 27;
+// Volumes 0-1, pad buttons 2-6, keys 7-17, high scores 18-21, stage
+// progress 22-25, screenshot counter 26. conf4 and confKey10 are unused.
+extern const char* const gOptionFileNames[kOptionFileCount];
+extern const char* const gDifficultyNames[4];
+
+extern int gHighScores[4];
+// Per difficulty: the highest stage reached plus one, 1 to 7.
+extern short gStageProgress[4];
+// The number of the next screenshot; negative turns screenshots off.
+extern int gScreenshotCounter;
+
 void LoadConfigFiles();
+void SaveConfigFiles();
 void LoadHighScores();
+void SaveHighScore(short difficulty);
 void LoadStageProgress();
+void SaveStageProgress(short difficulty, short value);
 void LoadScreenshotCounter();
 void SaveScreenshotCounter();
 void TakeScreenshotOnRequest();

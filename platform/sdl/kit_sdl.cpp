@@ -1,54 +1,263 @@
-#include "platform/kit.h"
+// The SDL back end: the window, presentation, window messages, the audio
+// device, the clock and the single-instance lock. Pictures are drawn by
+// the shared software renderer and uploaded once per frame.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-static int gClock;
-void SetWindowTitle(const char*) {}
-void ChangeWindowMode(int) {}
-void SetWindowResizable(int, int) {}
-void SetKitLogEnabled(int) {}
-bool AskYesNoQuestion(const char*, const char*) { return false; }
-int InitializeKit() { return 0; }
-int SetScreenMode(int, int, int, int) { return 0; }
-void SetTransparentColor(int, int, int) {}
-void SetDefaultFontSize(int) {}
-void SetDefaultFontThickness(int) {}
-void SetDefaultFontType(int) {}
-int ClearDrawTarget(const void*) { return 0; }
-void ClearWholeDrawTarget() {}
-int PumpWindowMessages() { return 0; }
-void PresentFrame() {}
-void SelectDrawTarget(int) {}
-int GetMillisecondClock() { return gClock++; }
-void ShutDownKit() {}
-void ReadKeyboardState(uint8_t keys[256]) { for (int i = 0; i < 256; i++) keys[i] = 0; }
-int IsKeyDown(int) { return 0; }
-int ReadJoypadState(int) { return 0; }
-int OpenFileForReading(const char*) { return 0; }
-int ReadTextLine(char*, int, int) { return -1; }
-void CloseReadFile(int) {}
-int SaveDrawScreen(int, int, int, int, const char*, int, int, int, int) { return -1; }
-int LoadImageFile(const char*) { return -1; }
-int LoadImageFileDivided(const char*, int count, int, int, int, int, int* handles) {
-  for (int i = 0; i < count; i++) handles[i] = -1;
-  return -1;
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/kit.h"
+#include "platform/kit_internal.h"
+#include "platform/mixer.h"
+#include "platform/sdl/sdl_input.h"
+
+namespace {
+
+constexpr const char* kLockFileName = "korvanex.lock";
+
+char gTitle[256] = "";
+bool gWindowed = false;
+bool gResizable = false;
+int gLockFd = -1;
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Texture* gScreen = nullptr;  // the back buffer as it goes to the window
+SDL_AudioDeviceID gAudio = 0;
+bool gClosed = false;
+bool gMinimized = false;
+bool gFocusLost = false;
+bool gVideoUp = false;
+
+void PullAudio(void*, Uint8* stream, int bytes) {
+  MixerPull(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(sizeof(int16_t) * kMixerChannels));
 }
-int CreateSubImage(int, int, int, int, int) { return -1; }
-int GetImageSize(int, int*, int*) { return -1; }
-int ReleaseHandle(int) { return 0; }
-void SetBlendMode(int, int) {}
-void SetDrawBrightness(int, int, int) {}
-void SetTextureFilter(int) {}
-void SetClipRect(int, int, int, int) {}
-void ResetClipRect() {}
-void DrawImage(int, int, int, int) {}
-void DrawImageRotated(int, int, double, double, int, int, int) {}
-void DrawImageQuad(int, int, int, int, int, int, int, int, int, int) {}
-uint32_t MakeColor(int r, int g, int b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
-void DrawRectangle(int, int, int, int, uint32_t, int) {}
-void SetSoundLoadMode(int) {}
-int LoadSoundFile(const char*, int, int) { return -1; }
-int PlaySoundHandle(int, int, int) { return -1; }
-int StopSoundHandle(int) { return -1; }
-int IsSoundPlaying(int) { return 0; }
-int SetSoundVolume(int, int) { return -1; }
-int ReleaseAllSounds(int) { return 0; }
-int KitRandom(int) { return 0; }
+
+// Another copy holds the lock: this one must not start.
+bool TakeInstanceLock() {
+  gLockFd = open(kLockFileName, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (gLockFd < 0) {
+    // A folder we cannot write to cannot hold a lock; run anyway.
+    std::fprintf(stderr, "KORVANEX: cannot create %s (%s); not guarding against a second copy\n", kLockFileName,
+                 std::strerror(errno));
+    return true;
+  }
+  if (flock(gLockFd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      std::fprintf(stderr, "KORVANEX: another copy is already running in this folder\n");
+    } else {
+      std::fprintf(stderr, "KORVANEX: cannot lock %s: %s\n", kLockFileName, std::strerror(errno));
+    }
+    close(gLockFd);
+    gLockFd = -1;
+    return false;
+  }
+  return true;
+}
+
+void ReleaseInstanceLock() {
+  if (gLockFd >= 0) close(gLockFd);  // closing drops the lock
+  gLockFd = -1;
+}
+
+void OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "KORVANEX: no sound: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want;
+  SDL_zero(want);
+  want.freq = kMixerRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kMixerChannels;
+  want.samples = 1024;
+  want.callback = PullAudio;
+  gAudio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (gAudio == 0) {
+    std::fprintf(stderr, "KORVANEX: no sound: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  MixerAttachDevice(gAudio);
+  SDL_PauseAudioDevice(gAudio, 0);
+}
+
+void CloseAudio() {
+  if (gAudio == 0) return;
+  SDL_CloseAudioDevice(gAudio);
+  MixerAttachDevice(0);
+  gAudio = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      gClosed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: gClosed = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: gMinimized = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: gMinimized = false; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: gFocusLost = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: gFocusLost = false; break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      NoteKeyTap(event);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandleControllerEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void DestroyWindow() {
+  if (gScreen != nullptr) SDL_DestroyTexture(gScreen);
+  if (gRenderer != nullptr) SDL_DestroyRenderer(gRenderer);
+  if (gWindow != nullptr) SDL_DestroyWindow(gWindow);
+  gScreen = nullptr;
+  gRenderer = nullptr;
+  gWindow = nullptr;
+}
+
+}  // namespace
+
+// The SDL back end keeps no logs.
+void KitNoteDraw(KitDrawOp, int, int, int, double, double) {}
+void KitNoteSound(KitSoundOp, int, int) {}
+
+void SetWindowTitle(const char* title) {
+  std::snprintf(gTitle, sizeof gTitle, "%s", title != nullptr ? title : "");
+  if (gWindow != nullptr) SDL_SetWindowTitle(gWindow, gTitle);
+}
+
+void ChangeWindowMode(int windowed) { gWindowed = windowed != 0; }
+
+// keepAspect: the logical size below always letterboxes.
+void SetWindowResizable(int resizable, int) { gResizable = resizable != 0; }
+
+void SetKitLogEnabled(int) {}  // the kit writes no log file
+
+bool AskYesNoQuestion(const char* text, const char* caption) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+  };
+  SDL_MessageBoxData box;
+  SDL_zero(box);
+  box.flags = SDL_MESSAGEBOX_INFORMATION;
+  box.window = nullptr;
+  box.title = caption;
+  box.message = text;
+  box.numbuttons = 2;
+  box.buttons = buttons;
+  int pressed = -1;
+  // A box that cannot be shown (no display) answers no.
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  return pressed == 1;
+}
+
+int InitializeKit() {
+  if (!TakeInstanceLock()) return -1;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "KORVANEX: cannot start SDL: %s\n", SDL_GetError());
+    ReleaseInstanceLock();
+    return -1;
+  }
+  gVideoUp = true;
+  // Without a display SDL falls back to drawing nowhere; a game nobody can
+  // see or quit must not start, unless that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "KORVANEX: no display to open the window on\n");
+    ShutDownKit();
+    return -1;
+  }
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (!gWindowed) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  } else if (gResizable) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  gWindow = SDL_CreateWindow(gTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kKitScreenWidth,
+                             kKitScreenHeight, flags);
+  if (gWindow != nullptr) {
+    gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
+  }
+  if (gRenderer != nullptr) {
+    SDL_RenderSetLogicalSize(gRenderer, kKitScreenWidth, kKitScreenHeight);
+    gScreen = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kKitScreenWidth,
+                                kKitScreenHeight);
+  }
+  if (gScreen == nullptr || KitCanvas() == nullptr) {
+    std::fprintf(stderr, "KORVANEX: cannot open the window: %s\n", SDL_GetError());
+    ShutDownKit();
+    return -1;
+  }
+  if (!gWindowed) SDL_ShowCursor(SDL_DISABLE);
+  OpenFirstController();
+  OpenAudio();
+  SDL_ShowWindow(gWindow);
+  gClosed = false;
+  return 0;
+}
+
+int SetScreenMode(int, int, int, int) { return 0; }  // always 640x480, 32-bit
+
+int ClearDrawTarget(const void*) {
+  if (KitCanvas() == nullptr) return -1;
+  KitClearBackBuffer();
+  return 0;
+}
+
+int PumpWindowMessages() {
+  if (!gVideoUp) return -1;
+  SDL_Event event;
+  ForgetKeyTaps();
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  // Minimised or in the background, the game holds here until it is back.
+  if (!gClosed && (gMinimized || gFocusLost)) {
+    if (gAudio != 0) SDL_PauseAudioDevice(gAudio, 1);
+    while (!gClosed && (gMinimized || gFocusLost)) {
+      if (SDL_WaitEvent(&event)) HandleEvent(event);
+    }
+    if (gAudio != 0) SDL_PauseAudioDevice(gAudio, 0);
+  }
+  return gClosed ? -1 : 0;
+}
+
+void PresentFrame() {
+  const SDL_Surface* picture = KitBackBuffer();
+  if (gRenderer == nullptr || picture == nullptr) return;
+  SDL_UpdateTexture(gScreen, nullptr, picture->pixels, picture->pitch);
+  SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+  SDL_RenderClear(gRenderer);  // the letterbox bars
+  SDL_RenderCopy(gRenderer, gScreen, nullptr, nullptr);
+  SDL_RenderPresent(gRenderer);
+}
+
+int GetMillisecondClock() { return static_cast<int>(SDL_GetTicks()); }
+
+void ShutDownKit() {
+  CloseAudio();
+  KitShutDownShared();
+  CloseController();
+  DestroyWindow();
+  if (gVideoUp) SDL_Quit();
+  gVideoUp = false;
+  ReleaseInstanceLock();
+}

@@ -1,0 +1,3 @@
+#include "draw/font_hud.h"
+
+void DrawFontText(int, int, const char*, int) {}

@@ -1,0 +1,3 @@
+#include "engine/collisions.h"
+
+void CollideActor(Actor*, short) {}

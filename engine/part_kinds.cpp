@@ -1,0 +1,4 @@
+#include "engine/part_kinds.h"
+
+void FloorLegOrRotorPart(Actor*, short, ActorPart*, short) {}
+void CeilingLegPart(Actor*, short, ActorPart*, short) {}

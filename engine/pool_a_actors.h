@@ -1,0 +1,14 @@
+// The generic pool-A actors of every stage: turrets, hatches and their
+// fighters, wave spawners, item carriers and formation leaders.
+#pragma once
+
+void FloorTurret(short slot);
+void CeilingTurret(short slot);
+void FloorHatch(short slot);
+void CeilingHatch(short slot);
+void HatchFighterLeft(short slot);
+void HatchFighterRight(short slot);
+void SwooperSpawner(short slot);
+void WaveFlyerSpawner(short slot);
+void ItemCarrier(short slot);
+void FormationLeader(short slot);

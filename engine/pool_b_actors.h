@@ -1,0 +1,14 @@
+// The generic pool-B actors of every stage: walkers, swoopers, wave flyers,
+// escorts, interceptors, homing flyers and ambushers.
+#pragma once
+
+void FloorWalker(short slot);
+void CeilingWalker(short slot);
+void FloorWalkerFromBehind(short slot);
+void CeilingWalkerFromBehind(short slot);
+void Swooper(short slot);
+void WaveFlyer(short slot);
+void FormationEscort(short slot);
+void Interceptor(short slot);
+void HomingFlyer(short slot);
+void AmbushDasher(short slot);

@@ -1,0 +1,288 @@
+// Drawing into the 640x480 back buffer with SDL's software renderer.
+// Both back ends share it, so the headless tests see the real pixels.
+#include <cstdio>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/kit_internal.h"
+
+namespace {
+
+SDL_Surface* gBackBuffer = nullptr;
+SDL_Renderer* gCanvas = nullptr;
+KitDrawState gDrawState = {0, 255, 255, 255, 255, 0};
+
+int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+// Blend mode, alpha, colour and filter for one image draw.
+void PrepareTexture(SDL_Texture* texture, bool transparent) {
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  Uint8 alpha = 255;
+  if (gDrawState.blendMode == 1) {
+    alpha = static_cast<Uint8>(gDrawState.blendParam);
+  } else if (gDrawState.blendMode == 2) {
+    blend = SDL_BLENDMODE_ADD;
+    alpha = static_cast<Uint8>(gDrawState.blendParam);
+  } else if (!transparent) {
+    blend = SDL_BLENDMODE_NONE;
+  }
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_SetTextureColorMod(texture, static_cast<Uint8>(gDrawState.brightR),
+                         static_cast<Uint8>(gDrawState.brightG), static_cast<Uint8>(gDrawState.brightB));
+  SDL_SetTextureScaleMode(texture, gDrawState.textureFilter == 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+void WriteLittle16(unsigned char* p, unsigned v) {
+  p[0] = static_cast<unsigned char>(v);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
+void WriteLittle32(unsigned char* p, unsigned v) {
+  WriteLittle16(p, v & 0xFFFF);
+  WriteLittle16(p + 2, v >> 16);
+}
+
+}  // namespace
+
+SDL_Renderer* KitCanvas() {
+  if (gCanvas != nullptr) return gCanvas;
+  gBackBuffer = SDL_CreateRGBSurfaceWithFormat(0, kKitScreenWidth, kKitScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (gBackBuffer == nullptr) {
+    std::fprintf(stderr, "KORVANEX: cannot create the back buffer: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  gCanvas = SDL_CreateSoftwareRenderer(gBackBuffer);
+  if (gCanvas == nullptr) {
+    std::fprintf(stderr, "KORVANEX: cannot create the software renderer: %s\n", SDL_GetError());
+    SDL_FreeSurface(gBackBuffer);
+    gBackBuffer = nullptr;
+    return nullptr;
+  }
+  SDL_FillRect(gBackBuffer, nullptr, 0xFF000000u);
+  return gCanvas;
+}
+
+SDL_Surface* KitBackBuffer() {
+  if (KitCanvas() == nullptr) return nullptr;
+  SDL_RenderFlush(gCanvas);
+  return gBackBuffer;
+}
+
+void KitClearBackBuffer() {
+  SDL_Surface* surface = KitBackBuffer();
+  // The surface's own clip is the renderer's clip rect; a clear covers everything.
+  if (surface != nullptr) {
+    SDL_Rect clip;
+    SDL_GetClipRect(surface, &clip);
+    SDL_SetClipRect(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0xFF000000u);
+    SDL_SetClipRect(surface, &clip);
+  }
+}
+
+void KitDestroyCanvas() {
+  if (gCanvas != nullptr) SDL_DestroyRenderer(gCanvas);
+  if (gBackBuffer != nullptr) SDL_FreeSurface(gBackBuffer);
+  gCanvas = nullptr;
+  gBackBuffer = nullptr;
+}
+
+const KitDrawState& KitCurrentDrawState() { return gDrawState; }
+
+void KitResetShared() {
+  KitReleaseAllImages();
+  ReleaseAllSounds(0);
+  KitCloseAllFiles();
+  KitResetTransparentColor();
+  gDrawState = {0, 255, 255, 255, 255, 0};
+  if (gCanvas != nullptr) {
+    SDL_RenderSetClipRect(gCanvas, nullptr);
+    KitClearBackBuffer();
+  }
+}
+
+void KitShutDownShared() {
+  KitResetShared();
+  KitDestroyCanvas();
+}
+
+void ClearWholeDrawTarget() { KitClearBackBuffer(); }
+
+void SelectDrawTarget(int) {}  // the back buffer is the only target
+
+void SetDefaultFontSize(int) {}
+void SetDefaultFontThickness(int) {}
+void SetDefaultFontType(int) {}
+
+void SetBlendMode(int mode, int param) {
+  gDrawState.blendMode = (mode == 1 || mode == 2) ? mode : 0;
+  gDrawState.blendParam = ClampByte(param);
+}
+
+void SetDrawBrightness(int r, int g, int b) {
+  gDrawState.brightR = ClampByte(r);
+  gDrawState.brightG = ClampByte(g);
+  gDrawState.brightB = ClampByte(b);
+}
+
+void SetTextureFilter(int mode) { gDrawState.textureFilter = mode == 1 ? 1 : 0; }
+
+void SetClipRect(int x1, int y1, int x2, int y2) {
+  SDL_Renderer* canvas = KitCanvas();
+  if (canvas == nullptr) return;
+  if (x1 < 0) x1 = 0;
+  if (y1 < 0) y1 = 0;
+  if (x2 > kKitScreenWidth) x2 = kKitScreenWidth;
+  if (y2 > kKitScreenHeight) y2 = kKitScreenHeight;
+  // An empty rect still clips: nothing is drawn until it is reset.
+  SDL_Rect rect = {x1, y1, x2 > x1 ? x2 - x1 : 0, y2 > y1 ? y2 - y1 : 0};
+  SDL_RenderSetClipRect(canvas, &rect);
+}
+
+void ResetClipRect() {
+  SDL_Renderer* canvas = KitCanvas();
+  if (canvas != nullptr) SDL_RenderSetClipRect(canvas, nullptr);
+}
+
+void DrawImage(int x, int y, int handle, int transparent) {
+  KitNoteDraw(KitDrawOpImage, handle, x, y, 1.0, 0.0);
+  SDL_Texture* texture = nullptr;
+  SDL_Rect source;
+  if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
+  PrepareTexture(texture, transparent != 0);
+  const SDL_Rect target = {x, y, source.w, source.h};
+  SDL_RenderCopy(gCanvas, texture, &source, &target);
+}
+
+void DrawImageRotated(int x, int y, double scale, double radians, int handle, int transparent, int flip) {
+  KitNoteDraw(KitDrawOpRotated, handle, x, y, scale, radians);
+  SDL_Texture* texture = nullptr;
+  SDL_Rect source;
+  if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
+  PrepareTexture(texture, transparent != 0);
+  const float w = static_cast<float>(source.w * scale);
+  const float h = static_cast<float>(source.h * scale);
+  const SDL_FRect target = {static_cast<float>(x) - w / 2, static_cast<float>(y) - h / 2, w, h};
+  const double degrees = radians * (180.0 / std::numbers::pi);
+  SDL_RenderCopyExF(gCanvas, texture, &source, &target, degrees, nullptr,
+                    flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
+                   int transparent) {
+  KitNoteDraw(KitDrawOpQuad, handle, x1, y1, 1.0, 0.0);
+  SDL_Texture* texture = nullptr;
+  SDL_Rect source;
+  if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
+  PrepareTexture(texture, transparent != 0);
+  int textureW = 0;
+  int textureH = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &textureW, &textureH);
+  if (textureW <= 0 || textureH <= 0) return;
+  const float u0 = static_cast<float>(source.x) / textureW;
+  const float v0 = static_cast<float>(source.y) / textureH;
+  const float u1 = static_cast<float>(source.x + source.w) / textureW;
+  const float v1 = static_cast<float>(source.y + source.h) / textureH;
+  // Geometry takes its tint from the vertices, not from the texture.
+  const SDL_Color tint = {static_cast<Uint8>(gDrawState.brightR), static_cast<Uint8>(gDrawState.brightG),
+                          static_cast<Uint8>(gDrawState.brightB),
+                          static_cast<Uint8>(gDrawState.blendMode == 0 ? 255 : gDrawState.blendParam)};
+  const SDL_Vertex corners[4] = {
+      {{static_cast<float>(x1), static_cast<float>(y1)}, tint, {u0, v0}},
+      {{static_cast<float>(x2), static_cast<float>(y2)}, tint, {u1, v0}},
+      {{static_cast<float>(x3), static_cast<float>(y3)}, tint, {u1, v1}},
+      {{static_cast<float>(x4), static_cast<float>(y4)}, tint, {u0, v1}},
+  };
+  const int triangles[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(gCanvas, texture, corners, 4, triangles, 6);
+}
+
+uint32_t MakeColor(int r, int g, int b) {
+  return 0xFF000000u | (static_cast<uint32_t>(ClampByte(r)) << 16) | (static_cast<uint32_t>(ClampByte(g)) << 8) |
+         static_cast<uint32_t>(ClampByte(b));
+}
+
+void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
+  KitNoteDraw(KitDrawOpRectangle, static_cast<int>(color), x1, y1, 1.0, 0.0);
+  SDL_Renderer* canvas = KitCanvas();
+  if (canvas == nullptr) return;
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  if (x2 == x1 || y2 == y1) return;
+  const int r = static_cast<int>((color >> 16) & 0xFF) * gDrawState.brightR / 255;
+  const int g = static_cast<int>((color >> 8) & 0xFF) * gDrawState.brightG / 255;
+  const int b = static_cast<int>(color & 0xFF) * gDrawState.brightB / 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  int alpha = 255;
+  if (gDrawState.blendMode == 1) {
+    blend = SDL_BLENDMODE_BLEND;
+    alpha = gDrawState.blendParam;
+  } else if (gDrawState.blendMode == 2) {
+    blend = SDL_BLENDMODE_ADD;
+    alpha = gDrawState.blendParam;
+  }
+  SDL_SetRenderDrawBlendMode(canvas, blend);
+  SDL_SetRenderDrawColor(canvas, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
+                         static_cast<Uint8>(alpha));
+  const SDL_Rect rect = {x1, y1, x2 - x1, y2 - y1};
+  if (filled != 0) {
+    SDL_RenderFillRect(canvas, &rect);
+  } else {
+    SDL_RenderDrawRect(canvas, &rect);
+  }
+}
+
+int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format, int, int, int) {
+  if (path == nullptr || format != 0) return -1;
+  if (x1 < 0) x1 = 0;
+  if (y1 < 0) y1 = 0;
+  if (x2 > kKitScreenWidth) x2 = kKitScreenWidth;
+  if (y2 > kKitScreenHeight) y2 = kKitScreenHeight;
+  if (x2 <= x1 || y2 <= y1) return -1;
+  SDL_Surface* surface = KitBackBuffer();
+  if (surface == nullptr) return -1;
+  const int width = x2 - x1;
+  const int height = y2 - y1;
+  const int rowBytes = (width * 3 + 3) & ~3;
+  const int headerBytes = 54;
+  std::vector<unsigned char> file(static_cast<size_t>(headerBytes + rowBytes * height), 0);
+  unsigned char* h = file.data();
+  h[0] = 'B';
+  h[1] = 'M';
+  WriteLittle32(h + 2, static_cast<unsigned>(file.size()));
+  WriteLittle32(h + 10, headerBytes);
+  WriteLittle32(h + 14, 40);
+  WriteLittle32(h + 18, static_cast<unsigned>(width));
+  WriteLittle32(h + 22, static_cast<unsigned>(height));  // positive: rows bottom-up
+  WriteLittle16(h + 26, 1);
+  WriteLittle16(h + 28, 24);
+  WriteLittle32(h + 34, static_cast<unsigned>(rowBytes * height));
+  WriteLittle32(h + 38, 2835);  // 72 dpi
+  WriteLittle32(h + 42, 2835);
+  for (int row = 0; row < height; row++) {
+    const uint32_t* source =
+        reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) +
+                                          static_cast<size_t>(y1 + row) * surface->pitch) + x1;
+    unsigned char* out = h + headerBytes + static_cast<size_t>(height - 1 - row) * rowBytes;
+    for (int x = 0; x < width; x++) {
+      out[x * 3 + 0] = static_cast<unsigned char>(source[x]);
+      out[x * 3 + 1] = static_cast<unsigned char>(source[x] >> 8);
+      out[x * 3 + 2] = static_cast<unsigned char>(source[x] >> 16);
+    }
+  }
+  std::FILE* f = std::fopen(path, "wb");
+  if (f == nullptr) {
+    std::fprintf(stderr, "KORVANEX: cannot write screenshot \"%s\"\n", path);
+    return -1;
+  }
+  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    std::fprintf(stderr, "KORVANEX: cannot write screenshot \"%s\"\n", path);
+    std::remove(path);
+    return -1;
+  }
+  return 0;
+}

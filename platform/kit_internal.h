@@ -1,0 +1,64 @@
+// What the shared kit code and the two back ends tell each other.
+// Not for the game: it sees only platform/kit.h.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+constexpr int kKitScreenWidth = 640;
+constexpr int kKitScreenHeight = 480;
+
+// ---- the back buffer (both back ends draw with SDL's software renderer) ----
+// Created on first use: a 640x480 ARGB8888 surface and its renderer.
+SDL_Renderer* KitCanvas();
+// The back buffer with every queued drawing command carried out.
+SDL_Surface* KitBackBuffer();
+void KitClearBackBuffer();
+void KitDestroyCanvas();
+
+// The state the drawing operations apply, as the draw log reports it.
+struct KitDrawState {
+  int blendMode;
+  int blendParam;
+  int brightR, brightG, brightB;
+  int textureFilter;
+};
+const KitDrawState& KitCurrentDrawState();
+
+// Forgets every image, sound and open file, the draw state and the
+// transparent colour. KitShutDownShared also frees the back buffer.
+void KitResetShared();
+void KitShutDownShared();
+
+// ---- images (kit_images.cpp) ----
+// Finds the texture and its rectangle for a live image handle. opaque
+// picks the copy whose colour-keyed pixels are drawn as stored.
+bool KitLookUpImage(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect);
+void KitReleaseAllImages();
+void KitResetTransparentColor();
+
+// ---- sounds (kit_sound.cpp) ----
+bool KitIsSoundHandle(int handle);
+int KitReleaseSound(int handle);
+
+// ---- files (kit_files.cpp) ----
+void KitCloseAllFiles();
+
+// ---- handles ----
+// A handle packs a kind bit, a generation and a slot, so a released
+// handle never reaches the slot's next occupant and 0 / -1 are never made.
+constexpr int kKitSoundHandleBit = 0x40000000;
+constexpr int kKitMaxSlots = 0xFFFF;
+inline int KitMakeHandle(int kindBit, int slot, int generation) {
+  return kindBit | ((generation & 0x3FFF) << 16) | (slot + 1);
+}
+inline int KitHandleSlot(int handle) { return (handle & 0xFFFF) - 1; }
+inline int KitHandleGeneration(int handle) { return (handle >> 16) & 0x3FFF; }
+inline int KitNextGeneration(int generation) { return generation >= 0x3FFF ? 1 : generation + 1; }
+
+// ---- notes to the back end (the headless one logs them, the SDL one ignores them) ----
+enum KitDrawOp { KitDrawOpImage, KitDrawOpRotated, KitDrawOpQuad, KitDrawOpRectangle };
+void KitNoteDraw(KitDrawOp op, int handle, int x, int y, double scale, double angle);
+enum KitSoundOp { KitSoundOpLoad, KitSoundOpPlay, KitSoundOpStop, KitSoundOpVolume, KitSoundOpRelease };
+void KitNoteSound(KitSoundOp op, int handle, int arg);

@@ -1,0 +1,354 @@
+#include "platform/mixer.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Voice {
+  bool loaded = false;
+  bool playing = false;
+  bool loop = false;
+  float gain = 1.0f;
+  // A decoded sound: frames of interleaved stereo.
+  std::vector<int16_t> samples;
+  size_t position = 0;  // in frames
+  // A streamed sound: the open file, and a converter to the mixer's format.
+  OggVorbis_File* ogg = nullptr;
+  SDL_AudioStream* stream = nullptr;
+  int streamChannels = 0;
+  int streamRate = 0;
+  bool inputEnded = false;  // the file is read to its end and the converter flushed
+};
+
+Voice gVoices[kMixerVoices];
+SDL_AudioDeviceID gDevice = 0;
+
+// Holds the audio device while voice state changes, so the callback
+// never sees a half-made change.
+class AudioLock {
+ public:
+  AudioLock() {
+    if (gDevice != 0) SDL_LockAudioDevice(gDevice);
+  }
+  ~AudioLock() {
+    if (gDevice != 0) SDL_UnlockAudioDevice(gDevice);
+  }
+  AudioLock(const AudioLock&) = delete;
+  AudioLock& operator=(const AudioLock&) = delete;
+};
+
+bool ValidVoice(int voice) { return voice >= 0 && voice < kMixerVoices && gVoices[voice].loaded; }
+
+void ClearVoice(Voice& v) {
+  if (v.ogg != nullptr) {
+    ov_clear(v.ogg);
+    delete v.ogg;
+  }
+  if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
+  v.loaded = false;
+  v.playing = false;
+  v.loop = false;
+  v.gain = 1.0f;
+  v.samples.clear();
+  v.samples.shrink_to_fit();
+  v.position = 0;
+  v.ogg = nullptr;
+  v.stream = nullptr;
+  v.streamChannels = 0;
+  v.streamRate = 0;
+  v.inputEnded = false;
+}
+
+bool LoadWav(const char* path, Voice& v, char* reason, size_t reasonSize) {
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &spec, &data, &length) == nullptr) {
+    std::snprintf(reason, reasonSize, "%s", SDL_GetError());
+    return false;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kMixerChannels, kMixerRate) <
+      0) {
+    std::snprintf(reason, reasonSize, "%s", SDL_GetError());
+    SDL_FreeWAV(data);
+    return false;
+  }
+  std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::memcpy(buffer.data(), data, length);
+  SDL_FreeWAV(data);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
+    std::snprintf(reason, reasonSize, "%s", SDL_GetError());
+    return false;
+  }
+  const size_t bytes = cvt.needed != 0 ? static_cast<size_t>(cvt.len_cvt) : length;
+  const size_t frames = bytes / (sizeof(int16_t) * kMixerChannels);
+  v.samples.resize(frames * kMixerChannels);
+  if (frames > 0) std::memcpy(v.samples.data(), buffer.data(), frames * kMixerChannels * sizeof(int16_t));
+  return true;
+}
+
+const char* OggErrorText(int code) {
+  switch (code) {
+    case OV_EREAD: return "read error";
+    case OV_ENOTVORBIS: return "not a Vorbis stream";
+    case OV_EVERSION: return "unsupported Vorbis version";
+    case OV_EBADHEADER: return "bad Vorbis header";
+    case OV_EFAULT: return "decoder fault";
+    default: return "corrupt Ogg Vorbis data";
+  }
+}
+
+// Makes a converter from the format of the bitstream now being read.
+bool RenewStream(Voice& v, int channels, int rate) {
+  if (v.stream != nullptr && channels == v.streamChannels && rate == v.streamRate) return true;
+  if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
+  v.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, kMixerChannels,
+                                kMixerRate);
+  v.streamChannels = channels;
+  v.streamRate = rate;
+  return v.stream != nullptr;
+}
+
+bool OpenOgg(const char* path, Voice& v, char* reason, size_t reasonSize) {
+  v.ogg = new OggVorbis_File;
+  const int opened = ov_fopen(path, v.ogg);
+  if (opened != 0) {
+    delete v.ogg;
+    v.ogg = nullptr;
+    std::snprintf(reason, reasonSize, "%s", OggErrorText(opened));
+    return false;
+  }
+  const vorbis_info* info = ov_info(v.ogg, -1);
+  if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0 ||
+      !RenewStream(v, info->channels, static_cast<int>(info->rate))) {
+    std::snprintf(reason, reasonSize, "unsupported Vorbis format");
+    return false;
+  }
+  // Decode the start once, so a file that cannot play fails here.
+  char probe[4096];
+  int bitstream = 0;
+  const long got = ov_read(v.ogg, probe, sizeof probe, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
+  if (got < 0 || ov_pcm_seek(v.ogg, 0) != 0) {
+    std::snprintf(reason, reasonSize, "%s", OggErrorText(static_cast<int>(got < 0 ? got : OV_EREAD)));
+    return false;
+  }
+  return true;
+}
+
+// Decodes one more piece of the file into the converter; at the end of the
+// file a looping voice goes back to the start, any other one is flushed.
+void FeedStream(Voice& v, bool& seekedWithoutData) {
+  char buffer[4096];
+  int bitstream = 0;
+  const long got = ov_read(v.ogg, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
+  if (got > 0) {
+    const vorbis_info* info = ov_info(v.ogg, bitstream);
+    if (info != nullptr && !RenewStream(v, info->channels, static_cast<int>(info->rate))) {
+      v.inputEnded = true;
+      return;
+    }
+    SDL_AudioStreamPut(v.stream, buffer, static_cast<int>(got));
+    seekedWithoutData = false;
+    return;
+  }
+  if (got == OV_HOLE) return;
+  // The end of the file, or damage that ends it.
+  if (got == 0 && v.loop && !seekedWithoutData && ov_pcm_seek(v.ogg, 0) == 0) {
+    seekedWithoutData = true;
+    return;
+  }
+  SDL_AudioStreamFlush(v.stream);
+  v.inputEnded = true;
+}
+
+void MixDecoded(Voice& v, float* mix, int frames) {
+  const size_t total = v.samples.size() / kMixerChannels;
+  int done = 0;
+  while (done < frames) {
+    if (v.position >= total) {
+      if (!v.loop || total == 0) {
+        v.playing = false;
+        v.position = total;
+        return;
+      }
+      v.position = 0;
+    }
+    const size_t count = std::min(static_cast<size_t>(frames - done), total - v.position);
+    const int16_t* source = v.samples.data() + v.position * kMixerChannels;
+    float* target = mix + static_cast<size_t>(done) * kMixerChannels;
+    for (size_t i = 0; i < count * kMixerChannels; i++) target[i] += source[i] * v.gain;
+    v.position += count;
+    done += static_cast<int>(count);
+  }
+}
+
+void MixStreamed(Voice& v, float* mix, int frames) {
+  int16_t buffer[1024 * kMixerChannels];
+  const int frameBytes = static_cast<int>(sizeof(int16_t)) * kMixerChannels;
+  bool seekedWithoutData = false;
+  int done = 0;
+  while (done < frames) {
+    const int available = SDL_AudioStreamAvailable(v.stream) / frameBytes;
+    if (available <= 0) {
+      if (v.inputEnded) {
+        v.playing = false;
+        return;
+      }
+      FeedStream(v, seekedWithoutData);
+      continue;
+    }
+    int want = frames - done;
+    if (want > available) want = available;
+    if (want > 1024) want = 1024;
+    const int got = SDL_AudioStreamGet(v.stream, buffer, want * frameBytes) / frameBytes;
+    if (got <= 0) {
+      v.playing = false;
+      return;
+    }
+    float* target = mix + static_cast<size_t>(done) * kMixerChannels;
+    for (int i = 0; i < got * kMixerChannels; i++) target[i] += buffer[i] * v.gain;
+    done += got;
+  }
+}
+
+void Rewind(Voice& v) {
+  v.position = 0;
+  if (v.ogg != nullptr) {
+    SDL_AudioStreamClear(v.stream);
+    v.inputEnded = ov_pcm_seek(v.ogg, 0) != 0;
+  }
+}
+
+}  // namespace
+
+int MixerLoad(const char* path) {
+  char reason[256] = "cannot open the file";
+  Voice loaded;
+  bool ok = false;
+  char magic[4] = {};
+  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (file != nullptr) {
+    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    std::fclose(file);
+    if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
+      ok = LoadWav(path, loaded, reason, sizeof reason);
+    } else if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) {
+      ok = OpenOgg(path, loaded, reason, sizeof reason);
+    } else {
+      std::snprintf(reason, sizeof reason, "not a WAV or Ogg Vorbis file");
+    }
+  }
+  if (ok) {
+    AudioLock lock;
+    for (int i = 0; i < kMixerVoices; i++) {
+      if (gVoices[i].loaded) continue;
+      Voice& v = gVoices[i];
+      v.samples.swap(loaded.samples);
+      v.ogg = loaded.ogg;
+      v.stream = loaded.stream;
+      v.streamChannels = loaded.streamChannels;
+      v.streamRate = loaded.streamRate;
+      v.inputEnded = false;
+      v.position = 0;
+      v.gain = 1.0f;
+      v.playing = false;
+      v.loop = false;
+      v.loaded = true;
+      return i;
+    }
+    std::snprintf(reason, sizeof reason, "too many sounds loaded");
+  }
+  ClearVoice(loaded);
+  std::fprintf(stderr, "KORVANEX: cannot load sound \"%s\": %s\n", path != nullptr ? path : "", reason);
+  return -1;
+}
+
+void MixerRelease(int voice) {
+  if (!ValidVoice(voice)) return;
+  // Detach under the lock, free outside it.
+  Voice released;
+  {
+    AudioLock lock;
+    Voice& v = gVoices[voice];
+    released.samples.swap(v.samples);
+    released.ogg = v.ogg;
+    released.stream = v.stream;
+    v.ogg = nullptr;
+    v.stream = nullptr;
+    ClearVoice(v);
+  }
+  ClearVoice(released);
+}
+
+bool MixerVoiceLoaded(int voice) { return ValidVoice(voice); }
+
+void MixerPlay(int voice, bool loop, bool fromStart) {
+  if (!ValidVoice(voice)) return;
+  AudioLock lock;
+  Voice& v = gVoices[voice];
+  const bool finished = v.ogg != nullptr ? v.inputEnded : v.position >= v.samples.size() / kMixerChannels;
+  if (fromStart || finished) Rewind(v);
+  v.loop = loop;
+  v.playing = true;
+}
+
+void MixerStop(int voice) {
+  if (!ValidVoice(voice)) return;
+  AudioLock lock;
+  gVoices[voice].playing = false;
+}
+
+bool MixerIsPlaying(int voice) {
+  if (!ValidVoice(voice)) return false;
+  AudioLock lock;
+  return gVoices[voice].playing;
+}
+
+void MixerSetVolume(int voice, int volume) {
+  if (!ValidVoice(voice)) return;
+  // 1000 x log10(v / 255) hundredths of a decibel, as an amplitude factor.
+  float gain = 0.0f;
+  if (volume >= 255) {
+    gain = 1.0f;
+  } else if (volume > 0) {
+    const double hundredthsOfDb = 1000.0 * std::log10(volume / 255.0);
+    gain = static_cast<float>(std::pow(10.0, hundredthsOfDb / 2000.0));
+  }
+  AudioLock lock;
+  gVoices[voice].gain = gain;
+}
+
+void MixerPull(int16_t* out, int frames) {
+  constexpr int kChunk = 1024;
+  float mix[kChunk * kMixerChannels];
+  while (frames > 0) {
+    const int n = frames < kChunk ? frames : kChunk;
+    std::memset(mix, 0, sizeof mix);
+    for (Voice& v : gVoices) {
+      // A muted voice still runs, so it ends when it would have.
+      if (!v.loaded || !v.playing) continue;
+      if (v.ogg != nullptr) {
+        MixStreamed(v, mix, n);
+      } else {
+        MixDecoded(v, mix, n);
+      }
+    }
+    for (int i = 0; i < n * kMixerChannels; i++) {
+      const float s = std::nearbyint(mix[i]);
+      out[i] = static_cast<int16_t>(s > 32767.0f ? 32767.0f : (s < -32768.0f ? -32768.0f : s));
+    }
+    out += n * kMixerChannels;
+    frames -= n;
+  }
+}
+
+void MixerAttachDevice(SDL_AudioDeviceID device) { gDevice = device; }

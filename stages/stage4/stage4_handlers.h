@@ -1,0 +1,56 @@
+// Stage 4's actor, part and enemy-bullet handlers, reached through the
+// per-stage dispatchers of the handler tables.
+#pragma once
+
+#include "engine/actors.h"
+
+// Actors.
+void Stage4Boss(short slot);
+void Stage4MidBoss(short slot);
+void Stage4ShiftingGunPod(short slot);
+void Stage4HatchCarrier(short slot);
+void Stage4LaserWheel(short slot);
+void Stage4TurretMount(short slot);
+void Stage4EdgeFireBand(short slot);
+void Stage4DartFighter(short slot);
+void Stage4HatchDrone(short slot);
+void Stage4FortressGate(short slot);
+void Stage4RotatingRing(short slot);
+void Stage4PistonCrusher(short slot);
+void Stage4SlidingBlockMount(short slot);
+void Stage4BatteringRam(short slot);
+void Stage4SwoopingCraft(short slot);
+
+// Parts.
+void Stage4CarrierHatchPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4GateLaserCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4GateWallPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4GateGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4UpperTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4LowerTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4RingSegmentPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4PistonShaftPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4PistonHeadPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4SlidingBlockPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4WheelLaserPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4BossCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4BossArmPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4BossShellPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4BossLaserArmPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4BossLaserCannonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4ExhaustPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4MidBossCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4MidBossHullPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4MidBossPistonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4MidBossTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage4MidBossBeaconPart(Actor* pool, short slot, ActorPart* parts, short index);
+
+// Enemy bullets.
+void Stage4WorldShotBullet(short slot);
+void Stage4BouncingBullet(short slot);
+void Stage4BounceTrailBullet(short slot);
+void Stage4GrowingOrbBullet(short slot);
+void Stage4BurstShellBullet(short slot);
+void Stage4LaserBeamBullet(short slot);
+void Stage4LaserChargeBullet(short slot);
+void Stage4LaserMuzzleRingBullet(short slot);

@@ -1,0 +1,66 @@
+// Stage 5's actor, part and enemy-bullet handlers, reached through the
+// per-stage dispatchers of the handler tables.
+#pragma once
+
+#include "engine/actors.h"
+
+// Actors.
+void Stage5BossForm1(short slot);
+void Stage5BossForm2(short slot);
+void Stage5BossForm3(short slot);
+void Stage5BossForm4(short slot);
+void Stage5BossForm5(short slot);
+void Stage5CirclingDrone(short slot);
+void Stage5CirclingDroneMirror(short slot);
+void Stage5HatchTurretBase(short slot);
+void Stage5FixedCannon(short slot);
+void Stage5ArmGunBlock(short slot);
+void Stage5ShutterGate(short slot);
+void Stage5Charger(short slot);
+void Stage5PodGenerator(short slot);
+void Stage5RisingPod(short slot);
+void Stage5Bomber(short slot);
+void Stage5GunRing(short slot);
+void Stage5BomberDeflector(short slot);
+void Stage5SolidBlock(short slot);
+void Stage5BlockAnimation(short slot);
+void Stage5GeneratorHatchAnimation(short slot);
+
+// Parts.
+void Stage5SolidBlockPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5HatchTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5ChargerGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5PodGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5ArmGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BomberJetPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5ShutterBlockPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5RingGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossArmUnitPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossRearUnitPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossSmallGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossMissileLauncherPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossLongCannonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossUpperPodPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossLowerPodPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossArmGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossFlameGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossSidePlatePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossJawPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossSweepCannonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossRearLauncherPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossHullHalfPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossTorpedoBayPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossLaserEmitterPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossArmourPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossPistonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossPistonHeadPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage5BossPistonChainPart(Actor* pool, short slot, ActorPart* parts, short index);
+
+// Enemy bullets.
+void Stage5DoubleShotBullet(short slot);
+void Stage5CurvingFlameBullet(short slot);
+void Stage5DashMissileBullet(short slot);
+void Stage5SmokePuffBullet(short slot);
+void Stage5TurningMissileBullet(short slot);

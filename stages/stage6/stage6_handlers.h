@@ -1,0 +1,67 @@
+// Stage 6's actor, part and enemy-bullet handlers, reached through the
+// per-stage dispatchers of the handler tables.
+#pragma once
+
+#include "engine/actors.h"
+
+// Actors.
+void Stage6Boss(short slot);
+void Stage6WalkerRobot(short slot);
+void Stage6BigWalker(short slot);
+void Stage6ArmouredEntrance(short slot);
+void Stage6RotatingGunBar(short slot);
+void Stage6FloorMissileCrawler(short slot);
+void Stage6CeilingMissileCrawler(short slot);
+void Stage6FastScrollWaveGate(short slot);
+void Stage6FastScrollWaveGateB(short slot);
+void Stage6Crusher(short slot);
+void Stage6BarCage(short slot);
+void Stage6DoorBlock(short slot);
+void Stage6TurretBlock(short slot);
+void Stage6ConveyorTower(short slot);
+void Stage6WarpGate(short slot);
+void Stage6Windmill(short slot);
+void Stage6ShutterBlock(short slot);
+void Stage6BigWalkerRearLegs(short slot);
+
+// Parts.
+void Stage6CrusherBlockPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BreakableBarPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6SlidingDoorPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6WallTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6CageCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6ConveyorSegmentPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6SpikePistonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6TowerTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6WarpPortalPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6WindmillBladePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6RobotLegPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6RobotHeadCannonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6RobotGrenadeHatchPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BigWalkerLegPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BigWalkerCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BigWalkerLaserPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BigWalkerGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6ShutterSlabPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossShellCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossCorePart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossShellPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossCrusherArmPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BarGunPodPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossArmGunPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossFlameCannonPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6WarpSparkPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossArmTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossArmLinkPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BigWalkerRearLegPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage6BossLampPart(Actor* pool, short slot, ActorPart* parts, short index);
+
+// Enemy bullets.
+void Stage6FlameShellBullet(short slot);
+void Stage6DoubleShotBullet(short slot);
+void Stage6FootShotBullet(short slot);
+void Stage6BrakingAimBullet(short slot);
+void Stage6GrowingFlameBullet(short slot);
+void Stage6PortalInwardParticleBullet(short slot);
+void Stage6PortalOutwardParticleBullet(short slot);
+void Stage6LevellingMissileBullet(short slot);

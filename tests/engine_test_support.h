@@ -1,0 +1,89 @@
+// Shared set-up of the engine tests: a clean stage with the view at the
+// world origin, table-entry swaps and a count of random draws.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/actors.h"
+#include "engine/angles.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/collisions.h"
+#include "engine/hit_geometry.h"
+#include "engine/pending_decls.h"
+#include "engine/rank_score.h"
+#include "engine/stage_script.h"
+#include "shell/game_state.h"
+#include "shell/sound.h"
+
+namespace engine_test {
+
+// Empty pools, stage 1, no scroll, the view and the camera window on the
+// world rectangle 0..640 x 0..400, no loops, no timers.
+inline void ResetEngine(short stage = 1) {
+  BuildSineTables();
+  ClearAllPools();
+  gStageNumber = stage;
+  gStageClearTimer = 0;
+  gClearBulletsFlag = 0;
+  gSolidActorTimer = 0;
+  gSolidPartTimer = 0;
+  gMusicPhase = 0;
+  for (int& v : gStageWorkA) v = 0;
+  gScrollStepX = gScrollStepY = 0;
+  gBackLayerSpeed = 0;
+  gScreenOffsetX = gScreenOffsetY = 0;
+  gCameraLeft = 0;
+  gCameraRight = 640;
+  gCameraTop = 0;
+  gCameraBottom = 400;
+  gWrapYTop = gWrapYBottom = 0;
+  gTimeRank = 0;
+  gPlayerX = 100;
+  gPlayerY = 200;
+}
+
+// Swaps one handler-table entry for the life of the object.
+template <typename Handler>
+class ScopedHandler {
+ public:
+  ScopedHandler(Handler& entry, Handler replacement) : entry_(entry), saved_(entry) {
+    entry_ = replacement;
+  }
+  ~ScopedHandler() { entry_ = saved_; }
+  ScopedHandler(const ScopedHandler&) = delete;
+  ScopedHandler& operator=(const ScopedHandler&) = delete;
+
+ private:
+  Handler& entry_;
+  Handler saved_;
+};
+
+// The game's generator, stepped here without touching its state.
+inline int NextDraw(uint32_t& state) {
+  state = state * 214013u + 2531011u;
+  return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+// How many draws have been made since SeedRuntimeRandom(seed): the next
+// few draws are looked up in the sequence that seed starts. Consumes them.
+inline int DrawsSinceSeed(uint32_t seed) {
+  int next[4];
+  for (int& v : next) v = RuntimeRandom();
+  uint32_t state = seed;
+  for (int k = 0; k < 200000; ++k) {
+    uint32_t probe = state;
+    bool match = true;
+    for (int v : next) {
+      if (NextDraw(probe) != v) {
+        match = false;
+        break;
+      }
+    }
+    if (match) return k;
+    NextDraw(state);
+  }
+  return -1;
+}
+
+}  // namespace engine_test

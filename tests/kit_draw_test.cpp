@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "tests/kit_fixtures.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kYellow = 0xFFFFFF00u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kMagenta = 0xFFFF00FFu;
+
+int Red(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+int Green(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
+int Blue(uint32_t p) { return static_cast<int>(p & 0xFF); }
+
+class KitDraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    ASSERT_EQ(InitializeKit(), 0);
+    SetTransparentColor(255, 0, 255);
+  }
+  void TearDown() override { HeadlessReset(); }
+
+  // Writes the pixels as a BMP and loads it.
+  int Image(int w, int h, const std::vector<uint32_t>& pixels) {
+    const std::string path = dir_.File("image" + std::to_string(count_++) + ".bmp");
+    WriteBmp24(path, w, h, pixels);
+    return LoadImageFile(path.c_str());
+  }
+  int Solid(int w, int h, uint32_t color) {
+    return Image(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, color));
+  }
+  // Four quadrants: red top-left, green top-right, blue bottom-right, yellow bottom-left.
+  int Quadrants(int size) {
+    std::vector<uint32_t> p(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; y++) {
+      for (int x = 0; x < size; x++) {
+        const bool right = x >= size / 2;
+        const bool bottom = y >= size / 2;
+        p[static_cast<size_t>(y) * size + x] = bottom ? (right ? kBlue : kYellow) : (right ? kGreen : kRed);
+      }
+    }
+    return Image(size, size, p);
+  }
+
+  KitTempDir dir_;
+  int count_ = 0;
+};
+
+TEST_F(KitDraw, MagentaIsTransparentOnlyWithTheFlagAndOnlyExactly) {
+  // Red with a magenta pixel at (1,1) and a nearly-magenta one at (2,1).
+  std::vector<uint32_t> pixels(16, kRed);
+  pixels[1 * 4 + 1] = kMagenta;
+  pixels[1 * 4 + 2] = 0xFFFE00FFu;
+  const int keyed = Image(4, 4, pixels);
+  ASSERT_GT(keyed, 0);
+  DrawRectangle(0, 0, 100, 100, MakeColor(0, 0, 255), 1);
+  DrawImage(10, 10, keyed, 1);
+  EXPECT_EQ(HeadlessPixel(10, 10), kRed);
+  EXPECT_EQ(HeadlessPixel(11, 11), kBlue);        // the blue background shows through
+  EXPECT_EQ(HeadlessPixel(12, 11), 0xFFFE00FFu);  // only the exact colour is keyed
+  DrawImage(20, 10, keyed, 0);
+  EXPECT_EQ(HeadlessPixel(21, 11), kMagenta);     // opaque draw shows the stored colour
+
+  // An image loaded before the colour was set keeps its magenta.
+  HeadlessReset();
+  const int unkeyed = Image(4, 4, pixels);
+  DrawImage(10, 10, unkeyed, 1);
+  EXPECT_EQ(HeadlessPixel(11, 11), kMagenta);
+}
+
+TEST_F(KitDraw, BlendModesOnImagesAndRectangles) {
+  struct Case {
+    int mode, param;
+    int expected;  // the grey level over a background of 100
+  };
+  const Case cases[] = {
+      {0, 17, 255},                     // opaque ignores the parameter
+      {1, 255, 255},
+      {1, 128, 100 + (155 * 128) / 255},  // halfway between background and image
+      {1, 0, 100},
+      {2, 128, 228},                    // additive: 100 + 255 * 128 / 255
+      {2, 255, 255},                    // and saturates
+  };
+  const int white = Solid(8, 8, kWhite);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " param " + std::to_string(c.param));
+    SetBlendMode(0, 0);
+    DrawRectangle(0, 0, 640, 480, MakeColor(100, 100, 100), 1);
+    SetBlendMode(c.mode, c.param);
+    DrawImage(10, 10, white, 1);
+    DrawRectangle(30, 10, 38, 18, MakeColor(255, 255, 255), 1);
+    DrawImageRotated(54, 14, 1.0, 0.0, white, 1, 0);
+    DrawImageQuad(70, 10, 78, 10, 78, 18, 70, 18, white, 1);
+    for (int x : {13, 33, 53, 73}) {
+      SCOPED_TRACE("x " + std::to_string(x));
+      const uint32_t p = HeadlessPixel(x, 13);
+      EXPECT_NEAR(Red(p), c.expected, 1);
+      EXPECT_NEAR(Green(p), c.expected, 1);
+      EXPECT_NEAR(Blue(p), c.expected, 1);
+    }
+  }
+  // Additive on a coloured background brightens each channel.
+  SetBlendMode(0, 0);
+  DrawRectangle(0, 0, 640, 480, MakeColor(40, 80, 120), 1);
+  SetBlendMode(2, 255);
+  DrawImage(10, 10, Solid(4, 4, 0xFF102030u), 1);
+  EXPECT_EQ(HeadlessPixel(11, 11), 0xFF3870A8u);
+}
+
+TEST_F(KitDraw, BrightnessMultipliesColours) {
+  const int white = Solid(8, 8, kWhite);
+  SetDrawBrightness(128, 64, 255);
+  DrawImage(0, 0, white, 1);
+  DrawImageRotated(24, 4, 1.0, 0.0, white, 1, 0);
+  DrawImageQuad(40, 0, 48, 0, 48, 8, 40, 8, white, 1);
+  DrawRectangle(60, 0, 68, 8, MakeColor(255, 255, 255), 1);
+  for (int x : {3, 23, 43, 63}) {
+    SCOPED_TRACE("x " + std::to_string(x));
+    const uint32_t p = HeadlessPixel(x, 3);
+    EXPECT_NEAR(Red(p), 128, 1);
+    EXPECT_NEAR(Green(p), 64, 1);
+    EXPECT_EQ(Blue(p), 255);
+  }
+  SetDrawBrightness(255, 255, 255);
+  DrawImage(100, 0, white, 1);
+  EXPECT_EQ(HeadlessPixel(103, 3), kWhite);
+}
+
+TEST_F(KitDraw, RotationTurnsClockwiseAboutTheCentre) {
+  // 16x16 red with a green 4x4 block in the top-left corner.
+  std::vector<uint32_t> p(256, kRed);
+  for (int y = 0; y < 4; y++) {
+    for (int x = 0; x < 4; x++) p[static_cast<size_t>(y) * 16 + x] = kGreen;
+  }
+  const int image = Image(16, 16, p);
+  DrawImageRotated(100, 100, 1.0, std::numbers::pi / 2, image, 1, 0);
+  // The image spans 92..107; a quarter turn clockwise takes the top-left
+  // corner to the top-right.
+  EXPECT_EQ(HeadlessPixel(106, 93), kGreen);
+  EXPECT_EQ(HeadlessPixel(93, 93), kRed);
+  EXPECT_EQ(HeadlessPixel(93, 106), kRed);
+  EXPECT_EQ(HeadlessPixel(91, 100), kBlack);
+  EXPECT_EQ(HeadlessPixel(108, 100), kBlack);
+
+  // Twice the size, no turn: 84..115, corner block 84..91.
+  DrawImageRotated(300, 100, 2.0, 0.0, image, 1, 0);
+  EXPECT_EQ(HeadlessPixel(285, 85), kGreen);
+  EXPECT_EQ(HeadlessPixel(293, 85), kRed);
+  EXPECT_EQ(HeadlessPixel(315, 115), kRed);
+  EXPECT_EQ(HeadlessPixel(283, 100), kBlack);
+  EXPECT_EQ(HeadlessPixel(316, 100), kBlack);
+
+  // Flipped: the block moves to the top-right.
+  DrawImageRotated(500, 100, 1.0, 0.0, image, 1, 1);
+  EXPECT_EQ(HeadlessPixel(506, 93), kGreen);
+  EXPECT_EQ(HeadlessPixel(493, 93), kRed);
+}
+
+TEST_F(KitDraw, QuadMapsImageCornersToTheGivenCorners) {
+  const int image = Quadrants(8);
+  // Corners from top-left clockwise.
+  DrawImageQuad(100, 100, 200, 100, 200, 200, 100, 200, image, 1);
+  EXPECT_EQ(HeadlessPixel(120, 120), kRed);
+  EXPECT_EQ(HeadlessPixel(180, 120), kGreen);
+  EXPECT_EQ(HeadlessPixel(180, 180), kBlue);
+  EXPECT_EQ(HeadlessPixel(120, 180), kYellow);
+  EXPECT_EQ(HeadlessPixel(99, 150), kBlack);
+  EXPECT_EQ(HeadlessPixel(150, 201), kBlack);
+
+  // The image's top-left given at the top-right: a quarter turn clockwise.
+  DrawImageQuad(400, 100, 400, 200, 300, 200, 300, 100, image, 1);
+  EXPECT_EQ(HeadlessPixel(380, 120), kRed);
+  EXPECT_EQ(HeadlessPixel(380, 180), kGreen);
+  EXPECT_EQ(HeadlessPixel(320, 180), kBlue);
+  EXPECT_EQ(HeadlessPixel(320, 120), kYellow);
+
+  // A free shape: a trapezoid narrowing to the bottom.
+  DrawImageQuad(400, 300, 600, 300, 550, 400, 450, 400, image, 1);
+  EXPECT_EQ(HeadlessPixel(410, 305), kRed);
+  EXPECT_EQ(HeadlessPixel(590, 305), kGreen);
+  EXPECT_EQ(HeadlessPixel(430, 395), kBlack);  // outside the narrowed bottom
+  EXPECT_EQ(HeadlessPixel(460, 395), kYellow);
+}
+
+TEST_F(KitDraw, ClipRectExcludesRightAndBottomEdges) {
+  SetClipRect(50, 60, 70, 80);
+  DrawRectangle(0, 0, 640, 480, MakeColor(255, 255, 255), 1);
+  EXPECT_EQ(HeadlessPixel(50, 60), kWhite);
+  EXPECT_EQ(HeadlessPixel(69, 79), kWhite);
+  EXPECT_EQ(HeadlessPixel(70, 79), kBlack);
+  EXPECT_EQ(HeadlessPixel(69, 80), kBlack);
+  EXPECT_EQ(HeadlessPixel(49, 60), kBlack);
+  EXPECT_EQ(HeadlessPixel(50, 59), kBlack);
+  // Images are clipped too.
+  DrawImage(60, 70, Solid(20, 20, kRed), 1);
+  EXPECT_EQ(HeadlessPixel(69, 79), kRed);
+  EXPECT_EQ(HeadlessPixel(75, 75), kBlack);
+  ResetClipRect();
+  DrawRectangle(0, 0, 640, 480, MakeColor(0, 255, 0), 1);
+  EXPECT_EQ(HeadlessPixel(639, 479), kGreen);
+  // A clear ignores the clip rect.
+  SetClipRect(0, 0, 10, 10);
+  ClearWholeDrawTarget();
+  EXPECT_EQ(HeadlessPixel(300, 300), kBlack);
+}
+
+TEST_F(KitDraw, FilledAndOutlinedRectanglesEndBeforeTheSecondCorner) {
+  DrawRectangle(10, 10, 20, 20, MakeColor(255, 0, 0), 1);
+  EXPECT_EQ(HeadlessPixel(10, 10), kRed);
+  EXPECT_EQ(HeadlessPixel(15, 15), kRed);
+  EXPECT_EQ(HeadlessPixel(19, 19), kRed);
+  EXPECT_EQ(HeadlessPixel(20, 19), kBlack);
+  EXPECT_EQ(HeadlessPixel(19, 20), kBlack);
+
+  DrawRectangle(40, 10, 50, 20, MakeColor(0, 255, 0), 0);
+  for (auto [x, y] : {std::pair{40, 10}, {49, 10}, {40, 19}, {49, 19}, {45, 10}, {40, 15}, {49, 15}, {45, 19}}) {
+    EXPECT_EQ(HeadlessPixel(x, y), kGreen) << x << "," << y;
+  }
+  EXPECT_EQ(HeadlessPixel(45, 15), kBlack);  // hollow
+  EXPECT_EQ(HeadlessPixel(50, 15), kBlack);
+  EXPECT_EQ(HeadlessPixel(45, 20), kBlack);
+}
+
+TEST_F(KitDraw, TextureFilterChoosesNearestOrBilinear) {
+  // Black and white side by side, stretched eight times.
+  const int image = Image(2, 1, {kBlack, kWhite});
+  auto greysAcross = [](int y) {
+    int greys = 0;
+    for (int x = 92; x < 108; x++) {
+      const int r = Red(HeadlessPixel(x, y));
+      if (r > 20 && r < 235) greys++;
+    }
+    return greys;
+  };
+  SetTextureFilter(0);
+  DrawImageRotated(100, 100, 8.0, 0.0, image, 1, 0);
+  EXPECT_EQ(greysAcross(100), 0);
+  EXPECT_EQ(Red(HeadlessPixel(93, 100)), 0);
+  EXPECT_EQ(Red(HeadlessPixel(106, 100)), 255);
+  SetTextureFilter(1);
+  DrawImageRotated(100, 200, 8.0, 0.0, image, 1, 0);
+  EXPECT_GT(greysAcross(200), 0);
+}
+
+TEST_F(KitDraw, BadHandlesDrawNothing) {
+  const int image = Solid(4, 4, kWhite);
+  const int released = Solid(4, 4, kWhite);
+  ASSERT_EQ(ReleaseHandle(released), 0);
+  for (int handle : {0, -1, released, image + 12345}) {
+    DrawImage(0, 0, handle, 1);
+    DrawImageRotated(20, 20, 1.0, 0.5, handle, 1, 0);
+    DrawImageQuad(0, 0, 50, 0, 50, 50, 0, 50, handle, 1);
+  }
+  for (int y = 0; y < 60; y++) {
+    for (int x = 0; x < 60; x++) ASSERT_EQ(HeadlessPixel(x, y), kBlack) << x << "," << y;
+  }
+}
+
+TEST_F(KitDraw, DrawLogRecordsCallsWithStateOnlyWhileEnabled) {
+  const int image = Solid(4, 4, kWhite);
+  DrawImage(1, 2, image, 1);
+  EXPECT_TRUE(HeadlessDrawLog().empty());
+  HeadlessEnableDrawLog(true);
+  SetBlendMode(2, 77);
+  SetDrawBrightness(10, 20, 30);
+  DrawImage(1, 2, image, 1);
+  DrawImageRotated(5, 6, 1.5, 0.25, image, 1, 0);
+  DrawImageQuad(7, 8, 9, 8, 9, 9, 7, 9, image, 1);
+  DrawRectangle(3, 4, 5, 6, MakeColor(1, 2, 3), 1);
+  HeadlessEnableDrawLog(false);
+  DrawImage(1, 2, image, 1);
+  const auto& log = HeadlessDrawLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].op, HeadlessDrawOp::Image);
+  EXPECT_EQ(log[0].handle, image);
+  EXPECT_EQ(log[0].x, 1);
+  EXPECT_EQ(log[0].y, 2);
+  EXPECT_EQ(log[0].blendMode, 2);
+  EXPECT_EQ(log[0].blendParam, 77);
+  EXPECT_EQ(log[0].brightG, 20);
+  EXPECT_EQ(log[1].op, HeadlessDrawOp::Rotated);
+  EXPECT_DOUBLE_EQ(log[1].scale, 1.5);
+  EXPECT_DOUBLE_EQ(log[1].angle, 0.25);
+  EXPECT_EQ(log[2].op, HeadlessDrawOp::Quad);
+  EXPECT_EQ(log[3].op, HeadlessDrawOp::Rectangle);
+  EXPECT_EQ(static_cast<uint32_t>(log[3].handle), MakeColor(1, 2, 3));
+  HeadlessClearDrawLog();
+  EXPECT_TRUE(HeadlessDrawLog().empty());
+}
+
+}  // namespace

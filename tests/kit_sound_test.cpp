@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "platform/mixer.h"
+#include "tests/kit_fixtures.h"
+
+namespace {
+
+class KitSound : public ::testing::Test {
+ protected:
+  void SetUp() override { HeadlessReset(); }
+  void TearDown() override { HeadlessReset(); }
+
+  std::vector<int16_t> Pull(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * kMixerChannels);
+    MixerPull(out.data(), frames);
+    return out;
+  }
+  int Load(const std::string& path) { return LoadSoundFile(path.c_str(), 3, -1); }
+
+  KitTempDir dir_;
+};
+
+std::vector<int16_t> Constant(int frames, int channels, int16_t value) {
+  return std::vector<int16_t>(static_cast<size_t>(frames) * channels, value);
+}
+
+// RMS of the left channel over [from, from + count) frames.
+double Rms(const std::vector<int16_t>& s, int from, int count) {
+  double sum = 0;
+  for (int i = from; i < from + count; i++) sum += static_cast<double>(s[static_cast<size_t>(i) * 2]) * s[static_cast<size_t>(i) * 2];
+  return std::sqrt(sum / count);
+}
+
+TEST_F(KitSound, WavAndOggLoadAndKeepTheirPlayState) {
+  WriteWav16(dir_.File("a.wav"), 22050, 1, Constant(1000, 1, 1000));
+  ASSERT_TRUE(WriteOgg(dir_.File("b.ogg"), 44100, 2, SineFrames(4400, 2, 100, 0.5f)));
+  const int wav = Load(dir_.File("a.wav"));
+  const int ogg = Load(dir_.File("b.ogg"));
+  ASSERT_GT(wav, 0);
+  ASSERT_GT(ogg, 0);
+  EXPECT_NE(wav, ogg);
+  for (int h : {wav, ogg}) {
+    SCOPED_TRACE(h);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    EXPECT_EQ(PlaySoundHandle(h, 1, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(h), 1);  // nothing pulls the mixer: it plays until told
+    HeadlessFinishSound(h);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    EXPECT_EQ(PlaySoundHandle(h, 3, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    EXPECT_EQ(StopSoundHandle(h), 0);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+  }
+  HeadlessClearSoundLog();
+  SetSoundVolume(128, wav);
+  PlaySoundHandle(wav, 3, 1);
+  StopSoundHandle(wav);
+  ReleaseHandle(wav);
+  const auto& log = HeadlessSoundLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0].op, HeadlessSoundOp::Volume);
+  EXPECT_EQ(log[0].arg, 128);
+  EXPECT_EQ(log[1].op, HeadlessSoundOp::Play);
+  EXPECT_EQ(log[1].arg, 3);
+  EXPECT_EQ(log[2].op, HeadlessSoundOp::Stop);
+  EXPECT_EQ(log[3].op, HeadlessSoundOp::Release);
+  EXPECT_EQ(log[3].handle, wav);
+  EXPECT_EQ(PlaySoundHandle(wav, 1, 1), -1);
+  EXPECT_EQ(IsSoundPlaying(wav), 0);
+  EXPECT_EQ(IsSoundPlaying(ogg), 0);
+}
+
+TEST_F(KitSound, PlayedOnceEndsAtItsLength) {
+  const int frames = 4400;
+  WriteWav16(dir_.File("a.wav"), 44100, 2, Constant(frames, 2, 5000));
+  ASSERT_TRUE(WriteOgg(dir_.File("a.ogg"), 44100, 2, SineFrames(frames, 2, 100, 0.5f)));
+  for (const char* name : {"a.wav", "a.ogg"}) {
+    SCOPED_TRACE(name);
+    const int h = Load(dir_.File(name));
+    ASSERT_GT(h, 0);
+    PlaySoundHandle(h, 1, 1);
+    const std::vector<int16_t> head = Pull(frames - 200);
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    EXPECT_GT(Rms(head, 0, frames - 200), 2000);
+    const std::vector<int16_t> tail = Pull(600);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    EXPECT_EQ(Rms(tail, 400, 200), 0.0);  // silence after the end
+    ReleaseHandle(h);
+  }
+}
+
+TEST_F(KitSound, LoopsWrapWithoutAGap) {
+  // 44 whole periods, so the looped signal is one unbroken sine.
+  const int frames = 4400;
+  ASSERT_TRUE(WriteOgg(dir_.File("loop.ogg"), 44100, 2, SineFrames(frames, 2, 100, 0.5f)));
+  std::vector<int16_t> wav;
+  for (float v : SineFrames(frames, 2, 100, 0.5f)) wav.push_back(static_cast<int16_t>(v * 32767));
+  WriteWav16(dir_.File("loop.wav"), 44100, 2, wav);
+  for (const char* name : {"loop.ogg", "loop.wav"}) {
+    SCOPED_TRACE(name);
+    const int h = Load(dir_.File(name));
+    ASSERT_GT(h, 0);
+    PlaySoundHandle(h, 3, 1);
+    const std::vector<int16_t> out = Pull(frames * 3 + 500);
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    const double expected = 0.5 * 32767 / std::sqrt(2.0);
+    // Every half period across both seams carries the full signal.
+    for (int from = 100; from + 50 <= frames * 3 + 500; from += 25) {
+      ASSERT_NEAR(Rms(out, from, 50), expected, expected * 0.15) << "at frame " << from;
+    }
+    ReleaseHandle(h);
+  }
+}
+
+TEST_F(KitSound, NewPlayRestartsTheOneVoice) {
+  std::vector<int16_t> ramp;
+  for (int i = 0; i < 4000; i++) {
+    ramp.push_back(static_cast<int16_t>(i * 4));
+    ramp.push_back(static_cast<int16_t>(i * 4));
+  }
+  WriteWav16(dir_.File("ramp.wav"), 44100, 2, ramp);
+  const int h = Load(dir_.File("ramp.wav"));
+  PlaySoundHandle(h, 1, 1);
+  const std::vector<int16_t> first = Pull(1000);
+  EXPECT_EQ(first[999 * 2], 999 * 4);
+  PlaySoundHandle(h, 1, 1);  // a second instance would add to the first
+  const std::vector<int16_t> again = Pull(10);
+  for (int i = 0; i < 10; i++) EXPECT_EQ(again[static_cast<size_t>(i) * 2], i * 4);
+}
+
+TEST_F(KitSound, VolumeFollowsTheDecibelCurve) {
+  const int16_t level = 16000;
+  WriteWav16(dir_.File("dc.wav"), 44100, 2, Constant(20000, 2, level));
+  const int h = Load(dir_.File("dc.wav"));
+  for (int volume : {255, 191, 128, 64, 1}) {
+    SCOPED_TRACE(volume);
+    SetSoundVolume(volume, h);
+    PlaySoundHandle(h, 1, 1);
+    const std::vector<int16_t> out = Pull(100);
+    const double hundredthsOfDb = 2000.0 * std::log10(out[100] / static_cast<double>(level));
+    EXPECT_NEAR(hundredthsOfDb, 1000.0 * std::log10(volume / 255.0), 2.0);
+  }
+  for (int volume : {0, -5}) {
+    SetSoundVolume(volume, h);
+    PlaySoundHandle(h, 1, 1);
+    EXPECT_EQ(Rms(Pull(100), 0, 100), 0.0);
+    EXPECT_EQ(IsSoundPlaying(h), 1);  // silent, still running
+  }
+}
+
+TEST_F(KitSound, WavIsConvertedToTheMixerRate) {
+  // A tenth of a second of mono at 22050 Hz plays for a tenth of a second.
+  WriteWav16(dir_.File("low.wav"), 22050, 1, Constant(2205, 1, 8000));
+  const int h = Load(dir_.File("low.wav"));
+  PlaySoundHandle(h, 1, 1);
+  const std::vector<int16_t> out = Pull(4300);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  EXPECT_NEAR(out[2000 * 2], 8000, 80);
+  EXPECT_NEAR(out[2000 * 2 + 1], 8000, 80);  // both channels
+  Pull(250);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+}
+
+TEST_F(KitSound, MissingOrCorruptFilesGiveMinusOneAndSayWhich) {
+  ASSERT_TRUE(WriteOgg(dir_.File("good.ogg"), 44100, 1, SineFrames(2000, 1, 100, 0.5f)));
+  const std::vector<unsigned char> ogg = ReadBytes(dir_.File("good.ogg"));
+  WriteBytes(dir_.File("head.ogg"), std::vector<unsigned char>(ogg.begin(), ogg.begin() + 60));
+  std::vector<unsigned char> junkOgg = {'O', 'g', 'g', 'S'};
+  junkOgg.resize(500, 0x5A);
+  WriteBytes(dir_.File("junk.ogg"), junkOgg);
+  std::vector<unsigned char> junkWav = {'R', 'I', 'F', 'F', 0x10, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  junkWav.resize(100, 0x33);
+  WriteBytes(dir_.File("junk.wav"), junkWav);
+  WriteBytes(dir_.File("text.wav"), {'n', 'o', 'i', 's', 'e'});
+  WriteBytes(dir_.File("empty.ogg"), {});
+  for (const char* name : {"missing.wav", "head.ogg", "junk.ogg", "junk.wav", "text.wav", "empty.ogg"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_.File(name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(path), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  for (int h : {0, -1}) {
+    EXPECT_EQ(PlaySoundHandle(h, 1, 1), -1);
+    EXPECT_EQ(StopSoundHandle(h), -1);
+    EXPECT_EQ(SetSoundVolume(100, h), -1);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    EXPECT_EQ(ReleaseHandle(h), 0);
+  }
+}
+
+TEST_F(KitSound, ReleaseAllSoundsFreesEveryHandleButNoImage) {
+  WriteWav16(dir_.File("a.wav"), 44100, 1, Constant(100, 1, 1));
+  WriteBmp24(dir_.File("i.bmp"), 1, 1, {0xFFFFFFFFu});
+  const int a = Load(dir_.File("a.wav"));
+  const int b = Load(dir_.File("a.wav"));
+  const int image = LoadImageFile(dir_.File("i.bmp").c_str());
+  PlaySoundHandle(a, 3, 1);
+  HeadlessClearSoundLog();
+  ReleaseAllSounds(0);
+  EXPECT_EQ(HeadlessSoundLog().size(), 2u);
+  EXPECT_EQ(IsSoundPlaying(a), 0);
+  EXPECT_EQ(PlaySoundHandle(b, 1, 1), -1);
+  EXPECT_EQ(GetImageSize(image, nullptr, nullptr), 0);
+  EXPECT_EQ(Rms(Pull(10), 0, 10), 0.0);
+}
+
+}  // namespace

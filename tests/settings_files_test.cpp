@@ -1,0 +1,437 @@
+// The Option/ files and screenshots, each test in its own temporary folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
+#include "shell/title_menu.h"
+
+namespace {
+
+constexpr int kDefaultKeyByAction[10] = {75, 72, 77, 80, 44, 45, 46, 25, 19, 16};
+
+void WriteText(const std::string& path, const std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::string ReadText(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return "<missing>";
+  std::string text;
+  char buffer[256];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+long FileSize(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+int CountLines(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+class SettingsFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
+    char pattern[] = "/tmp/korvanex_settings_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_EQ(mkdir("Option", 0755), 0);
+    ResetToPowerOn();
+  }
+
+  void TearDown() override {
+    ASSERT_EQ(chdir(oldDir_), 0);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+    gMenuPage = MenuPageTop;
+    gMenuCursor[MenuPageTop] = 0;
+    gDemoActive = 0;
+    for (int& counter : gButtonCounters) counter = 0;
+  }
+
+  // Everything these files set holds 0 at power-on.
+  static void ResetToPowerOn() {
+    gSoundEffectVolume = 0;
+    gMusicVolume = 0;
+    for (int& bit : gPadButtonOfAction) bit = 0;
+    for (int& key : gKeyOfAction) key = 0;
+    for (int& score : gHighScores) score = 0;
+    for (short& progress : gStageProgress) progress = 0;
+    gScreenshotCounter = 0;
+    gMenuPage = MenuPageTop;
+    gMenuCursor[MenuPageTop] = GameModeNormal;
+    gDemoActive = 0;
+    for (int& counter : gButtonCounters) counter = 0;
+  }
+
+  static void ExpectDefaultAssignments() {
+    EXPECT_EQ(gPadButtonOfAction[ActionShot], 4);
+    EXPECT_EQ(gPadButtonOfAction[ActionChargeWeapon], 5);
+    EXPECT_EQ(gPadButtonOfAction[ActionWeaponChange], 6);
+    EXPECT_EQ(gPadButtonOfAction[ActionScreenShot], 8);
+    for (int a = 0; a < 10; a++) EXPECT_EQ(gKeyOfAction[a], kDefaultKeyByAction[a]) << "action " << a;
+  }
+
+  // A valid, non-default set of assignment files.
+  static void WriteCustomAssignments() {
+    const int pads[4] = {9, 7, 11, 10};
+    for (int i = 0; i < 4; i++) WriteText("Option/conf" + std::to_string(i) + ".dat", std::to_string(pads[i]) + "\r\n");
+    for (int i = 0; i < 10; i++) WriteText("Option/confKey" + std::to_string(i) + ".dat", std::to_string(2 + i) + "\r\n");
+  }
+
+  char oldDir_[4096];
+  std::string dir_;
+};
+
+TEST_F(SettingsFilesTest, FirstRunWithoutFiles) {
+  LoadConfigFiles();
+  LoadHighScores();
+  LoadStageProgress();
+  LoadScreenshotCounter();
+  EXPECT_EQ(gSoundEffectVolume, 0);
+  EXPECT_EQ(gMusicVolume, 0);
+  ExpectDefaultAssignments();
+  for (int d = 0; d < 4; d++) {
+    EXPECT_EQ(gHighScores[d], 0);
+    EXPECT_EQ(gStageProgress[d], 1);
+  }
+  EXPECT_EQ(gScreenshotCounter, 0);
+}
+
+TEST_F(SettingsFilesTest, ConfigRoundTripInFileOrder) {
+  gSoundEffectVolume = 75;
+  gMusicVolume = 25;
+  gPadButtonOfAction[ActionShot] = 7;
+  gPadButtonOfAction[ActionChargeWeapon] = 11;
+  gPadButtonOfAction[ActionWeaponChange] = 4;
+  gPadButtonOfAction[ActionScreenShot] = 9;
+  for (int a = 0; a < 10; a++) gKeyOfAction[a] = 30 + a;  // by Action: left 30, up 31, right 32, down 33, ...
+  SaveConfigFiles();
+
+  const struct {
+    const char* path;
+    const char* text;
+  } expected[] = {
+      {"Option/volumese.dat", "75\r\n"}, {"Option/volumemusic.dat", "25\r\n"}, {"Option/conf0.dat", "7\r\n"},
+      {"Option/conf1.dat", "11\r\n"},    {"Option/conf2.dat", "4\r\n"},        {"Option/conf3.dat", "9\r\n"},
+      {"Option/confKey0.dat", "30\r\n"}, {"Option/confKey1.dat", "32\r\n"},    {"Option/confKey2.dat", "31\r\n"},
+      {"Option/confKey3.dat", "33\r\n"}, {"Option/confKey4.dat", "34\r\n"},    {"Option/confKey5.dat", "35\r\n"},
+      {"Option/confKey6.dat", "36\r\n"}, {"Option/confKey7.dat", "37\r\n"},    {"Option/confKey8.dat", "38\r\n"},
+      {"Option/confKey9.dat", "39\r\n"},
+  };
+  for (const auto& file : expected) EXPECT_EQ(ReadText(file.path), file.text) << file.path;
+  EXPECT_FALSE(Exists("Option/conf4.dat"));
+  EXPECT_FALSE(Exists("Option/confKey10.dat"));
+
+  ResetToPowerOn();
+  LoadConfigFiles();
+  EXPECT_EQ(gSoundEffectVolume, 75);
+  EXPECT_EQ(gMusicVolume, 25);
+  EXPECT_EQ(gPadButtonOfAction[ActionShot], 7);
+  EXPECT_EQ(gPadButtonOfAction[ActionChargeWeapon], 11);
+  EXPECT_EQ(gPadButtonOfAction[ActionWeaponChange], 4);
+  EXPECT_EQ(gPadButtonOfAction[ActionScreenShot], 9);
+  for (int a = 0; a < 10; a++) EXPECT_EQ(gKeyOfAction[a], 30 + a) << "action " << a;
+}
+
+TEST_F(SettingsFilesTest, NumberReadingAndVolumeClamping) {
+  const struct {
+    const char* text;
+    int expected;  // -1: the value stays as it was (50)
+  } cases[] = {
+      {"25", 25},         {"25\r\n", 25},     {" \t\r\n 50 junk", 50}, {"+75\r\n", 75},    {"100x", 100},
+      {"abc", -1},        {"", -1},           {"-", -1},               {"- 5", -1},        {"x25", -1},
+      {"150", 100},       {"-20", 0},         {"99999999999999999999999999", 100},     {"-99999999999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+    WriteText("Option/volumese.dat", c.text);
+    gSoundEffectVolume = 50;
+    LoadConfigFiles();
+    EXPECT_EQ(gSoundEffectVolume, c.expected < 0 ? 50 : c.expected);
+  }
+}
+
+TEST_F(SettingsFilesTest, EqualShotAndChargeButtonsMeanDefaults) {
+  WriteCustomAssignments();
+  WriteText("Option/conf1.dat", "9\r\n");  // the same as conf0
+  WriteText("Option/volumemusic.dat", "50\r\n");
+  LoadConfigFiles();
+  ExpectDefaultAssignments();
+  EXPECT_EQ(gMusicVolume, 50);
+
+  // While the two are equal the config page's RETURN writes nothing.
+  std::system("rm -f Option/*");
+  gPadButtonOfAction[ActionChargeWeapon] = gPadButtonOfAction[ActionShot];
+  SaveConfigFiles();
+  EXPECT_FALSE(Exists("Option/volumese.dat"));
+  EXPECT_FALSE(Exists("Option/conf0.dat"));
+}
+
+TEST_F(SettingsFilesTest, AssignmentsOutOfRangeMeanDefaults) {
+  const struct {
+    const char* path;
+    const char* text;
+    bool usable;
+  } cases[] = {
+      {"Option/conf0.dat", "16", false},     {"Option/conf1.dat", "-1", false},
+      {"Option/conf3.dat", "99999999999999", false}, {"Option/conf2.dat", "0", true},
+      {"Option/conf3.dat", "15", true},      {"Option/confKey0.dat", "256", false},
+      {"Option/confKey9.dat", "-3", false},  {"Option/confKey4.dat", "-99999999999999", false},
+      {"Option/confKey7.dat", "255", true},  {"Option/confKey8.dat", "0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.path << " \"" << c.text << '"');
+    ResetToPowerOn();
+    WriteCustomAssignments();
+    WriteText("Option/volumese.dat", "25\r\n");
+    WriteText(c.path, c.text);
+    LoadConfigFiles();
+    if (c.usable) {
+      EXPECT_EQ(gPadButtonOfAction[ActionShot], 9);
+      EXPECT_EQ(gKeyOfAction[ActionBackToTitle], std::string(c.path) == "Option/confKey8.dat" ? 0 : 10);
+    } else {
+      ExpectDefaultAssignments();
+    }
+    EXPECT_EQ(gSoundEffectVolume, 25);
+  }
+}
+
+TEST_F(SettingsFilesTest, HighScoresReadSavedOnlyByANormalGame) {
+  WriteText("Option/score_easy.dat", "12345\r\n");
+  WriteText("Option/score_normal.dat", "-7\r\n");
+  WriteText("Option/score_hard.dat", "lots");
+  WriteText("Option/score_insane.dat", "99999999999999999");
+  LoadHighScores();
+  EXPECT_EQ(gHighScores[DifficultyEasy], 12345);
+  EXPECT_EQ(gHighScores[DifficultyNormal], 0);
+  EXPECT_EQ(gHighScores[DifficultyHard], 0);
+  EXPECT_EQ(gHighScores[DifficultyInsane], INT_MAX);
+
+  gHighScores[DifficultyHard] = 4321000;
+  gMenuCursor[MenuPageTop] = GameModePractice;
+  SaveHighScore(DifficultyHard);
+  gMenuCursor[MenuPageTop] = GameModeNormal;
+  gDemoActive = 1;
+  SaveHighScore(DifficultyHard);
+  gDemoActive = 0;
+  EXPECT_EQ(ReadText("Option/score_hard.dat"), "lots");
+  SaveHighScore(4);
+  SaveHighScore(-1);
+  SaveHighScore(DifficultyHard);
+  EXPECT_EQ(ReadText("Option/score_hard.dat"), "4321000\r\n");
+  EXPECT_EQ(ReadText("Option/score_easy.dat"), "12345\r\n");
+}
+
+TEST_F(SettingsFilesTest, StageProgressClampedAndOnlyRaised) {
+  WriteText("Option/start0.dat", "5");
+  WriteText("Option/start1.dat", "9\r\n");
+  WriteText("Option/start2.dat", "-3\r\n");
+  WriteText("Option/start3.dat", "0");
+  LoadStageProgress();
+  EXPECT_EQ(gStageProgress[0], 5);
+  EXPECT_EQ(gStageProgress[1], 7);
+  EXPECT_EQ(gStageProgress[2], 1);
+  EXPECT_EQ(gStageProgress[3], 1);
+
+  SaveStageProgress(DifficultyEasy, 4);  // lower: kept
+  SaveStageProgress(DifficultyEasy, 5);  // equal: kept
+  EXPECT_EQ(ReadText("Option/start0.dat"), "5");
+  SaveStageProgress(DifficultyHard, 8);
+  SaveStageProgress(DifficultyHard, 0);
+  SaveStageProgress(5, 3);
+  gMenuCursor[MenuPageTop] = GameModePractice;
+  SaveStageProgress(DifficultyHard, 4);
+  gMenuCursor[MenuPageTop] = GameModeNormal;
+  EXPECT_EQ(gStageProgress[2], 1);
+  EXPECT_EQ(ReadText("Option/start2.dat"), "-3\r\n");
+  SaveStageProgress(DifficultyHard, 4);
+  EXPECT_EQ(gStageProgress[2], 4);
+  EXPECT_EQ(ReadText("Option/start2.dat"), "4\r\n");
+  SaveStageProgress(DifficultyEasy, 7);
+  EXPECT_EQ(ReadText("Option/start0.dat"), "7\r\n");
+}
+
+TEST_F(SettingsFilesTest, UnwritableFolderGivesOneLinePerSave) {
+  for (bool folderIsAFile : {false, true}) {
+    SCOPED_TRACE(folderIsAFile ? "Option is a regular file" : "no Option folder");
+    ResetToPowerOn();
+    std::system("rm -rf Option");
+    if (folderIsAFile) WriteText("Option", "not a folder");
+
+    LoadConfigFiles();
+    LoadStageProgress();
+    ExpectDefaultAssignments();
+    EXPECT_EQ(gStageProgress[0], 1);
+
+    const struct {
+      const char* name;
+      void (*save)();
+      const char* file;
+    } saves[] = {
+        {"settings", [] { SaveConfigFiles(); }, "Option/volumese.dat"},
+        {"high score", [] { SaveHighScore(DifficultyNormal); }, "Option/score_normal.dat"},
+        {"progress", [] { SaveStageProgress(DifficultyNormal, 3); }, "Option/start1.dat"},
+        {"screenshot counter", [] { SaveScreenshotCounter(); }, "Option/savess.dat"},
+    };
+    for (const auto& s : saves) {
+      SCOPED_TRACE(s.name);
+      testing::internal::CaptureStderr();
+      s.save();
+      const std::string message = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(CountLines(message), 1) << message;
+      EXPECT_NE(message.find(s.file), std::string::npos) << message;
+    }
+    // The game goes on with the raised value.
+    EXPECT_EQ(gStageProgress[DifficultyNormal], 3);
+  }
+}
+
+class ScreenshotTest : public SettingsFilesTest {
+ protected:
+  void SetUp() override {
+    SettingsFilesTest::SetUp();
+    ASSERT_EQ(mkdir("ScreenShots", 0755), 0);
+    gPadButtonOfAction[ActionScreenShot] = 8;
+  }
+};
+
+TEST_F(ScreenshotTest, PressSavesTheNextNumberAndTheCounterAtOnce) {
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(FileSize("ScreenShots/SS0000.bmp"), 921654);
+  EXPECT_EQ(gScreenshotCounter, 1);
+  EXPECT_EQ(ReadText("Option/savess.dat"), "1\r\n");
+
+  // Held, not pressed: nothing.
+  gButtonCounters[8] = 2;
+  TakeScreenshotOnRequest();
+  EXPECT_FALSE(Exists("ScreenShots/SS0001.bmp"));
+
+  // Numbers beyond four digits keep all their digits.
+  gScreenshotCounter = 12345;
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_TRUE(Exists("ScreenShots/SS12345.bmp"));
+  EXPECT_EQ(ReadText("Option/savess.dat"), "12346\r\n");
+
+  // A run killed now starts the next one after the last screenshot.
+  gScreenshotCounter = 0;
+  LoadScreenshotCounter();
+  EXPECT_EQ(gScreenshotCounter, 12346);
+}
+
+TEST_F(ScreenshotTest, FileHoldsThePictureDrawnSoFar) {
+  HeadlessReset();
+  ASSERT_EQ(InitializeKit(), 0);
+  ASSERT_EQ(ClearDrawTarget(nullptr), 0);
+  DrawRectangle(0, 0, 640, 480, MakeColor(10, 20, 30), 1);
+  DrawRectangle(100, 50, 300, 200, MakeColor(255, 0, 128), 1);
+  DrawRectangle(639, 479, 640, 480, MakeColor(1, 2, 3), 1);
+  DrawRectangle(0, 0, 1, 1, MakeColor(200, 150, 100), 1);
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+
+  FILE* file = std::fopen("ScreenShots/SS0000.bmp", "rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<unsigned char> bytes(1000000);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  std::fclose(file);
+  ASSERT_EQ(bytes.size(), 921654u);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_EQ(bytes[1], 'M');
+  EXPECT_EQ(bytes[28], 24);  // bits per pixel
+  const unsigned offset = bytes[10] | bytes[11] << 8 | bytes[12] << 16 | static_cast<unsigned>(bytes[13]) << 24;
+  ASSERT_EQ(offset, 54u);
+  const uint32_t* picture = HeadlessBackBuffer();
+  ASSERT_NE(picture, nullptr);
+  int mismatches = 0;
+  for (int y = 0; y < 480; y++) {
+    for (int x = 0; x < 640; x++) {
+      // Rows bottom-up, blue-green-red.
+      const unsigned char* p = &bytes[offset + (479 - y) * 640 * 3 + x * 3];
+      const uint32_t rgb = static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
+      mismatches += rgb != (picture[y * 640 + x] & 0xFFFFFF);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(HeadlessPixel(200, 100) & 0xFFFFFF, 0xFF0080u);
+  ShutDownKit();
+}
+
+TEST_F(ScreenshotTest, NoScreenshotOnConfigPagesOrWhenTurnedOff) {
+  gButtonCounters[8] = 1;
+  gMenuPage = MenuPageConfig;
+  TakeScreenshotOnRequest();
+  gMenuPage = MenuPageSound;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(gScreenshotCounter, 0);
+
+  gMenuPage = MenuPageTop;
+  WriteText("Option/savess.dat", "-1\r\n");
+  LoadScreenshotCounter();
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(gScreenshotCounter, -1);
+  EXPECT_FALSE(Exists("ScreenShots/SS0000.bmp"));
+  EXPECT_FALSE(Exists("ScreenShots/SS-001.bmp"));
+  EXPECT_EQ(ReadText("Option/savess.dat"), "-1\r\n");
+
+  // The last number there is turns screenshots off instead of wrapping.
+  gScreenshotCounter = INT_MAX;
+  TakeScreenshotOnRequest();
+  EXPECT_TRUE(Exists("ScreenShots/SS2147483647.bmp"));
+  EXPECT_EQ(gScreenshotCounter, -1);
+}
+
+TEST_F(ScreenshotTest, FollowsTheAssignedButton) {
+  gPadButtonOfAction[ActionScreenShot] = 11;
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(gScreenshotCounter, 0);
+  gButtonCounters[11] = 1;
+  TakeScreenshotOnRequest();
+  gButtonCounters[11] = 0;
+  EXPECT_EQ(gScreenshotCounter, 1);
+}
+
+TEST_F(ScreenshotTest, MissingFolderStillAdvancesTheCounter) {
+  std::system("rm -rf ScreenShots");
+  gScreenshotCounter = 7;
+  gButtonCounters[8] = 1;
+  testing::internal::CaptureStderr();
+  TakeScreenshotOnRequest();
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(message), 1) << message;
+  EXPECT_NE(message.find("ScreenShots/SS0007.bmp"), std::string::npos) << message;
+  EXPECT_EQ(gScreenshotCounter, 8);
+  EXPECT_EQ(ReadText("Option/savess.dat"), "8\r\n");
+}
+
+}  // namespace
