@@ -14,6 +14,8 @@ cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang
 cmake --build "$build" --target fmf_fuzz -j "$(nproc)"
 mkdir -p "$build/corpus" "$build/crashes"
 # The first folder collects what the run finds; the seeds are only read.
-"$build/tests/fuzz/fmf_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+# Leaks are left to the sanitizer test build, which replays the seeds: a
+# leak scan after every input would cost most of the run.
+"$build/tests/fuzz/fmf_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 -detect_leaks=0 \
   -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/" \
   "$build/corpus" "$root/tests/fuzz/corpus"
