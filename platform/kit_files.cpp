@@ -38,14 +38,35 @@ int ReadTextLine(char* buffer, int size, int handle) {
   int c = std::getc(file);
   if (c == EOF) return -1;
   int stored = 0;
-  while (c != EOF && c != '\n') {
+  for (;;) {
+    if (c == EOF || c == '\n') break;
     if (c == '\r') {
       const int next = std::getc(file);
       if (next == '\n' || next == EOF) break;
-      if (next != EOF) std::ungetc(next, file);
+      std::ungetc(next, file);
     }
-    if (stored < size - 1) buffer[stored++] = static_cast<char>(c);
+    if (stored == size - 1) {
+      // A full buffer leaves the rest of a long line for the next read; a
+      // buffer with no room at all skips the line, so reading still moves on.
+      if (stored > 0) {
+        std::ungetc(c, file);
+        break;
+      }
+      c = std::getc(file);
+      continue;
+    }
+    buffer[stored++] = static_cast<char>(c);
     c = std::getc(file);
+    if (stored == size - 1) {
+      // The line ends exactly here: take its line ending with it.
+      if (c == '\r') {
+        const int next = std::getc(file);
+        if (next == '\n' || next == EOF) break;
+        std::ungetc(next, file);
+      } else if (c == '\n' || c == EOF) {
+        break;
+      }
+    }
   }
   buffer[stored] = '\0';
   return stored;

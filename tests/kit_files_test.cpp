@@ -46,7 +46,7 @@ TEST_F(KitFiles, LineReaderSplitsOnCrLfAndLf) {
       {"one\ntwo", 64, {"one", "two"}},                   // LF only, no final newline
       {"a\r\n\r\nb\r\n", 64, {"a", "", "b"}},             // an empty line is a line
       {"a\rb\r\nc\r", 64, {"a\rb", "c"}},                  // a lone CR is text, except at the very end
-      {"abcdefgh\r\nxy\r\n", 4, {"abc", "xy"}},           // too long: cut, the rest skipped
+      {"abcdefgh\r\nxy\r\n", 4, {"abc", "def", "gh", "xy"}},  // too long: the rest comes next
       {"abc\r\n", 4, {"abc"}},                            // exactly fits
       {"abc\r\n", 1, {""}},
       {"", 64, {}},

@@ -387,10 +387,8 @@ TEST(EndingText, ReaderEdgeCases) {
   EXPECT_STREQ(gEndingText[63], "LINE 63");
 }
 
-// A line longer than 63 characters reads as two (the first 63, then the
-// rest). The kit's line reader skips the rest of a long line instead, so
-// this waits until the reader keeps it for the next read.
-TEST(EndingText, DISABLED_ALongerLineIsReadAsTwo) {
+// A line longer than 63 characters reads as two (the first 63, then the rest).
+TEST(EndingText, ALongerLineIsReadAsTwo) {
   const TempDir dir("korvanex_ending_long");
   WorkingFolder folder(dir.path);
   std::ofstream("data/ed.txt", std::ios::binary) << std::string(63, 'B') << "CDEFGHI\r\nNEXT\r\n";
