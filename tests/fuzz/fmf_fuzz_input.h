@@ -45,11 +45,15 @@ inline void RunFmfFuzzInput(const uint8_t* data, size_t size) {
       }
     }
     gMapLoopRows = 0;
-    const std::vector<uint8_t> bytes(data, data + size);
-    StageMapSet maps;
-    std::string text;
-    std::string message;
-    if (ReadStageMapBytes(bytes, bytes, {}, {1}, &maps, &message)) WriteMapSource(maps, &text, &message);
+    // The decompiler, on maps of a size a stage can have (larger ones cost
+    // time and test nothing new).
+    if (static_cast<uint64_t>(map.width) * map.height <= 640u * 80u) {
+      const std::vector<uint8_t> bytes(data, data + size);
+      StageMapSet maps;
+      std::string text;
+      std::string message;
+      if (ReadStageMapBytes(bytes, bytes, {}, {1}, &maps, &message)) WriteMapSource(maps, &text, &message);
+    }
   }
   DestroyFmfMap(&map);
 }
