@@ -1,7 +1,45 @@
-// Collisions between actors, shots, bullets and the ship; damage and kill score.
+// All combat contact of a stage: the player's shots against actors and
+// their parts, the ship against actors, parts and boxes, enemy bullets
+// against the ship, the special shots and solid actors; damage, kill score
+// and the ship's death.
 #pragma once
 
-struct Actor;
+#include "engine/actors.h"
 
-// Tests one actor against the player's shots and the ship.
+// Strict: touching circles do not overlap.
+bool CirclesOverlap(double x1, double y1, double x2, double y2, double r1, double r2);
+// Circle 1 moved by length this frame. The angle is read as radians, as the
+// game always has: its samples lie along that direction, not along the
+// 1024-step angle the callers pass.
+bool IsSweptCircleHit(double x1, double y1, double x2, double y2, double r1, double r2,
+                      double length, double angle);
+
+bool IsPlayerTouchingActor(Actor* pool, short slot);
+// 1 for a deadly contact, else 0. A push box only flags the push-down.
+short TestPlayerVsPart(ActorPart* parts, short index, bool shieldBreaking);
+bool IsBulletHittingPlayer(short bulletSlot);
+bool IsBulletHittingSpecialShot(short bulletSlot, short shotSlot);
+void TestBulletVsSolidActors(short bulletSlot);
+void TestShotVsActor(Actor* pool, short shotSlot, short slot);
+// Keeps the candidate target of a steering shot.
+void TrackHomingTarget(short shotSlot, double x, double y);
+
+// The passes, run by the actor walk and the bullet walk after the handlers.
 void CollideActor(Actor* pool, short slot);
+void CollideEnemyBullet(short bulletSlot);
+
+// amount minus the hit points before the hit (above 0: the hit had damage
+// to spare), or 0 for a target that cannot be damaged.
+int DamageActor(Actor* pool, short slot, int amount);
+int DamagePart(ActorPart* parts, short index, int amount);
+void CheckActorKilled(Actor* pool, short slot);
+void CheckPartKilled(ActorPart* parts, short index);
+void ResolveUnlockCode();
+// d + 1 for difficulty d.
+int KillScoreUnit();
+
+// Starts the ship's death (nothing while it is already dying).
+void KillPlayer();
+// Called after every deadly contact: spends a full shield, or drops it
+// when the ship died.
+void ConsumeShield();

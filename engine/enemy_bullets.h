@@ -1,8 +1,50 @@
-// The enemy-bullet pool, its generic types and the laser protocol.
+// The enemy-bullet pool: spawning from the bottom and the top, binding to
+// the part that fires, the shared mover and the walk, the bullet types every
+// stage shares, and the laser protocol between an emitter part and its
+// bullets.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/actors.h"
+
+// One enemy projectile. Plain data: the pools are cleared with memset.
 struct EnemyBullet {
-  short state;
+  int32_t state;          // 0 free, 1 spawned, 2 flying, 3 vanishing
+  int32_t type;           // BulletType; image strip type x 12 + frame
+  int32_t age;            // 0 at spawn: takes part in no collision
+  int16_t heading;        // direction of movement
+  int16_t angle;          // drawing angle; also turns the hit-point offsets
+  double posX, posY;
+  double speed;
+  double velX, velY;      // without the scroll step
+  int16_t hitRadius[4];   // -1: no such point
+  double pointX[4], pointY[4];              // placed by the walk
+  double pointOffsetX[4], pointOffsetY[4];  // along and across angle
+  uint8_t harmful;        // 0: decoration, never hits and survives the shockwave
+  uint8_t passesWalls;
+  int16_t animFrame;      // flying 4..7, vanishing 8..11, negative no sprite
+  int16_t work0, work1;
+  double aux1, aux2;
+  double muzzleX, muzzleY;            // bound types: the owner part's muzzle
+  double muzzleAlong, muzzleAcross;   // muzzle offset from the part
+  int16_t ownerSlot;
+  int16_t ownerPart;      // -1: not bound
+  Actor* ownerPool;
+  ActorPart* ownerParts;  // parts1 or parts2 of the owner
+  int16_t blend;          // 1 additive with alpha
+  int16_t rotates;        // 1 drawn rotated by angle
+  int16_t alpha;          // drawn only above 0; a beam's brightness is its magnitude
+  int16_t scale;          // percent
+  double beamTipX, beamTipY;  // -9999: no beam
+  int16_t beamImage;      // gLaserImages index; -1 none
+  int16_t beamHalfWidth;  // charge particle and ring keep their last frame here
+  double flashX, flashY;  // muzzle flash; a beam segment keeps the muzzle here
+  int16_t flashAngle;
+  int16_t flashFrame;     // 0..3 drawn; 99 or 100 for types without a flash
+  int16_t cullMargin;
+  int16_t drawMargin;
+  uint8_t collides;       // 0: skipped by the collision pass entirely
 };
 
 enum BulletType : int {
@@ -25,10 +67,26 @@ enum BulletType : int {
   BulletTypeWorldFixed = 16,
 };
 
-extern EnemyBullet gEnemyBullets[256];
+constexpr int kEnemyBulletCount = 256;
 
-void UpdateEnemyBullets();
+extern EnemyBullet gEnemyBullets[kEnemyBulletCount];
+
+short FindFreeBulletSlot();
+short FindFreeBulletSlotFromTop();
+// The slot, or -1 when the pool is full or, with onScreenOnly 1, the point
+// is not strictly inside the visible 640x400 screen.
 short SpawnEnemyBullet(int type, int angle, double speed, double x, double y, short onScreenOnly);
+// From the top, so that a trail is updated after the bullet that left it.
+short SpawnEnemyBulletFromTop(int type, int angle, double speed, double x, double y,
+                              short onScreenOnly);
+// Ties a just-spawned bullet to the part that fired it; a slot of -1 (a
+// failed spawn) is left alone.
+void BindBulletToPart(short slot, short ownerSlot, short ownerPart, double muzzleAlong,
+                      double muzzleAcross, Actor* ownerPool, ActorPart* ownerParts, short work0);
+
+// The shared mover; sound -1 for none, upright 1 draws the sprite unrotated.
+void RunGenericBullet(short slot, short hitRadius0, short sound, short upright);
+void UpdateEnemyBullets();
 
 // The generic bullet types (17 and above go through the per-stage dispatchers).
 void PlainBullet(short slot);
@@ -47,3 +105,22 @@ void LaserMuzzleRingBullet(short slot);
 void PartFollowerBullet(short slot);
 void ShardBullet(short slot);
 void WorldFixedBullet(short slot);
+
+// The numbers of one laser emitter: the owner writes start into the part's
+// command; warning while above switchValue, beam down to end, then rest.
+struct LaserCycle {
+  short start;
+  short switchValue;
+  short end;
+  int warningType, beamType, chargeType, ringType;
+  short sound;
+  double muzzleAlong, muzzleAcross;
+  short lineCullMargin;      // warning and beam segments; 0 keeps the spawn's
+  short particleCullMargin;  // charge particles and rings; 0 keeps the spawn's
+};
+
+// 120 / 70 / 0 with the generic laser bullets and sound.
+LaserCycle CommonLaserCycle(double muzzleAlong, double muzzleAcross);
+// The emitter's laser step, once per call of its part handler in its active
+// state, after the part placed and aimed itself.
+void RunLaserStep(Actor* pool, short slot, ActorPart* parts, short index, const LaserCycle& cycle);

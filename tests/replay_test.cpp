@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +16,13 @@
 #include "shell/sound.h"
 #include "shell/title_menu.h"
 #include "engine/angles.h"
+#include "engine/actors.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/enemy_bullets.h"
+#include "engine/items.h"
 #include "engine/rank_score.h"
+#include "engine/weapons.h"
 
 #include "session_support.h"
 
@@ -230,24 +237,47 @@ TEST_F(ReplayFiles, PlaybackControlLeavesANormalGameAlone) {
 class ReplaySession : public SessionTest {
  protected:
   // What the game state of a stage frame amounts to, as far as the engine
-  // keeps it.
+  // keeps it: inputs seen, counters, the ship and its weapons, the camera
+  // and every live record of the pools.
   static uint64_t StateHash() {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-      const unsigned char* p = static_cast<const unsigned char*>(data);
-      for (size_t i = 0; i < size; i++) h = (h ^ p[i]) * 1099511628211ull;
+    auto mix = [&h](const auto& value) {
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(&value);
+      for (size_t i = 0; i < sizeof value; i++) h = (h ^ p[i]) * 1099511628211ull;
     };
-    int counters[7];
-    for (int a = 0; a < 7; a++) counters[a] = gButtonCounters[gPadButtonOfAction[a]];
-    mix(counters, sizeof counters);
-    mix(&gReplayPosition, sizeof gReplayPosition);
-    mix(&gStageFrame, sizeof gStageFrame);
-    mix(&gSceneFrame, sizeof gSceneFrame);
-    mix(&gStageNumber, sizeof gStageNumber);
-    mix(&gPlayerState, sizeof gPlayerState);
-    mix(&gTimeRank, sizeof gTimeRank);
-    mix(&gPowerRank, sizeof gPowerRank);
-    mix(&gStageClearTimer, sizeof gStageClearTimer);
+    for (int a = 0; a < 7; a++) mix(gButtonCounters[gPadButtonOfAction[a]]);
+    mix(gReplayPosition);
+    mix(gStageFrame);
+    mix(gSceneFrame);
+    mix(gStageNumber);
+    for (double v : {gPlayerX, gPlayerY, gPlayerVelX, gPlayerVelY, gCameraLeft, gCameraTop, gScrollSpeed}) mix(v);
+    for (short v : {gPlayerBank, gLives, gDeathTimer, gMainWeapon, gSubWeapon1, gSubWeapon2, gChargeWeapon,
+                    gActiveSubSlot, gSpeedLevel, gStars, gChargeGauge, gShieldState, gTimeRank, gPowerRank,
+                    gStageClearTimer, gCheckpointIndex}) {
+      mix(v);
+    }
+    mix(gScore);
+    mix(gExtendProgress);
+    mix(gMainWeaponPower);
+    mix(gSubWeaponPower);
+    mix(gChargeWeaponPower);
+    auto mixPool = [&mix](const auto& pool) {
+      for (const auto& r : pool) {
+        if (r.state == 0) continue;
+        mix(r.state);
+        mix(r.type);
+        mix(r.posX);
+        mix(r.posY);
+      }
+    };
+    mixPool(gActorPoolA);
+    mixPool(gActorPoolB);
+    mixPool(gActorPoolC);
+    mixPool(gActorPoolD);
+    mixPool(gEnemyBullets);
+    mixPool(gEffects);
+    mixPool(gItems);
+    mixPool(gPlayerShots);
     return h;
   }
   // The scripted player: moves in a slow circle, fires in bursts, holds the
@@ -263,6 +293,8 @@ class ReplaySession : public SessionTest {
 };
 
 TEST_F(ReplaySession, RecordedGameWithAPausePlaysBackTheSame) {
+  InstallContentMap("flat.map");  // turrets, walkers, flyers and an item carrier
+
   // Record.
   ToTitleMenu();
   Tap(kKeyZ);  // START
@@ -274,8 +306,13 @@ TEST_F(ReplaySession, RecordedGameWithAPausePlaysBackTheSame) {
   Tap(kKeyZ);
   Tap(kKeyZ);
   RunUntilScene(ScenePlaying, 5);
+  // Stands in for stage 1's opening, which hands the ship to the player.
+  gPlayerControllable = 1;
 
   std::vector<uint64_t> recorded;
+  double leftmost = gPlayerX - gCameraLeft;
+  double rightmost = leftmost;
+  int actorsSeen = 0;
   int pausedFrames = 0;
   for (int i = 0; i < 1200; i++) {
     SetInputOfFrame(i);
@@ -285,11 +322,16 @@ TEST_F(ReplaySession, RecordedGameWithAPausePlaysBackTheSame) {
     ASSERT_EQ(gSceneState, ScenePlaying);
     if (LogicRan()) {
       recorded.push_back(StateHash());
+      leftmost = std::min(leftmost, gPlayerX - gCameraLeft);
+      rightmost = std::max(rightmost, gPlayerX - gCameraLeft);
+      for (const Actor& a : gActorPoolA) actorsSeen += a.state != 0;
     } else {
       pausedFrames++;
     }
   }
   HeadlessReleaseAllInput();
+  EXPECT_GT(rightmost - leftmost, 100.0);  // the input steered the ship
+  EXPECT_GT(actorsSeen, 0);                // and the map's enemies came
   EXPECT_EQ(pausedFrames, 60);  // the pause-press frame and the 59 after it
   EXPECT_EQ(recorded.size(), 1140u);
   // The pause-press frame has its byte, the frame that ends the pause none.
@@ -313,6 +355,7 @@ TEST_F(ReplaySession, RecordedGameWithAPausePlaysBackTheSame) {
   Frames(32);
   Tap(kKeyZ);
   RunUntilScene(ScenePlaying, 5);
+  gPlayerControllable = 1;
   EXPECT_EQ(gMainWeapon, 1);
 
   std::vector<uint64_t> played;
@@ -358,6 +401,7 @@ TEST_F(ReplaySession, DemonstrationRunsAfterIdleFramesAndShotEndsIt) {
   EXPECT_EQ(gDemoActive, 1);
   EXPECT_EQ(gDifficulty, DifficultyHard);
   RunUntilScene(ScenePlaying, 5);
+  gPlayerControllable = 1;
   EXPECT_EQ(gMainWeapon, 1);
   EXPECT_EQ(gSubWeapon2, 3);
   Frames(20);

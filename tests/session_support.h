@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
@@ -18,6 +21,36 @@
 #include "shell/settings_files.h"
 #include "shell/sound.h"
 #include "test_support.h"
+#include "tools/mapc/map_compile.h"
+
+// A quiet run between floor and ceiling for every stage: no enemies, so a
+// scripted player lives as long as a test needs.
+inline constexpr const char* kQuietStageMap = R"(stages 1 2 3 4 5 6 7
+[background]
+chip a 0
+layer 0
+|aaaaaaaaaaaa
+layer 1
+|............
+[terrain]
+legend # 1
+|################################################
+|................................................
+|................................................
+|................................................
+|................................................
+|................................................
+|................................................
+|................................................
+|................................................
+|................................................
+|................................................
+|################################################
+[markers]
+2 7 speed 1.0
+3 6 checkpoint 0
+44 5 speed 0.0
+)";
 
 class SessionTest : public ::testing::Test {
  protected:
@@ -34,6 +67,22 @@ class SessionTest : public ::testing::Test {
     for (const char* d : {"easy", "normal", "hard", "insane"}) {
       std::filesystem::create_directories(std::string("replay/") + d);
     }
+    InstallStageMaps(kQuietStageMap, "quiet");
+  }
+  // Compiles a map source into data/map/ for every stage it names.
+  static void InstallStageMaps(const std::string& source, const std::string& name) {
+    StageMapSet maps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(CompileMapSource(source, name, &maps, &errors)) << (errors.empty() ? "" : errors[0]);
+    std::string error;
+    ASSERT_TRUE(WriteStageMaps(maps, "data", &error)) << error;
+  }
+  // One of the test maps of content/maps/.
+  static void InstallContentMap(const char* file) {
+    std::ifstream in(std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << file;
+    InstallStageMaps(text, file);
   }
   void TearDown() override { HeadlessReleaseAllInput(); }
 
