@@ -18,6 +18,7 @@
 #include "shell/title_menu.h"
 
 #include "screen_text.h"
+#include "session_support.h"
 
 namespace fs = std::filesystem;
 
@@ -464,6 +465,54 @@ TEST(TallyBonus, StarAndLivesBonusesPerDifficulty) {
     EXPECT_EQ(StarBonus(c.difficulty, c.stars), c.starBonus) << c.difficulty << " " << c.stars;
     EXPECT_EQ(LivesBonus(c.difficulty, c.lives), c.livesBonus) << c.difficulty << " " << c.lives;
   }
+}
+
+// A normal game lost on stage 1 through the frame loop: the replay is
+// saved, a continue is taken, and the second game over ends at the logo.
+class EndSession : public SessionTest {
+ protected:
+  static void LoseAllLives() {
+    gLives = 0;
+    gDeathTimer = 80;
+    ASSERT_TRUE(RunFrame());
+    ASSERT_EQ(gSceneState, SceneGameOver);
+  }
+};
+
+TEST_F(EndSession, GameOverSaveContinueAndGameOverAgain) {
+  ToTitleMenu();
+  Tap(kKeyZ);
+  Tap(kKeyZ);
+  RunUntilScene(SceneWeaponSelect, 5);
+  for (int i = 0; i < 4; i++) Tap(kKeyZ);
+  RunUntilScene(ScenePlaying, 5);
+  Frames(100);
+  gScore = 31415;
+  LoseAllLives();
+  Frames(121);
+  EXPECT_EQ(gCurrentMusicSet, MusicSetGameOver);
+  EXPECT_EQ(gHighScores[DifficultyNormal], 31415);
+  EXPECT_EQ(FileText("Option/score_normal.dat"), "31415\r\n");
+  Tap(kKeyUpArrow);  // YES
+  Tap(kKeyZ);
+  EXPECT_TRUE(fs::exists("replay/normal/normal_000031415.rpy"));
+  ASSERT_EQ(gSceneState, SceneContinuePrompt);
+  Tap(kKeyZ);  // continue
+  RunUntilScene(SceneWeaponSelect, 5);
+  EXPECT_EQ(gCredits, 8);
+  EXPECT_EQ(gScore, 0);
+  for (int i = 0; i < 4; i++) Tap(kKeyZ);
+  RunUntilScene(ScenePlaying, 5);
+  EXPECT_EQ(gStageNumber, 1);
+
+  // A game with a continue used offers no replay: straight to the prompt.
+  LoseAllLives();
+  Frames(121);
+  Tap(kKeyZ);
+  ASSERT_EQ(gSceneState, SceneContinuePrompt);
+  Tap(kKeyDownArrow);  // NO
+  Tap(kKeyZ);
+  RunUntilScene(SceneLogo, 5);
 }
 
 }  // namespace
