@@ -56,8 +56,10 @@ bool TakeHeader(FmfMap* map, const uint8_t header[kFmfHeaderSize], uint64_t byte
   // Width x height fits 64 bits; once it is known to be at most dataSize
   // the product with layers and cell size cannot overflow either.
   const uint64_t cells = static_cast<uint64_t>(map->width) * map->height;
-  const uint64_t needed =
-      cells > map->dataSize ? UINT64_MAX : cells * map->layerCount * BytesPerCell(map);
+  uint64_t needed = 0;
+  if (map->layerCount > 0) {
+    needed = cells > map->dataSize ? UINT64_MAX : cells * map->layerCount * BytesPerCell(map);
+  }
   if (needed > map->dataSize) {
     std::snprintf(map->error, sizeof(map->error),
                   "%u layers of %ux%u %d-bit cells do not fit in its %u bytes of layer data",

@@ -248,7 +248,7 @@ short ProbeTerrainMove(double newX, double newY, double oldX, double oldY, short
   return -1;
 }
 
-int FollowTerrainSurface(double& x, double& y, short airborne, double down, double up,
+short FollowTerrainSurface(double& x, double& y, short airborne, double down, double up,
                          double oldX, double oldY, double& speed, double& groundSpeed,
                          short& angle) {
   groundSpeed = speed;
@@ -334,7 +334,7 @@ void HangFromCeiling(double x, double& y, double offset) { PlaceOnSurface(x, y, 
 
 void StandOnFloor(double x, double& y, double offset) { PlaceOnSurface(x, y, offset, 1); }
 
-int GetCurrentDirection(double x, double y, double height, short k) {
+short GetCurrentDirection(double x, double y, double height, short k) {
   // Only kinds 0..2 exist; others would name wall codes.
   if (k < 0 || k > 2) return 0;
   const double probeY = y + height - 2;

@@ -31,10 +31,10 @@ bool IsMoveTouchingEdge(double ax, double ay, double bx, double by, double p1x, 
 short ProbeTerrainMove(double newX, double newY, double oldX, double oldY, short radius);
 // One step of a walking actor whose new position the caller computed:
 // 0 nothing, 1 on a surface, 10 a wall blocked it, 11 both.
-int FollowTerrainSurface(double& x, double& y, short airborne, double down, double up,
+short FollowTerrainSurface(double& x, double& y, short airborne, double down, double up,
                          double oldX, double oldY, double& speed, double& groundSpeed,
                          short& angle);
 void HangFromCeiling(double x, double& y, double offset);
 void StandOnFloor(double x, double& y, double offset);
 // -1 leftward, +1 rightward, 0 no current of kind k.
-int GetCurrentDirection(double x, double y, double height, short k);
+short GetCurrentDirection(double x, double y, double height, short k);

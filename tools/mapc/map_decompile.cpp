@@ -12,6 +12,15 @@
 
 namespace {
 
+// Larger maps than this are no stage's; showing them would only use memory.
+constexpr uint64_t kMaxShownCells = 4 * 640 * 80;
+
+bool TooLargeToShow(const FmfMap& map) {
+  // Either side alone may be huge in a map without cells.
+  return map.width > 4096 || map.height > 4096 ||
+         static_cast<uint64_t>(map.width) * map.height > kMaxShownCells;
+}
+
 // Grid characters for chips, handed out in chip order.
 const char kChipChars[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#$%&*+-/:;<>?@^_~!()[]{}";
@@ -122,12 +131,12 @@ bool ReadStageMapBytes(const std::vector<uint8_t>& background, const std::vector
   std::sort(maps->stages.begin(), maps->stages.end());
   OwnedFmfMap back;
   if (!LoadBytes(&back, background, "the background map", error)) return false;
-  maps->backWidth = static_cast<int>(back.map.width);
-  maps->backHeight = static_cast<int>(back.map.height);
-  if (back.map.width > 4096 || back.map.height > 4096) {
+  if (TooLargeToShow(back.map)) {
     *error = "the background map is too large to show";
     return false;
   }
+  maps->backWidth = static_cast<int>(back.map.width);
+  maps->backHeight = static_cast<int>(back.map.height);
   for (int layer = 0; layer < 2; ++layer) {
     std::vector<int>& cells = maps->back[layer];
     cells.assign(static_cast<size_t>(maps->backWidth) * maps->backHeight, -1);
@@ -144,12 +153,12 @@ bool ReadStageMapBytes(const std::vector<uint8_t>& background, const std::vector
   if (easyGiven && !LoadBytes(&main[kVariantEasy], easy, "the easy map", error)) return false;
   const FmfMap* variant[kVariantCount] = {&main[kVariantHard].map,
                                           easyGiven ? &main[kVariantEasy].map : &main[kVariantHard].map};
-  maps->width = static_cast<int>(variant[0]->width);
-  maps->height = static_cast<int>(variant[0]->height);
-  if (variant[0]->width > 4096 || variant[0]->height > 4096) {
+  if (TooLargeToShow(*variant[0])) {
     *error = "the main map is too large to show";
     return false;
   }
+  maps->width = static_cast<int>(variant[0]->width);
+  maps->height = static_cast<int>(variant[0]->height);
   if (variant[1]->width != variant[0]->width || variant[1]->height != variant[0]->height) {
     *error = "the hard and easy maps differ in size";
     return false;
@@ -215,6 +224,8 @@ bool ReadStageMaps(const std::string& dataFolder, const std::vector<int>& stages
 
 bool WriteMapSource(const StageMapSet& maps, std::string* text, std::string* error) {
   text->clear();
+  text->reserve(static_cast<size_t>(maps.width + 2) * maps.height * 3 +
+                static_cast<size_t>(maps.backWidth + 2) * maps.backHeight * 2 + 4096);
   *text += "stages";
   for (int stage : maps.stages) *text += " " + std::to_string(stage);
   *text += "\n\n[background]\n";
@@ -243,13 +254,15 @@ bool WriteMapSource(const StageMapSet& maps, std::string* text, std::string* err
     *text += std::string("legend ") + DefaultTerrainChar(code) + " " + std::to_string(code) +
              "  # " + TerrainDescription(code) + "\n";
   }
+  std::string row;
   for (int r = 0; r < maps.height; ++r) {
-    *text += "|";
+    row.assign(static_cast<size_t>(maps.width) + 2, '|');
     for (int c = 0; c < maps.width; ++c) {
       const int code = maps.terrain[static_cast<size_t>(r) * maps.width + c];
-      *text += code == 0 ? '.' : DefaultTerrainChar(code);
+      row[c + 1] = code == 0 ? '.' : DefaultTerrainChar(code);
     }
-    *text += "\n";
+    row.back() = '\n';
+    *text += row;
   }
   // The pictures: a section only where they are not the defaults.
   const size_t cells = maps.terrain.size();
@@ -273,19 +286,20 @@ bool WriteMapSource(const StageMapSet& maps, std::string* text, std::string* err
     *text += layer == 0 ? "\n[tiles a]\n" : "\n[tiles b]\n";
     WriteChips(chars, text);
     for (int r = 0; r < maps.height; ++r) {
-      *text += "|";
+      row.assign(static_cast<size_t>(maps.width) + 2, '|');
       for (int c = 0; c < maps.width; ++c) {
         const size_t i = static_cast<size_t>(r) * maps.width + c;
         const int chip = maps.tiles[layer][i];
         if (chip < 0) {
-          *text += '.';
+          row[c + 1] = '.';
         } else if (maps.terrain[i] != 0 && chip == maps.terrain[i]) {
-          *text += '=';
+          row[c + 1] = '=';
         } else {
-          *text += chars[chip];
+          row[c + 1] = chars[chip];
         }
       }
-      *text += "\n";
+      row.back() = '\n';
+      *text += row;
     }
   }
   *text += "\n[markers]\n";
@@ -293,9 +307,12 @@ bool WriteMapSource(const StageMapSet& maps, std::string* text, std::string* err
   for (int c = 0; c < maps.width; ++c) {
     for (int r = 0; r < maps.height; ++r) {
       const size_t i = static_cast<size_t>(r) * maps.width + c;
-      const std::string at = std::to_string(c) + " " + std::to_string(r) + " ";
       const int hard = maps.checkpoint[kVariantHard][i];
       const int easy = maps.checkpoint[kVariantEasy][i];
+      const MapObject& oh = maps.object[kVariantHard][i];
+      const MapObject& oe = maps.object[kVariantEasy][i];
+      if (hard < 0 && easy < 0 && oh.code < 0 && oe.code < 0) continue;
+      const std::string at = std::to_string(c) + " " + std::to_string(r) + " ";
       if (hard >= 0 && hard == easy) {
         *text += at + "checkpoint " + std::to_string(hard) + "\n";
       } else {
@@ -304,8 +321,6 @@ bool WriteMapSource(const StageMapSet& maps, std::string* text, std::string* err
           if (n >= 0) *text += at + "checkpoint " + std::to_string(n) + kTags[v] + "\n";
         }
       }
-      const MapObject& oh = maps.object[kVariantHard][i];
-      const MapObject& oe = maps.object[kVariantEasy][i];
       if (oh.code >= 0 && oh.code == oe.code && oh.p == oe.p) {
         *text += at + ObjectText(oh, maps.stages) + ObjectComment(oh) + "\n";
       } else {

@@ -224,10 +224,13 @@ const TerrainChar kTerrainChars[] = {
 }  // namespace
 
 char DefaultTerrainChar(int code) {
-  for (const TerrainChar& t : kTerrainChars) {
-    if (t.code == code) return t.c;
-  }
-  return '?';
+  // A table by code: the decompiler asks once per cell.
+  static const std::vector<char> byCode = [] {
+    std::vector<char> table(128, '?');
+    for (const TerrainChar& t : kTerrainChars) table[t.code] = t.c;
+    return table;
+  }();
+  return code >= 0 && code < 128 ? byCode[code] : '?';
 }
 
 int DefaultTerrainCode(char c) {
