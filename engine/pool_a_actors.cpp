@@ -1,12 +1,459 @@
 #include "engine/pool_a_actors.h"
 
-void FloorTurret(short) {}
-void CeilingTurret(short) {}
-void FloorHatch(short) {}
-void CeilingHatch(short) {}
-void HatchFighterLeft(short) {}
-void HatchFighterRight(short) {}
-void SwooperSpawner(short) {}
-void WaveFlyerSpawner(short) {}
-void ItemCarrier(short) {}
-void FormationLeader(short) {}
+#include "engine/actors.h"
+#include "engine/angles.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/enemy_bullets.h"
+#include "engine/hit_geometry.h"
+#include "engine/items.h"
+#include "engine/map_spawn.h"
+#include "engine/part_kinds.h"
+#include "engine/pool_b_actors.h"
+#include "engine/rank_score.h"
+#include "engine/solid_actors.h"
+#include "engine/terrain.h"
+#include "shell/game_state.h"
+
+namespace {
+
+Actor& ActorA(short slot) { return gActorPoolA[slot]; }
+
+void SetHitPoints(Actor& a, int base) {
+  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(base);
+}
+
+void SetMargins(Actor& a, int cullX, int cullY, int drawX, int drawY) {
+  a.cullMarginX = cullX;
+  a.cullMarginY = cullY;
+  a.drawMarginX = drawX;
+  a.drawMarginY = drawY;
+}
+
+// phase counts the consecutive frames spent within the cull margins.
+void CountFramesOnScreen(Actor& a) {
+  a.phase = static_cast<int16_t>(a.phase + 1);
+  if (IsOffViewXY(a.posX, a.posY, a.cullMarginX, a.cullMarginY, 0, 0)) a.phase = 0;
+}
+
+bool IsRankTiming(const Actor& a, short period, short at) {
+  return a.frameCounter % ScaleIntervalByRank(period, a.rankAtSpawn) ==
+         ScaleIntervalByRank(at, a.rankAtSpawn);
+}
+
+bool HitsTerrainEdge(const Actor& a, double oldX, double oldY) {
+  return ProbeTerrainMove(a.posX, a.posY, oldX, oldY, 1) >= 0;
+}
+
+void TestTerrainAndSolids(Actor& a, double oldX, double oldY) {
+  if (HitsTerrainEdge(a, oldX, oldY)) a.state = ActorStateDestroyed;
+  if (IsPointInSolidActor(a.posX, a.posY, 1, -1)) a.state = ActorStateDestroyed;
+}
+
+// Tiny explosion with smoke, then the slot is free.
+bool DieWithTinyExplosion(Actor& a) {
+  if (a.state != ActorStateDestroyed) return false;
+  SpawnTinyExplosion(a.posX, a.posY, 1);
+  a.state = ActorStateFree;
+  return true;
+}
+
+// Map parameters 33 to 53 pick one of the seven items; anything lower
+// would give a negative type and drops nothing.
+void DropParamItem(const Actor& a) {
+  const int type = (a.param - 33) % 7;
+  if (type < 0) return;
+  SpawnItem(static_cast<short>(type), a.posX, a.posY);
+}
+
+// The vertical weave shared with the escorts: velY swings between the
+// limits by aux1 per frame.
+void Weave(Actor& a) {
+  const double limit = AbsoluteValue(a.aux2);
+  a.velY += a.aux1;
+  if (a.velY <= -limit) {
+    a.velY = -limit;
+    a.aux1 = -a.aux1;
+  }
+  if (a.velY >= limit) {
+    a.velY = limit;
+    a.aux1 = -a.aux1;
+  }
+}
+
+// ---- Turrets ----
+
+void SetUpTurret(short slot, short heading, short angle, int yNudge) {
+  Actor& a = ActorA(slot);
+  a.state = ActorStateActive;
+  a.frameCounter = 0;
+  SetHitPoints(a, 12);
+  ClearActorHitCircles(gActorPoolA, slot);
+  SetActorHitCircle(gActorPoolA, slot, 0, 9, 0, 4);
+  a.hitKind = HitKindShootableHarmful;
+  SetMargins(a, 40, 40, 20, 20);
+  a.frame = 0;
+  a.velX = a.velY = a.speed = 0;
+  a.airFrames = 0;
+  a.heading = heading;
+  a.angle = angle;
+  a.phase = 0;
+  a.counter0 = a.counter1 = 0;
+  a.posY += GetMapParamYOffset(a.param) + yNudge;
+}
+
+void FireTurret(Actor& a) {
+  SpawnEnemyBullet(BulletTypePointed, a.heading, ScaleBulletSpeed(3.6),
+                   RotateOffsetX(a.posX, 16, 0, a.heading), RotateOffsetY(a.posY, 16, 0, a.heading),
+                   1);
+}
+
+bool TurretMayFire(const Actor& a) {
+  return a.phase > 32 && IsRankTiming(a, 40, 20) && gScrollSpeed < 4.4 &&
+         IsAboveEasyOrHighRank();
+}
+
+// ---- Hatches ----
+
+// A hatch moves to the highest free slot so that its fighters, launched
+// below it, are walked before it.
+void SetUpHatch(short slot, short angle, double yShift) {
+  Actor& old = ActorA(slot);
+  old.state = ActorStateFree;
+  const short b = FindFreeActorSlot(gActorPoolA, kPoolACount, -1, 1);
+  if (b <= 0 || b <= slot) return;
+  const double x = old.posX;
+  const double y = old.posY;
+  const int16_t edge = old.spawnEdge;
+  const int type = old.type;
+  ResetActor(gActorPoolA, b, type, 0);
+  Actor& a = ActorA(b);
+  a.posX = x;
+  a.posY = y;
+  a.spawnEdge = edge;
+  a.state = ActorStateActive;
+  a.frameCounter = 0;
+  SetHitPoints(a, 90);
+  a.frame = 0;
+  a.velX = a.velY = a.speed = 0;
+  a.airFrames = 0;
+  a.heading = 0;
+  a.angle = angle;
+  ClearActorHitCircles(gActorPoolA, b);
+  SetActorHitCircle(gActorPoolA, b, 0, 24, 0, 8);
+  SetActorHitCircle(gActorPoolA, b, 1, 16, -20, 16);
+  SetActorHitCircle(gActorPoolA, b, 2, 16, 20, 16);
+  a.hitKind = HitKindShootableHarmful;
+  a.phase = 0;
+  a.counter0 = a.counter1 = 0;
+  SetMargins(a, 120, 40, 40, 32);
+  a.posX += 20;  // a hatch spans two cells
+  a.posY += yShift;
+}
+
+void RunHatch(short slot, int stage5Type, short launchAngle) {
+  Actor& a = ActorA(slot);
+  CountFramesOnScreen(a);
+  if (ScreenToWorldX(60) < a.posX &&
+      a.frameCounter % ScaleIntervalFlat(160, 0) == ScaleIntervalFlat(20, 0)) {
+    a.counter0 = 80;
+    a.counter1 = a.posX > gPlayerX ? PoolATypeHatchFighterLeft : PoolATypeHatchFighterRight;
+  }
+  if (gStageNumber == 5) a.counter1 = stage5Type;
+  if (a.counter0 > 0) --a.counter0;
+  if (a.counter0 > 4) {
+    if (a.counter0 % 4 == 0) ++a.frame;
+    if (a.frame >= 4) {
+      a.frame = 4;
+      if (a.phase > 32 && a.frameCounter % ScaleIntervalFlat(8, 0) == ScaleIntervalFlat(4, 0)) {
+        SpawnActorA(a.posX, a.posY, a.counter1, launchAngle, static_cast<short>(slot - 1), 0);
+      }
+    }
+  }
+  if (a.counter0 == 0 && a.frame > 0 && a.frameCounter % 4 == 0) --a.frame;
+  if (a.frame == 0) {
+    SetActorHitCircle(gActorPoolA, slot, 0, 24, 0, 8);
+  } else {
+    SetActorHitCircle(gActorPoolA, slot, 0, 16, 0, 16);
+  }
+}
+
+void DieWithMediumExplosion(Actor& a) {
+  if (a.state != ActorStateDestroyed) return;
+  SpawnMediumExplosion(a.posX, a.posY, 1, -1);
+  a.state = ActorStateFree;
+}
+
+// ---- Hatch fighters ----
+
+void SetUpFighter(short slot, short angle, short rotorVariant) {
+  Actor& a = ActorA(slot);
+  a.state = ActorStateActive;
+  a.frameCounter = 0;
+  SetHitPoints(a, 8);
+  ClearActorHitCircles(gActorPoolA, slot);
+  SetActorHitCircle(gActorPoolA, slot, 0, 9, 0, 0);
+  a.hitKind = HitKindShootableHarmful;
+  SetMargins(a, 120, 480, 25, 25);
+  a.frame = 0;
+  a.velX = a.velY = 0;
+  a.speed = 3.2;
+  a.heading = a.angle;
+  a.angle = angle;
+  InitPart(a.parts1, 0, PartKindFloorLegOrRotor, 0, 0, 256, 0);
+  a.parts1[0].variant = rotorVariant;
+  a.partCount1 = 1;
+  a.phase = 0;
+  a.counter0 = a.heading;
+  a.counter1 = 0;
+  a.angle2 = 0;
+  a.aux1 = a.aux2 = 0;
+  a.footHeight = 0;
+}
+
+void RunFighter(short slot, short levelHeading) {
+  Actor& a = ActorA(slot);
+  const double oldX = a.posX;
+  const double oldY = a.posY;
+  a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
+  a.velY = a.speed * gSineTable[WrapAngle(a.heading)];
+  a.posX += a.velX;
+  a.posY += a.velY;
+  a.aux1 += a.velY;
+  // Brake once clear of the hatch and level with the player.
+  if (a.counter1 == 0 && AbsoluteValue(a.aux1) > 40) {
+    const bool level = a.counter0 == 768 ? gPlayerY >= a.posY : gPlayerY <= a.posY;
+    if (level) a.counter1 = 1;
+  }
+  if (a.counter1 == 1) {
+    a.speed = ApproachValue(a.speed, 0.2, 0);
+    if (a.speed == 0) {
+      a.heading = levelHeading;
+      a.counter1 = 2;
+    }
+  }
+  if (a.counter1 >= 2) {
+    ++a.counter1;
+    if (a.counter1 <= 80) {
+      a.speed = ApproachValue(a.speed, 0.2, 3.2);
+    } else {
+      a.speed = ApproachValue(a.speed, 0.05, 8.0);
+    }
+  }
+  a.angle = static_cast<int16_t>(
+      TurnAngleToward(WrapAngle(AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY)), a.angle, 8));
+  CountFramesOnScreen(a);
+  if (a.phase > 32 && IsRankTiming(a, 50, 20) && IsAboveEasyOrHighRank()) {
+    SpawnEnemyBullet(BulletTypeSmallRound, a.angle, ScaleBulletSpeed(4.0),
+                     RotateOffsetX(a.posX, 25, 0, a.angle), RotateOffsetY(a.posY, 25, 0, a.angle),
+                     1);
+  }
+  TestTerrainAndSolids(a, oldX, oldY);
+}
+
+// ---- Spawners ----
+
+void SetUpSpawner(short slot) {
+  Actor& a = ActorA(slot);
+  a.state = ActorStateActive;
+  a.frameCounter = 0;
+  a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
+  a.frame = -1;
+  ClearActorHitCircles(gActorPoolA, slot);
+  a.hitKind = HitKindNone;
+  SetMargins(a, 40, 40, 0, 0);
+  a.phase = 0;
+  a.counter0 = a.counter1 = 0;
+  a.posX += 20;
+  a.posY += GetMapParamYOffset(a.param);
+}
+
+void MoveWithView(Actor& a) {
+  a.posX += gScrollStepX;
+  a.posY += gScrollStepY;
+}
+
+}  // namespace
+
+void FloorTurret(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SetUpTurret(slot, 640, 0, 1);
+  } else if (a.state == ActorStateActive) {
+    int aim = AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY);
+    // The gun never points below the turret's horizon.
+    if (aim < 512) aim = aim < 256 ? 0 : 512;
+    a.heading = static_cast<int16_t>(TurnAngleTowardReverseTie(aim, a.heading, 8));
+    int frame = a.heading == 0 ? 1024 : a.heading;
+    frame = (frame - 512) / 36;
+    a.frame = frame < 0 ? 0 : (frame > 14 ? 14 : frame);
+    CountFramesOnScreen(a);
+    if (gPlayerY - 40 < a.posY && TurretMayFire(a)) FireTurret(a);
+  }
+  DieWithTinyExplosion(a);
+}
+
+void CeilingTurret(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SetUpTurret(slot, 384, 512, -1);
+  } else if (a.state == ActorStateActive) {
+    int aim = AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY);
+    if (aim > 512) aim = aim > 768 ? 0 : 512;
+    a.heading = static_cast<int16_t>(TurnAngleToward(aim, a.heading, 8));
+    const int frame = 14 - (512 - a.heading) / 36;
+    a.frame = frame < 0 ? 0 : (frame > 14 ? 14 : frame);
+    CountFramesOnScreen(a);
+    if (a.posY < gPlayerY + 40 && TurretMayFire(a)) FireTurret(a);
+  }
+  DieWithTinyExplosion(a);
+}
+
+void FloorHatch(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SetUpHatch(slot, 0, -10);
+    return;
+  }
+  if (a.state == ActorStateActive) RunHatch(slot, 15, 768);
+  DieWithMediumExplosion(a);
+}
+
+void CeilingHatch(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SetUpHatch(slot, 512, 10);
+    return;
+  }
+  if (a.state == ActorStateActive) RunHatch(slot, 16, 256);
+  DieWithMediumExplosion(a);
+}
+
+void HatchFighterLeft(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SetUpFighter(slot, 512, 100);
+  } else if (a.state == ActorStateActive) {
+    RunFighter(slot, 512);
+  }
+  DieWithTinyExplosion(a);
+}
+
+void HatchFighterRight(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SetUpFighter(slot, 0, 101);
+  } else if (a.state == ActorStateActive) {
+    RunFighter(slot, 0);
+  }
+  DieWithTinyExplosion(a);
+}
+
+// Six swoopers, one every 16 frames. Destroyed by the stage-clear rule it
+// simply stops.
+void SwooperSpawner(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SetUpSpawner(slot);
+    return;
+  }
+  if (a.state != ActorStateActive) return;
+  if (a.frameCounter % 16 == 0) {
+    SpawnActorB(a.posX, a.posY, PoolBTypeSwooper, 0, -1, 1);
+    ++a.counter0;
+    if (a.counter0 == 6) a.state = ActorStateFree;
+  }
+  MoveWithView(a);
+}
+
+// Six mirrored pairs, one every 10 frames; it keeps going even after the
+// stage-clear rule has destroyed it.
+void WaveFlyerSpawner(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    SwooperSpawner(slot);
+    return;
+  }
+  if (a.frameCounter % 10 == 0) {
+    SpawnActorB(a.posX, a.posY, PoolBTypeWaveFlyer, -3, -1, 1);
+    SpawnActorB(a.posX, a.posY, PoolBTypeWaveFlyer, 3, -1, 1);
+    ++a.counter0;
+    if (a.counter0 == 6) a.state = ActorStateFree;
+  }
+  MoveWithView(a);
+}
+
+void ItemCarrier(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    a.state = ActorStateActive;
+    a.frameCounter = 0;
+    SetHitPoints(a, 16);
+    ClearActorHitCircles(gActorPoolA, slot);
+    SetActorHitCircle(gActorPoolA, slot, 0, 12, 0, 0);
+    a.hitKind = HitKindShootableHarmful;
+    SetMargins(a, 40, 40, 32, 32);
+    a.frame = 0;
+    a.velX = a.velY = a.speed = 0;
+    a.airFrames = 0;
+    a.heading = 0;
+    a.phase = 0;
+    a.counter0 = a.counter1 = 0;
+    a.posY += GetMapParamYOffset(a.param);
+  } else if (a.state == ActorStateActive) {
+    a.frame = (a.frameCounter / 6) % 6;
+  }
+  if (DieWithTinyExplosion(a)) DropParamItem(a);
+}
+
+void FormationLeader(short slot) {
+  Actor& a = ActorA(slot);
+  if (a.state == ActorStateSpawned) {
+    a.state = ActorStateActive;
+    a.frameCounter = 0;
+    SetHitPoints(a, 16);
+    ClearActorHitCircles(gActorPoolA, slot);
+    SetActorHitCircle(gActorPoolA, slot, 0, 16, 0, 0);
+    SetActorHitCircle(gActorPoolA, slot, 1, 8, 0, -16);
+    SetActorHitCircle(gActorPoolA, slot, 2, 8, 0, 16);
+    a.hitKind = HitKindShootableHarmful;
+    SetMargins(a, 120, 120, 32, 32);
+    a.frame = 0;
+    a.velX = a.velY = 0;
+    a.speed = 1.0;
+    a.counter0 = a.posY < gPlayerY ? 2 : -2;
+    a.angle = a.heading = 0;
+    a.phase = 0;
+    a.counter1 = 0;
+    a.angle2 = 0;
+    a.aux1 = a.aux2 = 0;
+    a.footHeight = 0;
+    a.posX += 60;
+    a.posY += GetMapParamYOffset(a.param);
+    a.velY = a.counter0 * a.speed;
+    a.aux1 = -a.velY / 15;
+    a.aux2 = AbsoluteValue(a.velY);
+    // Escorts only for a leader entering from the right edge.
+    if (WorldToScreenX(a.posX) > 600 && !(gStageNumber == 5 && a.posX >= 22400)) {
+      const short dir = static_cast<short>(a.counter0);
+      SpawnActorB(a.posX - 40, a.posY - 20, PoolBTypeFormationEscort, dir, -1, 1);
+      SpawnActorB(a.posX - 40, a.posY + 20, PoolBTypeFormationEscort, dir, -1, 1);
+      SpawnActorB(a.posX, a.posY - 60, PoolBTypeFormationEscort, dir, -1, 1);
+      SpawnActorB(a.posX, a.posY + 60, PoolBTypeFormationEscort, dir, -1, 1);
+      SpawnActorB(a.posX + 40, a.posY - 20, PoolBTypeFormationEscort, dir, -1, 1);
+      SpawnActorB(a.posX + 40, a.posY + 20, PoolBTypeFormationEscort, dir, -1, 1);
+    }
+    a.posX += 20;
+  } else if (a.state == ActorStateActive) {
+    const double oldX = a.posX;
+    const double oldY = a.posY;
+    a.velX = gStageNumber == 4 ? -a.speed * 3 : -a.speed;
+    Weave(a);
+    a.posX += a.velX;
+    a.posY += a.velY;
+    const int step = (a.frameCounter / 3) % 6;
+    a.frame = a.counter0 > 0 ? step : 5 - step;
+    if (HitsTerrainEdge(a, oldX, oldY)) a.state = ActorStateDestroyed;
+  }
+  if (DieWithTinyExplosion(a)) DropParamItem(a);
+}

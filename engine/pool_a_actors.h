@@ -2,6 +2,19 @@
 // fighters, wave spawners, item carriers and formation leaders.
 #pragma once
 
+enum PoolAType : int {
+  PoolATypeFloorTurret = 0,
+  PoolATypeCeilingTurret = 1,
+  PoolATypeFloorHatch = 2,
+  PoolATypeCeilingHatch = 3,
+  PoolATypeHatchFighterLeft = 4,
+  PoolATypeHatchFighterRight = 5,
+  PoolATypeSwooperSpawner = 6,
+  PoolATypeWaveFlyerSpawner = 7,
+  PoolATypeItemCarrier = 8,
+  PoolATypeFormationLeader = 9,
+};
+
 void FloorTurret(short slot);
 void CeilingTurret(short slot);
 void FloorHatch(short slot);

@@ -2,6 +2,19 @@
 // escorts, interceptors, homing flyers and ambushers.
 #pragma once
 
+enum PoolBType : int {
+  PoolBTypeFloorWalker = 0,
+  PoolBTypeCeilingWalker = 1,
+  PoolBTypeFloorWalkerFromBehind = 2,
+  PoolBTypeCeilingWalkerFromBehind = 3,
+  PoolBTypeSwooper = 4,
+  PoolBTypeWaveFlyer = 5,
+  PoolBTypeFormationEscort = 6,
+  PoolBTypeInterceptor = 7,
+  PoolBTypeHomingFlyer = 8,
+  PoolBTypeAmbushDasher = 9,
+};
+
 void FloorWalker(short slot);
 void CeilingWalker(short slot);
 void FloorWalkerFromBehind(short slot);

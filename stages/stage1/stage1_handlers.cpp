@@ -4,9 +4,6 @@ void Stage1Boss(short) {}
 void Stage1RobotWalker(short) {}
 void Stage1VerticalShooter(short) {}
 void Stage1ShooterHatch(short) {}
-void Stage1Mothership(short) {}
-void Stage1OffscreenLaserHigh(short) {}
-void Stage1OffscreenLaserLow(short) {}
 void Stage1SceneryTrigger(short) {}
 void Stage1SkyFlashTrigger(short) {}
 void Stage1SkyStripSpawner(short) {}
@@ -24,21 +21,15 @@ void Stage1DistantFlak(short) {}
 void Stage1SkyFlash(short) {}
 void Stage1SkyStrip(short) {}
 void Stage1RobotLegPart(Actor*, short, ActorPart*, short) {}
-void Stage1LaserEmitterPart(Actor*, short, ActorPart*, short) {}
 void Stage1WalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage1WallCorePart(Actor*, short, ActorPart*, short) {}
 void Stage1WallSlabPart(Actor*, short, ActorPart*, short) {}
-void Stage1LaunchedShipPart(Actor*, short, ActorPart*, short) {}
-void Stage1CarrierHatchPart(Actor*, short, ActorPart*, short) {}
-void Stage1CarrierThrusterPart(Actor*, short, ActorPart*, short) {}
-void Stage1BombardmentPart(Actor*, short, ActorPart*, short) {}
 void Stage1WallGunPart(Actor*, short, ActorPart*, short) {}
 void Stage1BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage1BossLaserArmPart(Actor*, short, ActorPart*, short) {}
 void Stage1BossMissilePodPart(Actor*, short, ActorPart*, short) {}
 void Stage1BossPlatePart(Actor*, short, ActorPart*, short) {}
 void Stage1BossNoseGunPart(Actor*, short, ActorPart*, short) {}
-void Stage1JetFlamePart(Actor*, short, ActorPart*, short) {}
 void Stage1BossThrusterPart(Actor*, short, ActorPart*, short) {}
 void Stage1BossBladePart(Actor*, short, ActorPart*, short) {}
 void Stage1BossWingPart(Actor*, short, ActorPart*, short) {}
