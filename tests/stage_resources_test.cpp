@@ -273,6 +273,8 @@ class StageSets : public StageLoad {
       const fs::path folder = fs::path("map") / ("stage" + std::to_string(stage) + "_1");
       if (!fs::exists(generated / folder)) continue;
       for (const auto& entry : fs::directory_iterator(generated / folder)) {
+        // The compiled test map stands in for the stage's own maps.
+        if (fs::exists("data" / folder / entry.path().filename())) continue;
         fs::create_symlink(entry.path(), "data" / folder / entry.path().filename());
       }
     }
