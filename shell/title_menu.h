@@ -17,6 +17,15 @@ extern short gMenuCursor[10];
 extern short gPracticeStage;
 extern short gPracticeShotPower;
 extern short gPracticeSpeed;
+extern int gReplayListTopRow;
+extern int gReplayListVisibleRows;
+extern short gReplayListSlide;
+extern short gLastCapturedKey;
+
+// Hard opens once normal has been cleared, insane once hard has; a
+// replay can be watched on every difficulty.
+bool IsHardOpen();
+bool IsInsaneOpen();
 
 void UpdateLogoScene();
 void DrawLogoScene();

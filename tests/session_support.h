@@ -1,0 +1,95 @@
+// Whole sessions through the frame loop, driven by keys and the pad as a
+// player would, in a fresh working folder with its Option/ and replay
+// folders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/stage_script.h"
+#include "platform/headless/headless.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/settings_files.h"
+#include "shell/sound.h"
+#include "test_support.h"
+
+class SessionTest : public ::testing::Test {
+ protected:
+  static constexpr int kKeyZ = 44;
+  static constexpr int kKeyX = 45;
+  static constexpr int kKeyC = 46;
+  static constexpr int kKeyA = 30;
+  static constexpr int kKeyQ = 16;
+  static constexpr int kKeyR = 19;
+
+  void SetUp() override {
+    ResetGameForTest();
+    std::filesystem::create_directories("Option");
+    for (const char* d : {"easy", "normal", "hard", "insane"}) {
+      std::filesystem::create_directories(std::string("replay/") + d);
+    }
+  }
+  void TearDown() override { HeadlessReleaseAllInput(); }
+
+  // Power-on as the program starts it: what the files do not set is 0, as
+  // in a fresh process.
+  static void Boot() {
+    HeadlessReset();
+    std::memset(gPadButtonOfAction, 0, sizeof gPadButtonOfAction);
+    std::memset(gKeyOfAction, 0, sizeof gKeyOfAction);
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    gSoundEffectVolume = 0;
+    gMusicVolume = 0;
+    gSceneState = SceneBoot;
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(RunFrame());
+  }
+  static void Frames(int count) {
+    for (int i = 0; i < count; i++) ASSERT_TRUE(RunFrame());
+  }
+  // A key pressed for one frame, then released for one.
+  static void Tap(int key) {
+    HeadlessSetKey(key, true);
+    ASSERT_TRUE(RunFrame());
+    HeadlessSetKey(key, false);
+    ASSERT_TRUE(RunFrame());
+  }
+  static void TapPad(int bit) {
+    HeadlessSetPad(1 << bit);
+    ASSERT_TRUE(RunFrame());
+    HeadlessSetPad(0);
+    ASSERT_TRUE(RunFrame());
+  }
+  static void RunUntilScene(int scene, int limit = 2000) {
+    for (int i = 0; i < limit && gSceneState != scene; i++) ASSERT_TRUE(RunFrame());
+    ASSERT_EQ(gSceneState, scene);
+  }
+  // From power-on, skipping the logo and the intro, to a menu that takes input.
+  static void ToTitleMenu() {
+    Boot();
+    RunUntilScene(SceneLogo);
+    Tap(kKeyZ);
+    RunUntilScene(SceneTitleIntro);
+    Tap(kKeyZ);
+    ASSERT_EQ(gSceneState, SceneTitleMenu);
+    WaitForMenuInput();
+  }
+  // The menu takes no input while its items slide in after the intro.
+  static void WaitForMenuInput() {
+    while (6 * gScreenFade - 390 > 0) ASSERT_TRUE(RunFrame());
+  }
+  static std::string FileText(const char* path) {
+    std::string text;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return text;
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  }
+};
