@@ -1,6 +1,9 @@
 // Stress of the actor and effect walks: all four actor pools full, every
 // actor with both part arrays full, the effect pool kept full, walked for
-// 10,000 frames without drawing. Prints the frames per second.
+// 10,000 frames without drawing. Then the same with the combat pools kept
+// full as well: all 139 player shots and all 256 enemy bullets, so that
+// every actor is tested against every shot and every bullet against the
+// ship and the special shots. Prints the frames per second of each.
 #include <chrono>
 #include <cstdio>
 
@@ -8,13 +11,17 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/enemy_bullets.h"
 #include "engine/handler_tables.h"
 #include "engine/hit_geometry.h"
+#include "engine/shot_types.h"
+#include "engine/weapons.h"
 #include "shell/game_state.h"
 
 namespace {
 
 constexpr int kFrames = 10000;
+constexpr int kCombatFrames = 2000;
 
 // Stand-ins for the type handlers: set up, then circle the player while
 // keeping hit circles on the body, as the real enemies do.
@@ -44,6 +51,7 @@ void FillPool(Actor* pool, int count, int type) {
   for (short slot = 0; slot < count; ++slot) {
     ResetActor(pool, slot, type, 0);
     Actor& a = pool[slot];
+    a.hitPoints = -1;  // shots stop on them and they stay to be hit again
     a.posX = 40 + (slot * 37) % 560;
     a.posY = 40 + (slot * 53) % 320;
     a.heading = static_cast<int16_t>((slot * 97) % 1024);
@@ -65,6 +73,43 @@ void RefillEffects(int frame) {
   }
 }
 
+// Every free shot slot gets a shot again: plain, homing (which makes the
+// hit code track targets) and charge missiles in the special slots.
+void RefillPlayerShots(int frame) {
+  for (short slot = 0; slot < kPlayerShotCount; ++slot) {
+    if (IsShotSlotFree(slot) == 0) continue;
+    const int type = slot < kSubShotFirst      ? ShotTypeSpread
+                     : slot < kSpecialShotFirst ? ShotTypeHoming
+                                                : ShotTypeChargeMissile;
+    SpawnPlayerShot(slot, type, (slot * 37 + frame) % 1024, slot % 3, 40 + (slot * 13) % 560,
+                    40 + (slot * 29) % 320, 0);
+  }
+}
+
+void RefillEnemyBullets(int frame) {
+  static constexpr int kTypes[3] = {BulletTypeSmallRound, BulletTypePointed, BulletTypeTwin};
+  for (int i = 0; i < kEnemyBulletCount; ++i) {
+    if (gEnemyBullets[i].state != 0) continue;
+    SpawnEnemyBullet(kTypes[i % 3], i * 53 + frame, 2.0, 20 + (i * 41) % 600, 20 + (i * 23) % 360, 0);
+  }
+}
+
+int LiveActors() {
+  int live = 0;
+  for (const Actor* pool : {gActorPoolA, gActorPoolB, gActorPoolC, gActorPoolD}) {
+    const int count = pool == gActorPoolB ? kPoolBCount : kPoolACount;
+    for (int slot = 0; slot < count; ++slot) live += pool[slot].state != 0 ? 1 : 0;
+  }
+  return live;
+}
+
+void FillActorPools() {
+  FillPool(gActorPoolA, kPoolACount, 0);
+  FillPool(gActorPoolB, kPoolBCount, 0);
+  FillPool(gActorPoolC, kPoolCCount, 0);
+  FillPool(gActorPoolD, kPoolDCount, 4);
+}
+
 }  // namespace
 
 int main() {
@@ -83,10 +128,14 @@ int main() {
   gPoolCHandlers[0] = PoolCActor;
   gPoolDHandlers[4] = PoolDActor;
   gPartHandlers[0] = RidingPart;
-  FillPool(gActorPoolA, kPoolACount, 0);
-  FillPool(gActorPoolB, kPoolBCount, 0);
-  FillPool(gActorPoolC, kPoolCCount, 0);
-  FillPool(gActorPoolD, kPoolDCount, 4);
+  const short radius[3] = {6, 3, 3};
+  const short offsetX[3] = {0, 9, -9};
+  for (int i = 0; i < 3; ++i) {
+    gPlayerHitRadius[i] = radius[i];
+    gPlayerHitOffsetX[i] = offsetX[i];
+    gPlayerHitOffsetY[i] = 0;
+  }
+  FillActorPools();
   RefillEffects(0);
 
   const auto start = std::chrono::steady_clock::now();
@@ -98,14 +147,37 @@ int main() {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  int liveActors = 0;
-  for (const Actor* pool : {gActorPoolA, gActorPoolB, gActorPoolC, gActorPoolD}) {
-    const int count = pool == gActorPoolB ? kPoolBCount : kPoolACount;
-    for (int slot = 0; slot < count; ++slot) liveActors += pool[slot].state != 0 ? 1 : 0;
-  }
   std::printf("pool_stress: %d frames, %d actors with %d parts each, %d effects: %.3f s, "
               "%.0f frames per second\n",
-              kFrames, liveActors, kParts1Count + kParts2Count, kEffectCount, seconds,
+              kFrames, LiveActors(), kParts1Count + kParts2Count, kEffectCount, seconds,
               kFrames / seconds);
+
+  // The ship is kept alive and unshielded so that every contact test runs.
+  ClearAllPools();
+  FillActorPools();
+  RefillEffects(0);
+  int shots = 0;
+  int bullets = 0;
+  const auto combatStart = std::chrono::steady_clock::now();
+  for (int frame = 1; frame <= kCombatFrames; ++frame) {
+    gDeathTimer = 0;
+    gShieldState = 0;
+    RefillPlayerShots(frame);
+    RefillEnemyBullets(frame);
+    for (const PlayerShot& s : gPlayerShots) shots += s.state != 0 ? 1 : 0;
+    for (const EnemyBullet& b : gEnemyBullets) bullets += b.state != 0 ? 1 : 0;
+    UpdatePlayerShots();
+    UpdateActors();
+    UpdateEnemyBullets();
+    UpdateEffects();
+    RefillEffects(frame);
+  }
+  const double combatSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - combatStart).count();
+  std::printf("pool_stress (combat): %d frames, %d actors, %.0f player shots and %.0f enemy "
+              "bullets live at each frame's start, %d effects: %.3f s, %.0f frames per second\n",
+              kCombatFrames, LiveActors(), static_cast<double>(shots) / kCombatFrames,
+              static_cast<double>(bullets) / kCombatFrames, kEffectCount, combatSeconds,
+              kCombatFrames / combatSeconds);
   return 0;
 }

@@ -8,9 +8,10 @@
 #include "engine/effects.h"
 #include "engine/handler_tables.h"
 #include "engine/hit_geometry.h"
-#include "engine/pending_decls.h"
+#include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
+#include "engine/terrain.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 

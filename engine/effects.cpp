@@ -4,7 +4,6 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/enemy_bullets.h"
-#include "engine/pending_decls.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"

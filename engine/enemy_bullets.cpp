@@ -1,15 +1,19 @@
 #include "engine/enemy_bullets.h"
 
 #include <cstdlib>
+#include <type_traits>
 
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/handler_tables.h"
-#include "engine/pending_decls.h"
+#include "engine/terrain.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+
+// The pools are cleared with memset.
+static_assert(std::is_trivially_copyable_v<EnemyBullet>);
 
 EnemyBullet gEnemyBullets[kEnemyBulletCount];
 

@@ -5,7 +5,6 @@
 #include "engine/angles.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
-#include "engine/pending_decls.h"
 #include "engine/stage_script.h"
 #include "shell/sound.h"
 

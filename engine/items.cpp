@@ -1,5 +1,7 @@
 #include "engine/items.h"
 
+#include <type_traits>
+
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
@@ -8,6 +10,9 @@
 #include "engine/weapons.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+
+// The pools are cleared with memset.
+static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_copyable_v<TextPopup>);
 
 Item gItems[kItemCount];
 TextPopup gPopups[kPopupCount];

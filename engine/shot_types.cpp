@@ -5,7 +5,7 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
-#include "engine/pending_decls.h"
+#include "engine/terrain.h"
 #include "engine/solid_actors.h"
 #include "engine/weapons.h"
 #include "shell/game_state.h"
@@ -469,7 +469,7 @@ void TurningShot(short slot) {
 // Homing shot and charge missile share their steering; they differ in these.
 namespace {
 
-struct SeekerSpec {
+struct SeekerTraits {
   double speed;
   int turnRate;
   int damage;
@@ -490,18 +490,18 @@ void SteerSeeker(PlayerShot& s, int turnRate) {
   Move(s);
 }
 
-void StartSeeker(PlayerShot& s, const SeekerSpec& spec) {
+void StartSeeker(PlayerShot& s, const SeekerTraits& traits) {
   s.state = 2;
   s.targetSearchMode = 1;
   s.angle = 0;
-  s.speed = spec.speed;
+  s.speed = traits.speed;
   SetVelocity(s, s.heading, s.speed);
   s.counter0 = 0;
   s.flashAngle = s.heading;
   s.blend = 1;
-  s.damage = spec.damage;
-  s.hitRadius[0] = spec.hitRadius;
-  s.drawMargin = spec.drawMargin;
+  s.damage = traits.damage;
+  s.hitRadius[0] = traits.hitRadius;
+  s.drawMargin = traits.drawMargin;
 }
 
 }  // namespace

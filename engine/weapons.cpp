@@ -1,11 +1,16 @@
 #include "engine/weapons.h"
 
+#include <type_traits>
+
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/shot_types.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+
+// The pools are cleared with memset.
+static_assert(std::is_trivially_copyable_v<PlayerShot>);
 
 PlayerShot gPlayerShots[kPlayerShotCount];
 short gFireLatch;
@@ -60,7 +65,7 @@ bool IsJustPressed(Action action) { return GetButtonCounter(gPadButtonOfAction[a
 
 // One shot of a table row: slot offset in the block, angle argument, shot
 // tier, position relative to the ship, muzzle flash.
-struct ShotSpec {
+struct ShotLayout {
   short offset;
   short angle;
   short tier;
@@ -68,9 +73,9 @@ struct ShotSpec {
   short flash;
 };
 
-void SpawnSpecs(int block, int type, const ShotSpec* specs, int count) {
+void SpawnLayout(int block, int type, const ShotLayout* layout, int count) {
   for (int i = 0; i < count; ++i) {
-    const ShotSpec& s = specs[i];
+    const ShotLayout& s = layout[i];
     SpawnPlayerShot(static_cast<short>(block + s.offset), type, s.angle, s.tier, gPlayerX + s.dx,
                     gPlayerY + s.dy, s.flash);
   }
@@ -83,14 +88,14 @@ void FireStraight(short level, short tier) {
   if (block < 0) return;
   const short centreTier = tier == 0 ? 1 : 2;
   const short sideTier = tier;
-  const ShotSpec specs[5] = {
+  const ShotLayout layout[5] = {
       {0, 0, centreTier, 20, 0, 1},
       {1, 32, sideTier, 10, 0, 0},
       {2, 992, sideTier, 10, 0, 0},
       {3, 64, 0, 0, 0, 0},
       {4, 960, 0, 0, 0, 0},
   };
-  SpawnSpecs(block, ShotTypeStraight, specs, tier == 2 ? 5 : 3);
+  SpawnLayout(block, ShotTypeStraight, layout, tier == 2 ? 5 : 3);
   RequestSoundEffect(SoundEffectMainWeapon0);
 }
 
@@ -100,7 +105,7 @@ void FireSpread(short level, short tier) {
   if (block < 0) return;
   const double backX = tier == 0 ? -10 : -14;
   const double backY = tier == 0 ? 4 : 6;
-  const ShotSpec specs[6] = {
+  const ShotLayout layout[6] = {
       {3, 0, tier, 14, -2, 0},
       {4, 0, tier, 14, 2, 0},
       {1, 928, tier, backX, -backY, 1},
@@ -108,7 +113,7 @@ void FireSpread(short level, short tier) {
       {5, 560, tier, -20, -6, 1},
       {6, 464, tier, -20, 6, 1},
   };
-  SpawnSpecs(block, ShotTypeSpread, specs, 6);
+  SpawnLayout(block, ShotTypeSpread, layout, 6);
   RequestSoundEffect(SoundEffectMainWeapon1);
 }
 
@@ -361,11 +366,11 @@ void FireSubWeapon() {
     case 0: {
       block = FindFreeBlock(64, 4, 120, 4);
       if (block < 0) return;
-      const ShotSpec specs[4] = {{0, 832, tier, 4, -3, 1},
+      const ShotLayout layout[4] = {{0, 832, tier, 4, -3, 1},
                                  {1, 192, tier, 4, 3, 1},
                                  {2, 704, tier, -12, -3, 1},
                                  {3, 320, tier, -12, 3, 1}};
-      SpawnSpecs(block, ShotTypeWallCrawler, specs, 4);
+      SpawnLayout(block, ShotTypeWallCrawler, layout, 4);
       break;
     }
     case 1:
@@ -377,11 +382,11 @@ void FireSubWeapon() {
       // The angle argument is the quadrant the shot searches.
       block = FindFreeBlock(64, 4, 120, 4);
       if (block < 0) return;
-      const ShotSpec specs[4] = {{0, 3, tier, 1, -3, 1},
+      const ShotLayout layout[4] = {{0, 3, tier, 1, -3, 1},
                                  {1, 5, tier, 1, 3, 1},
                                  {2, 7, tier, -11, -3, 1},
                                  {3, 9, tier, -11, 3, 1}};
-      SpawnSpecs(block, ShotTypeTurning, specs, 4);
+      SpawnLayout(block, ShotTypeTurning, layout, 4);
       break;
     }
     case 3:
@@ -393,11 +398,11 @@ void FireSubWeapon() {
       // The angle argument is the direction code.
       block = FindFreeBlock(64, 6, 118, 6);
       if (block < 0) return;
-      const ShotSpec specs[4] = {{0, -1, tier, 4, -6, 1},
+      const ShotLayout layout[4] = {{0, -1, tier, 4, -6, 1},
                                  {1, 1, tier, 4, 6, 1},
                                  {2, -2, tier, -12, -6, 1},
                                  {3, 2, tier, -12, 6, 1}};
-      SpawnSpecs(block, ShotTypeWave, specs, 4);
+      SpawnLayout(block, ShotTypeWave, layout, 4);
       break;
     }
     case 5:

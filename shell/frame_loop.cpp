@@ -24,6 +24,8 @@
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
 
+int gExitStatus = 0;
+
 bool StartUp() {
   gSceneState = SceneBoot;
   SetWindowTitle("KORVANEX");
@@ -103,6 +105,7 @@ void ApplyUnlockCode() {
 void RunStageLoad() {
   InitStage(gStageNumber);
   if (LoadStage(gStageNumber) != 1) {
+    gExitStatus = 1;
     gSceneState = SceneQuit;
     return;
   }
@@ -291,5 +294,5 @@ int WinMain() {
   while (RunFrame()) {
   }
   ShutDown();
-  return 0;
+  return gExitStatus;
 }

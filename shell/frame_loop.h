@@ -7,8 +7,12 @@ bool StartUp();
 bool RunFrame();
 // Everything after the loop.
 void ShutDown();
-// The whole program; 0 after a normal shutdown, -1 when the kit cannot start.
+// The whole program: gExitStatus after a shutdown, -1 when the kit cannot start.
 int WinMain();
+
+// What the program returns after its shutdown: 0, or 1 when it quit
+// because a stage could not be loaded (a failure must not look like success).
+extern int gExitStatus;
 
 bool BeginFrame();
 bool EndFrame();

@@ -468,8 +468,7 @@ TEST(BulletVsShip, AgeZeroAndNonCollidingBulletsNeverHit) {
 }
 
 // The ship's terrain test kills and then spends the shield: terrain kills
-// through a full shield. (Terrain itself is still the stand-in here, which
-// finds no wall, so this drives the two calls the ship's move makes.)
+// through a full shield.
 TEST(BulletVsShip, TerrainContactKillsThroughTheShield) {
   ResetCombat();
   gShieldState = ShieldStateUp;
@@ -478,8 +477,6 @@ TEST(BulletVsShip, TerrainContactKillsThroughTheShield) {
   EXPECT_EQ(gDeathTimer, 1);
   EXPECT_EQ(gShieldState, ShieldStateNone);
   EXPECT_EQ(gPlayerShots[kShieldBurstSlot].state, 0);
-  // A bullet's own terrain test finds nothing in the stand-in either.
-  EXPECT_LT(ProbeTerrainMove(10, 10, 0, 0, 1), 0);
 }
 
 TEST(BulletVsShots, SpecialShotsCancelBulletsOthersDoNot) {

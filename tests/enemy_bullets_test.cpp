@@ -135,6 +135,26 @@ TEST(BulletWalk, FirstUpdateSetsUpAndMovesOnce) {
   EXPECT_EQ(frames, "4 5 5 5 6 6 6 7 7 7 4 4 ");
 }
 
+// Stage 4's world shot is a plain bullet that does not drift with the scroll.
+TEST(BulletWalk, WorldShotKeepsItsCourseOverTheMap) {
+  ResetBullets();
+  gStageNumber = 4;
+  gScrollStepX = 1.5;
+  gScrollStepY = -1;
+  const short world = SpawnEnemyBullet(17, 0, 3, 200, 100, 1);
+  const short plain = SpawnEnemyBullet(BulletTypeSmallRound, 0, 3, 200, 100, 1);
+  UpdateEnemyBullets();
+  EXPECT_DOUBLE_EQ(gEnemyBullets[world].posX, 203) << "moved once by its velocity alone";
+  EXPECT_DOUBLE_EQ(gEnemyBullets[world].posY, 100);
+  EXPECT_DOUBLE_EQ(gEnemyBullets[plain].posX, 204.5);
+  EXPECT_EQ(gEnemyBullets[world].angle, 0);
+  EXPECT_EQ(gEnemyBullets[world].hitRadius[0], 4);
+  gScrollStepX = gScrollStepY = 0;
+  UpdateEnemyBullets();
+  EXPECT_DOUBLE_EQ(gEnemyBullets[world].posX - 203, gEnemyBullets[plain].posX - 204.5)
+      << "during a scroll stop it is a plain bullet";
+}
+
 TEST(BulletWalk, FarOffViewSpawnsGoAtOnceAndSilently) {
   ResetBullets();
   const short near = SpawnEnemyBullet(BulletTypeRound, 0, 0, -59, 200, 0);

@@ -10,7 +10,6 @@
 #include "engine/effects.h"
 #include "engine/collisions.h"
 #include "engine/hit_geometry.h"
-#include "engine/pending_decls.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "shell/game_state.h"

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/mapc/map_compile.h"
+#include "tools/mapc/map_decompile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The source without comment lines, blank lines and trailing blanks: what
+// the decompiler gives back.
+std::string WithoutComments(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::string out;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] == '#') continue;
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::vector<fs::path> TestMaps() {
+  std::vector<fs::path> maps;
+  for (const auto& entry : fs::directory_iterator(fs::path(KORVANEX_SOURCE_DIR) / "content/maps")) {
+    if (entry.path().extension() == ".map") maps.push_back(entry.path());
+  }
+  std::sort(maps.begin(), maps.end());
+  return maps;
+}
+
+std::string Joined(const std::vector<std::string>& errors) {
+  std::string all;
+  for (const std::string& e : errors) all += e + "\n";
+  return all;
+}
+
+TEST(MapCompiler, TestMapsRoundTripExactly) {
+  const fs::path data = fs::temp_directory_path() / "korvanex_mapc_round_trip";
+  fs::remove_all(data);
+  ASSERT_FALSE(TestMaps().empty());
+  for (const fs::path& path : TestMaps()) {
+    SCOPED_TRACE(path.filename().string());
+    const std::string source = ReadText(path);
+    StageMapSet maps;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(CompileMapSource(source, path.filename().string(), &maps, &errors)) << Joined(errors);
+    std::string error;
+    ASSERT_TRUE(WriteStageMaps(maps, data.string(), &error)) << error;
+    for (int stage : maps.stages) {
+      StageMapSet back;
+      ASSERT_TRUE(ReadStageMaps(data.string(), {stage}, &back, &error)) << error;
+      back.stages = maps.stages;
+      std::string text;
+      ASSERT_TRUE(WriteMapSource(back, &text, &error)) << error;
+      EXPECT_EQ(WithoutComments(text), WithoutComments(source)) << "stage " << stage;
+      // And the files made from the decompiled source are the same bytes.
+      StageMapSet again;
+      ASSERT_TRUE(CompileMapSource(text, "decompiled", &again, &errors)) << Joined(errors);
+      EXPECT_EQ(BackgroundMapBytes(again), BackgroundMapBytes(maps));
+      for (int v = 0; v < kVariantCount; ++v) EXPECT_EQ(MainMapBytes(again, v), MainMapBytes(maps, v));
+    }
+  }
+  fs::remove_all(data);
+}
+
+// A small source that compiles; a case changes one part of it.
+struct Source {
+  std::string stages = "1";
+  std::vector<std::string> background = {"aaaa", "aaaa"};
+  std::vector<std::string> terrain;
+  std::string tiles;
+  std::vector<std::string> markers = {"3 5 checkpoint 0", "3 4 speed 1.0"};
+
+  Source() {
+    terrain.assign(12, std::string(40, '.'));
+    terrain[0] = terrain[11] = std::string(40, '#');
+  }
+  // Lines: 1 stages, 3 [background], 6 first background row, then
+  // [terrain] and its rows, [markers] and the markers.
+  int TerrainRowLine(int row) const { return 6 + static_cast<int>(background.size()) + 2 + row; }
+  int MarkerLine(int i) const {
+    return TerrainRowLine(static_cast<int>(terrain.size())) + TilesLines() + 2 + i;
+  }
+  int TilesLines() const {
+    return static_cast<int>(std::count(tiles.begin(), tiles.end(), '\n'));
+  }
+  std::string Text() const {
+    std::string text = "stages " + stages + "\n\n[background]\nchip a 0\nlayer 0\n";
+    for (const std::string& row : background) text += "|" + row + "\n";
+    text += "\n[terrain]\n";
+    for (const std::string& row : terrain) text += "|" + row + "\n";
+    text += tiles;
+    text += "\n[markers]\n";
+    for (const std::string& m : markers) text += m + "\n";
+    return text;
+  }
+};
+
+// True when one error points at the line and says the text.
+bool HasError(const std::string& errors, int line, const std::string& text) {
+  std::istringstream in(errors);
+  std::string error;
+  const std::string at = "t:" + std::to_string(line) + ":";
+  while (std::getline(in, error)) {
+    if (error.rfind(at, 0) == 0 && error.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string CompileErrors(const Source& source) {
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  CompileMapSource(source.Text(), "t", &maps, &errors);
+  return Joined(errors);
+}
+
+TEST(MapCompiler, TheTemplateCompiles) { EXPECT_EQ(CompileErrors(Source()), ""); }
+
+TEST(MapCompiler, RefusesSizesOutsideTheArrays) {
+  struct Case {
+    const char* what;
+    Source source;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  {
+    Source s;
+    s.terrain[3] = std::string(641, '.');
+    for (std::string& row : s.terrain) row.resize(641, row[0]);
+    cases.push_back({"641 columns", s, "t:" + std::to_string(s.TerrainRowLine(0)) +
+                                           ":642: the main map is 641 cells wide"});
+  }
+  {
+    Source s;
+    for (std::string& row : s.terrain) row.resize(15);
+    cases.push_back({"narrower than the screen", s,
+                     ":" + std::to_string(s.TerrainRowLine(0)) + ":17: the main map is 15 cells wide"});
+  }
+  {
+    Source s;
+    s.terrain.insert(s.terrain.begin() + 1, 69, std::string(40, '.'));
+    cases.push_back({"81 rows", s, ":" + std::to_string(s.TerrainRowLine(80)) +
+                                       ":1: the main map has 81 rows; at most 80 fit"});
+  }
+  {
+    Source s;
+    s.stages = "1 5";
+    s.terrain.insert(s.terrain.begin() + 1, 59, std::string(40, '.'));
+    cases.push_back({"71 rows with loop rows", s,
+                     ":" + std::to_string(s.TerrainRowLine(70)) +
+                         ":1: the main map has 71 rows; at most 70 fit on stages 2 and 5"});
+  }
+  {
+    Source s;
+    s.background.assign(21, "aaaa");
+    cases.push_back({"21 background rows", s, ":26:1: the background map has 21 rows"});
+  }
+  {
+    Source s;
+    s.background = {std::string(81, 'a')};
+    cases.push_back({"81 background columns", s, ":6:82: the background map is 81 cells wide"});
+  }
+  {
+    Source s;
+    s.background.clear();
+    cases.push_back({"no background rows", s, ":5:1: the background map has no rows"});
+  }
+  for (const Case& c : cases) {
+    EXPECT_NE(CompileErrors(c.source).find(c.expected), std::string::npos)
+        << c.what << "\n" << CompileErrors(c.source);
+  }
+}
+
+TEST(MapCompiler, RefusesMarkersTheGameCannotPlay) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> markers;  // after the template's two
+    int line;                          // marker index the error points at
+    std::string expected;
+    std::string stages = "1";
+  } cases[] = {
+      {"checkpoint repeated", {"8 5 checkpoint 0"}, 2, "checkpoint 0 is already at line"},
+      {"checkpoint out of order", {"8 5 checkpoint 2", "8 6 speed 1.0"}, 2,
+       "checkpoint 2 comes without checkpoint 1"},
+      {"checkpoint in the first row", {"10 0 checkpoint 1", "10 1 speed 1.0"}, 2,
+       "checkpoint 1 is in the first row"},
+      {"checkpoint in the last row", {"10 11 checkpoint 1", "10 10 speed 1.0"}, 2,
+       "checkpoint 1 is in the last row"},
+      {"checkpoint on terrain", {"12 0 checkpoint 1"}, 2, "checkpoint 1 lies on terrain"},
+      {"no speed in the starting view", {"30 5 checkpoint 1", "35 5 speed 1.0 trailing"}, 2,
+       "checkpoint 1 has no scroll-speed code (leading) in its starting view (columns 23-39, "
+       "rows 0-9)"},
+      {"pool-A type 20", {"5 5 A20"}, 2, "A20 (object code 21) is not one the game can place"},
+      {"raw code 100", {"5 5 code 100"}, 2, "object code 100 is not one the game can place"},
+      {"carrier without an item", {"5 5 ItemCarrier"}, 2,
+       "ItemCarrier needs a param from 33 to 53 (the item it drops); it has -1"},
+      {"leader with param 54", {"5 5 FormationLeader param 54"}, 2, "it has 54"},
+      {"boss in a restart view", {"30 5 checkpoint 1", "31 5 speed 1.0", "33 7 Stage1Boss"}, 4,
+       "the stage boss lies in the starting view of checkpoint 1"},
+      {"two codes in a cell", {"3 4 FloorTurret"}, 2, "this cell already holds speed 1.0"},
+      {"outside the map", {"40 3 FloorTurret"}, 2, "column 40, row 3 is outside the 40x12 map"},
+      {"no such object", {"5 5 Stage2Boss"}, 2, "no object is called Stage2Boss on stage 1"},
+      {"a name that is several types", {"5 5 Stage2FragmentRock"}, 2,
+       "Stage2FragmentRock is more than one type on stage 2", "2"},
+      {"a fault of the easy map only", {"30 5 checkpoint 1 only-easy", "31 6 speed 1.0 only-hard"},
+       2, "checkpoint 1 has no scroll-speed code (leading) in its starting view (columns 23-39, "
+          "rows 0-9) in the easy map"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = c.stages;
+    for (const std::string& m : c.markers) s.markers.push_back(m);
+    const std::string errors = CompileErrors(s);
+    EXPECT_TRUE(HasError(errors, s.MarkerLine(c.line), c.expected)) << c.what << "\n" << errors;
+  }
+}
+
+TEST(MapCompiler, RefusesAMapWithoutCheckpointZero) {
+  Source s;
+  s.markers = {"3 4 speed 1.0"};
+  EXPECT_NE(CompileErrors(s).find("there is no checkpoint 0"), std::string::npos);
+  // Only in one of the two maps: the message says which.
+  s.markers = {"3 4 speed 1.0", "3 5 checkpoint 0 only-hard"};
+  EXPECT_NE(CompileErrors(s).find("there is no checkpoint 0 in the easy map"), std::string::npos);
+}
+
+TEST(MapCompiler, PointsAtBadGridCells) {
+  Source s;
+  s.terrain[4][7] = '?';
+  EXPECT_NE(CompileErrors(s).find(":" + std::to_string(s.TerrainRowLine(4)) +
+                                  ":9: '?' is not in the terrain's legend"),
+            std::string::npos);
+  s = Source();
+  s.terrain[6].pop_back();
+  EXPECT_NE(CompileErrors(s).find(":" + std::to_string(s.TerrainRowLine(6)) +
+                                  ":41: the terrain row is 39 cells wide; the map is 40"),
+            std::string::npos);
+  s = Source();
+  s.tiles = "\n[tiles b]\nchip x 300\n";
+  EXPECT_NE(CompileErrors(s).find("chip 300 is not on the sheet (0 to 255)"), std::string::npos);
+}
+
+TEST(MapCompiler, PicturesFollowTheTerrainUnlessOverridden) {
+  Source s;
+  s.terrain[10][4] = '/';
+  s.tiles = "\n[tiles a]\nchip k 200\n";
+  for (int r = 0; r < 12; ++r) {
+    std::string row;
+    for (char c : s.terrain[r]) row += c == '.' ? '.' : '=';
+    if (r == 11) row[0] = 'k';
+    if (r == 0) row[1] = '.';
+    s.tiles += "|" + row + "\n";
+  }
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(CompileMapSource(s.Text(), "t", &maps, &errors)) << Joined(errors);
+  EXPECT_EQ(maps.tiles[0][10 * 40 + 4], 2);   // chip 2 draws terrain code 2
+  EXPECT_EQ(maps.tiles[0][11 * 40 + 0], 200);
+  EXPECT_EQ(maps.tiles[0][0 * 40 + 1], -1);
+  EXPECT_EQ(maps.tiles[1][10 * 40 + 4], -1);  // the front layer is empty by default
+}
+
+}  // namespace
