@@ -1,8 +1,8 @@
 #include "draw/font_hud.h"
 
-#include "draw/pending_view_decls.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/fmf_map.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/resources.h"

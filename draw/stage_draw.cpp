@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "draw/font_hud.h"
-#include "draw/pending_view_decls.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
 #include "engine/weapons.h"

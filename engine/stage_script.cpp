@@ -1,6 +1,5 @@
 #include "engine/stage_script.h"
 
-#include "draw/pending_view_decls.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"

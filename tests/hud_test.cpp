@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "draw/font_hud.h"
-#include "draw/pending_view_decls.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "screen_text.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/pending_view_decls.h"
 #include "draw/stage_draw.h"
 #include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"

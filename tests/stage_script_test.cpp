@@ -8,7 +8,6 @@
 #include <ostream>
 #include <vector>
 
-#include "draw/pending_view_decls.h"
 #include "engine/handler_tables.h"
 #include "engine_test_support.h"
 #include "platform/headless/headless.h"
