@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/handler_tables.h"
+#include "draw/stage_draw.h"
 #include "engine_test_support.h"
+#include "play_folder.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/input.h"
@@ -265,20 +267,15 @@ void QuietActor(short slot) {
   a.cullMarginX = a.cullMarginY = -1;
 }
 
-// The actors the script spawned in this frame, y as screen y.
+// The ending's actors the script spawned in this frame (the test map's own
+// actors aside): the carriers by screen y, the explosion chain by world y.
 void NoteSpawns(int frame, std::vector<Spawn>& spawns) {
   for (short slot = 0; slot < kPoolACount; slot++) {
     const Actor& a = gActorPoolA[slot];
-    if (a.state == 1) spawns.push_back({frame, slot, a.type, a.posY + gScreenOffsetY});
+    if (a.state != 1 || a.type < kStage7ExplosionChainType) continue;
+    const double y = a.type == kStage7ExplosionChainType ? a.posY : a.posY + gScreenOffsetY;
+    spawns.push_back({frame, slot, a.type, y});
   }
-}
-
-std::filesystem::path DataRoot() {
-#ifdef KORVANEX_DATA_ROOT
-  return KORVANEX_DATA_ROOT;
-#else
-  return std::filesystem::current_path();
-#endif
 }
 
 class EndingFlight : public StageScript {
@@ -286,7 +283,6 @@ class EndingFlight : public StageScript {
   void SetUp() override {
     StageScript::SetUp();
     saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(DataRoot());
     std::memset(gPadButtonOfAction, 0, sizeof gPadButtonOfAction);
     gPadButtonOfAction[ActionShot] = 4;
     gPadButtonOfAction[ActionChargeWeapon] = 5;
@@ -306,8 +302,29 @@ class EndingFlight : public StageScript {
   ScopedHandler<ActorHandler> small_{gPoolAHandlers[kStage7SmallCarrierType], QuietActor};
 };
 
+#ifdef KORVANEX_DATA_ROOT
+// Through the frame loop from the stage load, on a small map, with the
+// real images and ending text.
 TEST_F(EndingFlight, GoodEndingRunsFromItsFirstFrameToTheGameClearScene) {
+  const std::string folder = MakePlayFolder("flat.map");
+  ASSERT_FALSE(folder.empty());
+  std::filesystem::current_path(folder);
+  HeadlessReset();
+  gSceneState = SceneBoot;
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(RunFrame());
+  gStageNumber = 7;
   gCredits = 9;
+  gLives = 3;
+  gCheckpointIndex = 0;
+  gSceneState = SceneStageLoad;
+  ASSERT_TRUE(RunFrame());
+  ASSERT_EQ(gSceneState, ScenePlaying);
+  ASSERT_EQ(gStageFrame, 0);
+  // Seven frames in eight skip drawing and waiting, as in a replay's fast
+  // forward; the logic runs every frame all the same.
+  gFastForward = 1;
+
   int whiteFrame = -1;
   int lastWhiteFrame = -1;
   int lastShakeStart = -1;
@@ -315,7 +332,7 @@ TEST_F(EndingFlight, GoodEndingRunsFromItsFirstFrameToTheGameClearScene) {
   std::vector<Spawn> spawns;
   while (gSceneState == ScenePlaying && gStageFrame < 3000) {
     const int frame = gStageFrame;
-    RunStageFrame();
+    ASSERT_TRUE(RunFrame());
     NoteSpawns(frame, spawns);
     if (frame == 1) sawTextLoaded = gSceneScratch1 > 0;
     if (whiteFrame < 0 && gStageWorkA[0] == 1) whiteFrame = frame;
@@ -328,6 +345,13 @@ TEST_F(EndingFlight, GoodEndingRunsFromItsFirstFrameToTheGameClearScene) {
       // Put back to -24 on frame 1, then gliding in at 0.9.
       EXPECT_NEAR(gEndingShipScreenX, -24 + 0.9 * 100, 1e-9);
       EXPECT_EQ(gPlayerX, ScreenToWorldX(gEndingShipScreenX));
+    }
+    if (frame == 1000) {
+      // The text halfway up the screen, for a look at the picture.
+      gFastForward = 0;
+      DrawStageFrame();
+      gFastForward = 1;
+      EXPECT_EQ(HeadlessSavePng(ArtifactPath("ending_text.png").c_str()), 0);
     }
     if (frame == 700 || frame == 701) {
       EXPECT_EQ(gSceneScratch0, frame - 700);
@@ -359,7 +383,13 @@ TEST_F(EndingFlight, GoodEndingRunsFromItsFirstFrameToTheGameClearScene) {
       {1400, 11, kStage7SmallCarrierType, 100}, {1580, 13, kStage7LargeCarrierType, 360},
       {1880, 14, kStage7LargeCarrierType, 40},
   };
-  EXPECT_EQ(spawns, expected);
+  // The chains take the lowest free slots, after the test map's own actors.
+  ASSERT_EQ(spawns.size(), expected.size());
+  EXPECT_LT(spawns[0].slot, spawns[1].slot);
+  for (size_t i = 0; i < spawns.size(); i++) {
+    if (i < 2) spawns[i].slot = expected[i].slot;
+    EXPECT_EQ(spawns[i], expected[i]);
+  }
 
   // From 381 the white grows by a net 12 a frame: 16 + 12 x 20 reaches 255
   // at frame 401; it stays until 457.
@@ -367,6 +397,7 @@ TEST_F(EndingFlight, GoodEndingRunsFromItsFirstFrameToTheGameClearScene) {
   EXPECT_EQ(lastWhiteFrame, 457);
   EXPECT_EQ(lastShakeStart, 439);
 }
+#endif  // KORVANEX_DATA_ROOT
 
 TEST_F(EndingFlight, BadEndingBlowsTheShipUp) {
   gCredits = 4;
