@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@
 #include "engine/items.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
+#include "play_folder.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "screen_text.h"
+#include "shell/frame_loop.h"
+#include "shell/input.h"
 #include "shell/resources.h"
 
 using engine_test::ResetEngine;
@@ -889,3 +893,117 @@ TEST_F(StageDraw, BrightnessRule) {
 }
 
 }  // namespace
+
+#ifdef KORVANEX_DATA_ROOT
+
+namespace {
+
+// The mean of the three colour channels over the playfield.
+double MeanBrightness() {
+  double sum = 0;
+  for (int y = 0; y < 400; y += 4) {
+    for (int x = 0; x < 640; x += 4) {
+      const uint32_t p = HeadlessPixel(x, y);
+      sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    }
+  }
+  return sum / (3.0 * 100 * 160);
+}
+
+Actor& PlaceOnScreen(Actor* pool, short slot, int type, int frame, double sx, double sy) {
+  Actor& a = PlaceActor(pool, slot, type, ScreenToWorldX(sx), ScreenToWorldY(sy));
+  a.frame = frame;
+  a.cullMarginX = a.cullMarginY = 200;
+  return a;
+}
+
+}  // namespace
+
+// A stage on a small test map with the game's own pictures, some of
+// everything on screen; the pictures are left in the build tree's
+// artifacts folder to be looked at, not compared.
+TEST(StageScreenshots, NormalPausedAndShakenFrames) {
+  const std::string folder = MakePlayFolder("flat.map");
+  ASSERT_FALSE(folder.empty());
+  const std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  HeadlessReset();
+  gSceneState = SceneBoot;
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(RunFrame());
+
+  gStageNumber = 2;
+  gDifficulty = DifficultyNormal;
+  gCheckpointIndex = 0;
+  gLives = 3;
+  gScore = 1234560;
+  gSpeedLevel = 2;
+  gMainWeapon = 0;
+  gSubWeapon1 = 1;
+  gSubWeapon2 = 2;
+  gChargeWeapon = 0;
+  gMainWeaponPower[0] = 5;
+  gSubWeaponPower[1] = 8;
+  gSubWeaponExperience[1] = 2000;
+  gSubWeaponPower[2] = 2;
+  LoadCommonEnemyImages();  // as a new game does
+  gSceneState = SceneStageLoad;
+  ASSERT_TRUE(RunFrame());
+  ASSERT_EQ(gSceneState, ScenePlaying);
+  gStars = 3;
+  for (int i = 0; i < 200 && gStageFrame < 40; i++) ASSERT_TRUE(RunFrame());
+
+  // The generic actors are still empty handlers: these stand where they are put.
+  PlaceOnScreen(gActorPoolA, 20, 0, 0, 460, 380);
+  Actor& walker = PlaceOnScreen(gActorPoolB, 20, 0, 1, 380, 330);
+  walker.partCount2 = 1;
+  ActorPart& gun = walker.parts2[0];
+  gun.state = 2;
+  gun.kind = 0;
+  gun.frame = 0;
+  gun.posX = walker.posX;
+  gun.posY = walker.posY - 24;
+  gun.angle = 640;
+  gun.blend = 256;
+  gun.brightness = 256;
+  gun.drawMarginX = -1;
+  PlaceOnScreen(gActorPoolB, 21, 4, 2, 520, 160);
+  PlaceOnScreen(gActorPoolB, 22, 4, 3, 560, 200).damageFlash = 160;
+  PlaceOnScreen(gActorPoolB, 23, 7, 0, 480, 110).angle = 512;
+  for (int i = 0; i < 8; i++) {
+    SpawnEnemyBullet(BulletTypeRound, 128 * i, 3, ScreenToWorldX(540), ScreenToWorldY(290), 0);
+    SpawnEnemyBullet(BulletTypeSmallRound, 420 + 24 * i, 4, ScreenToWorldX(600), ScreenToWorldY(60), 0);
+  }
+  SpawnMediumExplosion(ScreenToWorldX(330), ScreenToWorldY(150), 1, -1);
+  SpawnSmallExplosion(ScreenToWorldX(420), ScreenToWorldY(260), 1, -1);
+  SpawnItem(ItemMainPower, ScreenToWorldX(300), ScreenToWorldY(250));
+  SpawnItem(ItemSpeedUp, ScreenToWorldX(250), ScreenToWorldY(120));
+  SpawnPopup(PopupMainPowerUp, ScreenToWorldX(300), ScreenToWorldY(230));
+  gPadButtonOfAction[ActionShot] = 4;
+  HeadlessSetPad(1 << 4);
+  for (int i = 0; i < 12; i++) ASSERT_TRUE(RunFrame());
+  HeadlessSetPad(0);
+  ASSERT_EQ(gDeathTimer, 0);
+
+  DrawStageFrame();
+  EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage_normal.png").c_str()), 0);
+  const double normal = MeanBrightness();
+  EXPECT_GT(normal, 10);
+
+  gPaused = 1;
+  DrawStageFrame();
+  EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage_paused.png").c_str()), 0);
+  EXPECT_LT(MeanBrightness(), normal * 0.6);
+  gPaused = 0;
+
+  StartScreenShake(30);
+  for (int i = 0; i < 5; i++) ASSERT_TRUE(RunFrame());
+  EXPECT_GT(gScreenShake.amplitude, 0);
+  DrawStageFrame();
+  EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage_shake.png").c_str()), 0);
+
+  HeadlessReleaseAllInput();
+  std::filesystem::current_path(saved);
+}
+
+#endif  // KORVANEX_DATA_ROOT
