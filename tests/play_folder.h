@@ -1,0 +1,67 @@
+// A working folder for a stage played headless with the real images: its
+// data/ links to the generated tree, and one of the small test maps in
+// content/maps is compiled in place of the stage maps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "test_support.h"
+#include "tools/mapc/map_compile.h"
+
+#ifdef KORVANEX_DATA_ROOT
+
+// The fresh folder, or an empty string after a test failure.
+inline std::string MakePlayFolder(const char* mapName) {
+  namespace fs = std::filesystem;
+  const fs::path generated = fs::path(KORVANEX_DATA_ROOT) / "data";
+  const fs::path folder = MakeTempDir();
+  const fs::path data = folder / "data";
+  std::error_code ec;
+  fs::create_directories(data / "map", ec);
+  for (const fs::directory_entry& entry : fs::directory_iterator(generated, ec)) {
+    const fs::path name = entry.path().filename();
+    if (name == "map") continue;
+    fs::create_directory_symlink(entry.path(), data / name, ec);
+  }
+  // The chip sheets stay; the maps come from the test map.
+  for (const fs::directory_entry& stage : fs::directory_iterator(generated / "map", ec)) {
+    const fs::path target = data / "map" / stage.path().filename();
+    fs::create_directories(target, ec);
+    for (const fs::directory_entry& file : fs::directory_iterator(stage.path(), ec)) {
+      if (file.path().extension() != ".fmf") fs::create_symlink(file.path(), target / file.path().filename(), ec);
+    }
+  }
+  const std::string source = std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + mapName;
+  std::ifstream in(source, std::ios::binary);
+  EXPECT_TRUE(in.good()) << source;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  if (!CompileMapSource(text, mapName, &maps, &errors)) {
+    ADD_FAILURE() << (errors.empty() ? "map not compiled" : errors[0]);
+    return "";
+  }
+  std::string error;
+  if (!WriteStageMaps(maps, data.string(), &error)) {
+    ADD_FAILURE() << error;
+    return "";
+  }
+  return folder.string();
+}
+
+// Where the test runs leave pictures to look at.
+inline std::string ArtifactPath(const char* name) {
+  const std::filesystem::path folder = std::filesystem::path(KORVANEX_DATA_ROOT) / "artifacts";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  return (folder / name).string();
+}
+
+#endif  // KORVANEX_DATA_ROOT
