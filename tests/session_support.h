@@ -24,7 +24,8 @@
 #include "tools/mapc/map_compile.h"
 
 // A quiet run between floor and ceiling for every stage: no enemies, so a
-// scripted player lives as long as a test needs.
+// scripted player lives as long as a test needs. Stage 1's opening hands
+// over at checkpoint 1, so there is one.
 inline constexpr const char* kQuietStageMap = R"(stages 1 2 3 4 5 6 7
 [background]
 chip a 0
@@ -49,6 +50,8 @@ legend # 1
 [markers]
 2 7 speed 1.0
 3 6 checkpoint 0
+14 7 speed 1.0
+16 6 checkpoint 1
 44 5 speed 0.0
 )";
 
