@@ -14,8 +14,10 @@
 #include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "platform/headless/headless.h"
+#include "draw/stage_draw.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
+#include "shell/input.h"
 #include "shell/stage_resources.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"
@@ -94,12 +96,13 @@ struct RunStats {
   int longestStall = 0;
   bool reachedEnd = false;
   double travelled = 0;
-  int mostActors = 0, bulletsSeen = 0, itemsSeen = 0, deaths = 0;
+  int mostActors = 0, bulletsSeen = 0, itemsSeen = 0, deaths = 0, scoreGained = 0;
   short lastCheckpoint = 0;
 };
 
 // Flies a stage from checkpoint 0 on hard through the real frame loop with
-// a ship that is put back to the middle of the view and revived every frame.
+// a ship that holds the shot button, is put back to the middle of the view
+// and is revived every frame.
 RunStats FlyStage(int stage, int maxFrames) {
   ResetGameForTest();
   WorkingFolder folder(KORVANEX_DATA_ROOT);
@@ -115,11 +118,14 @@ RunStats FlyStage(int stage, int maxFrames) {
   int still = 0;
   const std::vector<int> shots = {maxFrames / 4, maxFrames / 2, maxFrames * 3 / 4};
   fs::create_directories(fs::path(KORVANEX_DATA_ROOT) / "artifacts");
+  HeadlessSetPad(1 << gPadButtonOfAction[ActionShot]);
   for (; s.frames < maxFrames; ++s.frames) {
     if (gSceneState == ScenePlaying && gStageFrame >= 0 && stage != 7) {
       gPlayerX = -gScreenOffsetX + 160;
       gPlayerY = -gScreenOffsetY + 200;
     }
+    // Fast forward draws one frame in eight, which keeps the run quick.
+    if (gSceneState == ScenePlaying) gFastForward = 1;
     if (!RunFrame()) break;
     if (gDeathTimer > 0) ++s.deaths;
     gDeathTimer = 0;
@@ -151,33 +157,46 @@ RunStats FlyStage(int stage, int maxFrames) {
       if (s.frames == shots[k]) {
         const std::string png = std::string(KORVANEX_DATA_ROOT) + "/artifacts/stage" + std::to_string(stage) + "_" +
                                 std::to_string(k + 1) + ".png";
+        // The loop clears the picture after presenting it: draw it again to keep it.
+        gFastForward = 0;
+        DrawStageFrame();
         HeadlessSavePng(png.c_str());
       }
     }
   }
+  s.scoreGained = gScore;
+  HeadlessSetPad(0);
   ShutDown();
   return s;
 }
 
-TEST(StageMaps, EveryStageScrollsToItsEndWithoutAStall) {
-  for (int stage = 1; stage <= 7; ++stage) {
-    SCOPED_TRACE("stage " + std::to_string(stage));
-    const RunStats s = FlyStage(stage, stage == 7 ? 2600 : 20000);
-    std::printf("stage %d: %d frames, travelled %.0f px, stall %d, checkpoint %d, actors up to %d, "
-                "bullets %d, items %d, ship hits %d\n",
-                stage, s.frames, s.travelled, s.longestStall, s.lastCheckpoint, s.mostActors, s.bulletsSeen,
-                s.itemsSeen, s.deaths);
-    EXPECT_LT(s.longestStall, 60);
-    if (stage == 7) {
-      EXPECT_GT(s.travelled, 20000);  // many times round the 1920-pixel loop
-      continue;
-    }
-    EXPECT_TRUE(s.reachedEnd);
-    EXPECT_GE(s.lastCheckpoint, 3);
-    EXPECT_GT(s.mostActors, 3);
-    EXPECT_GT(s.bulletsSeen, 0);
+// One stage per test, so each runs (and times out) on its own.
+class StageRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(StageRun, ScrollsToItsEndWithoutAStall) {
+  const int stage = GetParam();
+  const RunStats s = FlyStage(stage, stage == 7 ? 2600 : 20000);
+  std::printf("stage %d: %d frames, travelled %.0f px, stall %d, checkpoint %d, actors up to %d, "
+              "bullets %d, items %d, ship hits %d, score %d\n",
+              stage, s.frames, s.travelled, s.longestStall, s.lastCheckpoint, s.mostActors, s.bulletsSeen,
+              s.itemsSeen, s.deaths, s.scoreGained);
+  EXPECT_LT(s.longestStall, 60);
+  if (stage == 7) {
+    EXPECT_GT(s.travelled, 20000);  // many times round the 1920-pixel loop
+    return;
+  }
+  EXPECT_TRUE(s.reachedEnd);
+  EXPECT_GE(s.lastCheckpoint, 3);
+  EXPECT_GT(s.mostActors, 3);
+  EXPECT_GT(s.bulletsSeen, 0);
+  EXPECT_GT(s.scoreGained, 0);  // the held shot kills enemies
+  // Stage 5's fortress has no item carriers; every other stage drops items.
+  if (stage != 5) {
+    EXPECT_GT(s.itemsSeen, 0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, StageRun, ::testing::Range(1, 8));
 
 #endif  // KORVANEX_DATA_ROOT
 
