@@ -19,6 +19,7 @@
 
 #include "screen_text.h"
 #include "session_support.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +28,7 @@ namespace {
 class EndScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvanex_end_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::error_code ec;
-    old_ = fs::current_path(ec);
-    fs::current_path(dir_, ec);
-    ASSERT_FALSE(ec);
+    ASSERT_TRUE(folder_.Enter("korvanex_end"));
     const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
     std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
     std::memset(gButtonCounters, 0, sizeof gButtonCounters);
@@ -57,9 +52,7 @@ class EndScenes : public ::testing::Test {
   }
   void TearDown() override {
     gDemoActive = 0;
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
   }
   // One frame of an end scene with the action pressed (-1: none).
   static void Frame(int action = -1) {
@@ -85,8 +78,7 @@ class EndScenes : public ::testing::Test {
     std::fclose(f);
     return text;
   }
-  std::string dir_;
-  fs::path old_;
+  FreshWorkingFolder folder_;
 };
 
 TEST_F(EndScenes, GameOverAsksToSaveThenToContinue) {

@@ -53,3 +53,21 @@ void ResetGameForTest() {
   gBackToTitleRequest = 0;
   gLastFrameTime = 0;
 }
+
+bool FreshWorkingFolder::Enter(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "_XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  dir_ = pattern;
+  std::error_code ec;
+  old_ = std::filesystem::current_path(ec);
+  std::filesystem::current_path(dir_, ec);
+  return !ec;
+}
+
+void FreshWorkingFolder::Leave() {
+  if (dir_.empty()) return;
+  std::error_code ec;
+  std::filesystem::current_path(old_, ec);
+  std::filesystem::remove_all(dir_, ec);
+  dir_.clear();
+}

@@ -18,6 +18,7 @@
 
 #include "screen_text.h"
 #include "session_support.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +28,7 @@ namespace {
 class TitleMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvanex_menu_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::error_code ec;
-    old_ = fs::current_path(ec);
-    fs::current_path(dir_, ec);
-    ASSERT_FALSE(ec);
+    ASSERT_TRUE(folder_.Enter("korvanex_menu"));
     const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
     std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
     std::memset(gButtonCounters, 0, sizeof gButtonCounters);
@@ -57,9 +52,7 @@ class TitleMenu : public ::testing::Test {
   void TearDown() override {
     ClearReplayFileList();
     gDemoActive = 0;
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
   }
   // One menu frame (logic and drawing, as the frame loop runs them) with
   // the action pressed in it (-1: none).
@@ -78,8 +71,7 @@ class TitleMenu : public ::testing::Test {
     std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
   }
-  std::string dir_;
-  fs::path old_;
+  FreshWorkingFolder folder_;
 };
 
 TEST_F(TitleMenu, InputWaitsUntilTheItemsHaveSlidIn) {
