@@ -33,12 +33,7 @@ class EndScenes : public ::testing::Test {
     std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
     std::memset(gButtonCounters, 0, sizeof gButtonCounters);
     for (int& h : gHighScores) h = 0;
-    for (int d = 0; d < 4; d++) {
-      gDifficultyScoreTable[d][0] = 2500 * (d + 1);
-      gDifficultyScoreTable[d][1] = 10000 * (d + 1);
-      gDifficultyScoreTable[d][2] = 5000 * (d + 1);
-      gDifficultyScoreTable[d][3] = 150000 * (d + 1);
-    }
+    FillDifficultyScoreTable();
     ResetWeaponUnlocks();
     ResetScoreAndLives();
     gMenuCursor[MenuPageTop] = GameModeNormal;
