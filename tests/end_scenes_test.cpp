@@ -65,14 +65,6 @@ class EndScenes : public ::testing::Test {
   static void Frames(int count) {
     for (int i = 0; i < count; i++) Frame();
   }
-  static std::string FileText(const char* path) {
-    std::string text;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return text;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
-  }
   FreshWorkingFolder folder_;
 };
 

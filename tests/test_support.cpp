@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "shell/game_state.h"
+#include "tools/mapc/map_compile.h"
 
 namespace {
 
@@ -70,4 +74,30 @@ void FreshWorkingFolder::Leave() {
   std::filesystem::current_path(old_, ec);
   std::filesystem::remove_all(dir_, ec);
   dir_.clear();
+}
+
+void InstallStageMaps(const std::string& source, const std::string& name) {
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(CompileMapSource(source, name, &maps, &errors)) << (errors.empty() ? "" : errors[0]);
+  std::string error;
+  ASSERT_TRUE(WriteStageMaps(maps, "data", &error)) << error;
+}
+
+void InstallContentMap(const char* file) {
+  const std::string path = std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + file;
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << path;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty()) << file;
+  InstallStageMaps(text, file);
+}
+
+std::string FileText(const char* path) {
+  std::string text;
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return text;
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+  std::fclose(f);
+  return text;
 }

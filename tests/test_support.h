@@ -9,6 +9,13 @@
 void ResetGameForTest();
 // A fresh temporary folder; it is removed at exit.
 std::string MakeTempDir();
+// Compiles a map source into data/map/ for every stage it names; a failure
+// is a fatal test failure (check with ASSERT_NO_FATAL_FAILURE).
+void InstallStageMaps(const std::string& source, const std::string& name);
+// The same for one of the test maps of content/maps/.
+void InstallContentMap(const char* file);
+// A whole file as text; empty when it cannot be read.
+std::string FileText(const char* path);
 
 // Runs a test body with the working folder set to a given folder.
 class WorkingFolder {
