@@ -29,9 +29,7 @@ class EndScenes : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.Enter("korvanex_end"));
-    const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
-    std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    UseTestPadButtons();
     for (int& h : gHighScores) h = 0;
     FillDifficultyScoreTable();
     ResetWeaponUnlocks();
@@ -51,14 +49,12 @@ class EndScenes : public ::testing::Test {
   }
   // One frame of an end scene with the action pressed (-1: none).
   static void Frame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateGameOverScene();
     DrawGameOverScene();
   }
   static void StageClearFrame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateStageClearScene();
     DrawStageClearScene();
   }

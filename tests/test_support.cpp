@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/headless/headless.h"
 #include "shell/game_state.h"
+#include "shell/input.h"
 #include "tools/mapc/map_compile.h"
 
 namespace {
@@ -100,4 +102,15 @@ std::string FileText(const char* path) {
   for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
   std::fclose(f);
   return text;
+}
+
+void UseTestPadButtons() {
+  const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
+  std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
+  std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+}
+
+void PressOnly(int action) {
+  std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+  if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
 }

@@ -16,6 +16,11 @@ void InstallStageMaps(const std::string& source, const std::string& name);
 void InstallContentMap(const char* file);
 // A whole file as text; empty when it cannot be read.
 std::string FileText(const char* path);
+// The scene tests' pad layout, with no button counted.
+void UseTestPadButtons();
+// For a scene driven one frame at a time: only the action's button is
+// pressed this frame (-1: none).
+void PressOnly(int action);
 
 // Runs a test body with the working folder set to a given folder.
 class WorkingFolder {

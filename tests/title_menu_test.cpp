@@ -29,9 +29,7 @@ class TitleMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.Enter("korvanex_menu"));
-    const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
-    std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    UseTestPadButtons();
     for (short& c : gMenuCursor) c = 0;
     for (short& p : gStageProgress) p = 1;
     ResetWeaponUnlocks();
@@ -57,8 +55,7 @@ class TitleMenu : public ::testing::Test {
   // One menu frame (logic and drawing, as the frame loop runs them) with
   // the action pressed in it (-1: none).
   static void Frame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateTitleMenuScene();
     DrawTitleMenuScene();
     if (gSceneState == SceneTitleMenu) gSceneFrame += 1;
