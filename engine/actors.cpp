@@ -10,6 +10,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
+#include "engine/solid_actors.h"
 #include "engine/stage_script.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
@@ -504,5 +505,48 @@ void ApproachTargetY(Actor* pool, short slot, double targetY, short upwardFlag, 
     a.velY = ApproachValue(a.velY, maxSpeed / divisor, target);
   } else {
     a.velY = ApproachValue(a.velY, maxSpeed / (2 * divisor), 0);
+  }
+}
+
+// phase counts the consecutive frames spent within the cull margins.
+void CountFramesOnScreen(Actor& a) {
+  a.phase = static_cast<int16_t>(a.phase + 1);
+  if (IsOffViewXY(a.posX, a.posY, a.cullMarginX, a.cullMarginY, 0, 0)) a.phase = 0;
+}
+
+bool IsRankTiming(const Actor& a, short period, short at) {
+  return a.frameCounter % ScaleIntervalByRank(period, a.rankAtSpawn) ==
+         ScaleIntervalByRank(at, a.rankAtSpawn);
+}
+
+void TestTerrainEdge(Actor& a, double oldX, double oldY) {
+  if (ProbeTerrainMove(a.posX, a.posY, oldX, oldY, 1) >= 0) a.state = ActorStateDestroyed;
+}
+
+void TestTerrainAndSolids(Actor& a, double oldX, double oldY) {
+  TestTerrainEdge(a, oldX, oldY);
+  if (IsPointInSolidActor(a.posX, a.posY, 1, -1)) a.state = ActorStateDestroyed;
+}
+
+// Tiny explosion with smoke, then the slot is free.
+bool DieWithTinyExplosion(Actor& a) {
+  if (a.state != ActorStateDestroyed) return false;
+  SpawnTinyExplosion(a.posX, a.posY, 1);
+  a.state = ActorStateFree;
+  return true;
+}
+
+// The vertical weave of the flyers and escorts: velY swings between the
+// limits by aux1 per frame.
+void Weave(Actor& a) {
+  const double limit = AbsoluteValue(a.aux2);
+  a.velY += a.aux1;
+  if (a.velY <= -limit) {
+    a.velY = -limit;
+    a.aux1 = -a.aux1;
+  }
+  if (a.velY >= limit) {
+    a.velY = limit;
+    a.aux1 = -a.aux1;
   }
 }

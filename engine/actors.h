@@ -150,3 +150,11 @@ void HomeTowardPlayer(Actor* pool, short slot, short step);
 void TurnAwayFromScreenMiddle(Actor* pool, short slot, short step);
 void ApproachTargetY(Actor* pool, short slot, double targetY, short upwardFlag, double maxSpeed,
                      double divisor);
+
+// Small steps the enemy and projectile handlers share.
+void CountFramesOnScreen(Actor& a);
+bool IsRankTiming(const Actor& a, short period, short at);
+void TestTerrainEdge(Actor& a, double oldX, double oldY);
+void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
+bool DieWithTinyExplosion(Actor& a);
+void Weave(Actor& a);

@@ -107,10 +107,13 @@ short SpawnInto(short slot, int type, int angle, double speed, double x, double 
   return slot;
 }
 
-// The part a bound bullet belongs to; null for an unbound one, which the
-// bound types then free instead of reading past their owner.
-ActorPart* OwnerPart(const EnemyBullet& b) {
-  if (b.ownerParts == nullptr || b.ownerPart < 0) return nullptr;
+// The part a bound bullet belongs to; an unbound one is freed instead of
+// reading past its owner, and null comes back.
+ActorPart* OwnerPartOrFree(EnemyBullet& b) {
+  if (b.ownerParts == nullptr || b.ownerPart < 0) {
+    b.state = 0;
+    return nullptr;
+  }
   return &b.ownerParts[b.ownerPart];
 }
 
@@ -160,11 +163,8 @@ struct BeamLook {
 void RunBeamSegment(short slot, const BeamLook& look) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 48;
-  ActorPart* owner = OwnerPart(b);
-  if (owner == nullptr) {
-    b.state = 0;
-    return;
-  }
+  ActorPart* owner = OwnerPartOrFree(b);
+  if (owner == nullptr) return;
   ActorPart& part = *owner;
   if (b.state == 1) {
     b.state = 2;
@@ -405,11 +405,8 @@ void TrailSpark2Bullet(short slot) {
 void LaserWarningBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 16;
-  ActorPart* owner = OwnerPart(b);
-  if (owner == nullptr) {
-    b.state = 0;
-    return;
-  }
+  ActorPart* owner = OwnerPartOrFree(b);
+  if (owner == nullptr) return;
   const ActorPart& part = *owner;
   if (b.state == 1) {
     b.state = 2;
@@ -453,11 +450,8 @@ void LaserBeamBullet(short slot) { RunBeamSegment(slot, {0, 25, 5}); }
 void LaserChargeBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 8;
-  ActorPart* owner = OwnerPart(b);
-  if (owner == nullptr) {
-    b.state = 0;
-    return;
-  }
+  ActorPart* owner = OwnerPartOrFree(b);
+  if (owner == nullptr) return;
   const ActorPart& part = *owner;
   if (b.state == 1) {
     b.state = 2;
@@ -503,11 +497,8 @@ void LaserChargeBullet(short slot) {
 void LaserMuzzleRingBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 52;
-  ActorPart* owner = OwnerPart(b);
-  if (owner == nullptr) {
-    b.state = 0;
-    return;
-  }
+  ActorPart* owner = OwnerPartOrFree(b);
+  if (owner == nullptr) return;
   const ActorPart& part = *owner;
   if (b.state == 1) {
     b.state = 2;
@@ -541,11 +532,8 @@ void LaserMuzzleRingBullet(short slot) {
 void PartFollowerBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 37;
-  ActorPart* owner = OwnerPart(b);
-  if (owner == nullptr) {
-    b.state = 0;
-    return;
-  }
+  ActorPart* owner = OwnerPartOrFree(b);
+  if (owner == nullptr) return;
   const ActorPart& part = *owner;
   if (b.state == 1) {
     b.state = 2;

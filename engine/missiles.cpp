@@ -54,15 +54,6 @@ void Animate(Actor& a) {
   }
 }
 
-bool HitsTerrainEdge(const Actor& a, double oldX, double oldY) {
-  return ProbeTerrainMove(a.posX, a.posY, oldX, oldY, 1) >= 0;
-}
-
-void TestTerrainAndSolids(Actor& a, double oldX, double oldY) {
-  if (HitsTerrainEdge(a, oldX, oldY)) a.state = ActorStateDestroyed;
-  if (IsPointInSolidActor(a.posX, a.posY, 1, -1)) a.state = ActorStateDestroyed;
-}
-
 // Every big explosion clears these.
 void TestScreenShake(Actor& a) {
   if (gScreenShake.active > 0) a.state = ActorStateDestroyed;
@@ -155,7 +146,7 @@ void LevellingMissile(short slot) {
     }
     const int aim = ClampAngleToArc(AngleToPoint(0, 0, a.velX, a.velY), 960, 64, 0);
     if (a.frameCounter % 4 == 0) a.angle = static_cast<int16_t>(TurnAngleToward(aim, a.angle, 1));
-    if (HitsTerrainEdge(a, oldX, oldY)) a.state = ActorStateDestroyed;
+    TestTerrainEdge(a, oldX, oldY);
     if (gStageNumber == 1) {
       if (TouchesStage1SolidActor(a)) a.state = ActorStateDestroyed;
     } else if (IsPointInSolidActor(a.posX, a.posY, 1, -1)) {
@@ -220,7 +211,7 @@ void TargetMissile(short slot) {
     SetVelocityFromAngle(a, a.heading);
     MoveWithView(a);
     a.angle = a.heading;
-    if (HitsTerrainEdge(a, oldX, oldY)) a.state = ActorStateDestroyed;
+    TestTerrainEdge(a, oldX, oldY);
     Animate(a);
     if (DistanceSquared(a.posX, a.posY, targetX, targetY) < 1600) a.state = ActorStateDestroyed;
     TestScreenShake(a);

@@ -30,55 +30,12 @@ void SetMargins(Actor& a, int cullX, int cullY, int drawX, int drawY) {
   a.drawMarginY = drawY;
 }
 
-// phase counts the consecutive frames spent within the cull margins.
-void CountFramesOnScreen(Actor& a) {
-  a.phase = static_cast<int16_t>(a.phase + 1);
-  if (IsOffViewXY(a.posX, a.posY, a.cullMarginX, a.cullMarginY, 0, 0)) a.phase = 0;
-}
-
-bool IsRankTiming(const Actor& a, short period, short at) {
-  return a.frameCounter % ScaleIntervalByRank(period, a.rankAtSpawn) ==
-         ScaleIntervalByRank(at, a.rankAtSpawn);
-}
-
-bool HitsTerrainEdge(const Actor& a, double oldX, double oldY) {
-  return ProbeTerrainMove(a.posX, a.posY, oldX, oldY, 1) >= 0;
-}
-
-void TestTerrainAndSolids(Actor& a, double oldX, double oldY) {
-  if (HitsTerrainEdge(a, oldX, oldY)) a.state = ActorStateDestroyed;
-  if (IsPointInSolidActor(a.posX, a.posY, 1, -1)) a.state = ActorStateDestroyed;
-}
-
-// Tiny explosion with smoke, then the slot is free.
-bool DieWithTinyExplosion(Actor& a) {
-  if (a.state != ActorStateDestroyed) return false;
-  SpawnTinyExplosion(a.posX, a.posY, 1);
-  a.state = ActorStateFree;
-  return true;
-}
-
 // Map parameters 33 to 53 pick one of the seven items; anything lower
 // would give a negative type and drops nothing.
 void DropParamItem(const Actor& a) {
   const int type = (a.param - 33) % 7;
   if (type < 0) return;
   SpawnItem(static_cast<short>(type), a.posX, a.posY);
-}
-
-// The vertical weave shared with the escorts: velY swings between the
-// limits by aux1 per frame.
-void Weave(Actor& a) {
-  const double limit = AbsoluteValue(a.aux2);
-  a.velY += a.aux1;
-  if (a.velY <= -limit) {
-    a.velY = -limit;
-    a.aux1 = -a.aux1;
-  }
-  if (a.velY >= limit) {
-    a.velY = limit;
-    a.aux1 = -a.aux1;
-  }
 }
 
 // ---- Turrets ----
@@ -453,7 +410,7 @@ void FormationLeader(short slot) {
     a.posY += a.velY;
     const int step = (a.frameCounter / 3) % 6;
     a.frame = a.counter0 > 0 ? step : 5 - step;
-    if (HitsTerrainEdge(a, oldX, oldY)) a.state = ActorStateDestroyed;
+    TestTerrainEdge(a, oldX, oldY);
   }
   if (DieWithTinyExplosion(a)) DropParamItem(a);
 }

@@ -34,44 +34,6 @@ void SetUpBody(short slot, int baseHitPoints, short radius, int cullX, int cullY
   a.drawMarginY = drawY;
 }
 
-void CountFramesOnScreen(Actor& a) {
-  a.phase = static_cast<int16_t>(a.phase + 1);
-  if (IsOffViewXY(a.posX, a.posY, a.cullMarginX, a.cullMarginY, 0, 0)) a.phase = 0;
-}
-
-bool IsRankTiming(const Actor& a, short period, short at) {
-  return a.frameCounter % ScaleIntervalByRank(period, a.rankAtSpawn) ==
-         ScaleIntervalByRank(at, a.rankAtSpawn);
-}
-
-void TestTerrainEdge(Actor& a, double oldX, double oldY) {
-  if (ProbeTerrainMove(a.posX, a.posY, oldX, oldY, 1) >= 0) a.state = ActorStateDestroyed;
-}
-
-void TestTerrainAndSolids(Actor& a, double oldX, double oldY) {
-  TestTerrainEdge(a, oldX, oldY);
-  if (IsPointInSolidActor(a.posX, a.posY, 1, -1)) a.state = ActorStateDestroyed;
-}
-
-void DieWithTinyExplosion(Actor& a) {
-  if (a.state != ActorStateDestroyed) return;
-  SpawnTinyExplosion(a.posX, a.posY, 1);
-  a.state = ActorStateFree;
-}
-
-void Weave(Actor& a) {
-  const double limit = AbsoluteValue(a.aux2);
-  a.velY += a.aux1;
-  if (a.velY <= -limit) {
-    a.velY = -limit;
-    a.aux1 = -a.aux1;
-  }
-  if (a.velY >= limit) {
-    a.velY = limit;
-    a.aux1 = -a.aux1;
-  }
-}
-
 short ShotGate(short param) { return param < 0 ? 0 : param; }
 
 // ---- Gun walkers ----

@@ -88,6 +88,10 @@ void InitPowerOnDefaults() {
   gFastForward = 0;
   gFrameSkipCounter = 0;
   gBackToTitleRequest = 0;
+  FillDifficultyScoreTable();
+}
+
+void FillDifficultyScoreTable() {
   for (int d = 0; d < 4; d++) {
     gDifficultyScoreTable[d][0] = 2500 * (d + 1);
     gDifficultyScoreTable[d][1] = 10000 * (d + 1);
@@ -238,16 +242,20 @@ void InitStage(short stage) {
   ResetActionCounters();
 }
 
-void StartGame() {
-  ClearReplayFileList();
-  FreeTitleResources();
-  gReplayPosition = 0;
+void ClearWeaponPowerAndExperience() {
   std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
   std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
   std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
   std::memset(gMainWeaponExperience, 0, sizeof gMainWeaponExperience);
   std::memset(gSubWeaponExperience, 0, sizeof gSubWeaponExperience);
   std::memset(gChargeWeaponExperience, 0, sizeof gChargeWeaponExperience);
+}
+
+void StartGame() {
+  ClearReplayFileList();
+  FreeTitleResources();
+  gReplayPosition = 0;
+  ClearWeaponPowerAndExperience();
   if (GetGameMode() == GameModePractice) {
     gStageNumber = gPracticeStage;
     const short power = gPracticeShotPower;

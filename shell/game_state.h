@@ -151,6 +151,8 @@ bool IsConfigPageOpen();
 void InitPowerOnDefaults();
 void ResetWeaponUnlocks();
 void ResetScoreAndLives();
+void FillDifficultyScoreTable();
+void ClearWeaponPowerAndExperience();
 void ClearAllPools();
 void InitStage(short stage);
 void StartGame();

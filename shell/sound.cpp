@@ -44,6 +44,15 @@ void StopIfPlaying(int handle) {
 
 bool IsStageMusicSet(short set) { return set >= MusicSetStage1 && set <= MusicSetStage6; }
 
+void ReleaseMusicTracks() {
+  for (int t = 0; t < 3; t++) {
+    StopIfPlaying(gMusicTrackHandles[t]);
+    ReleaseHandle(gMusicTrackHandles[t]);
+    gMusicTrackHandles[t] = 0;
+    gMusicTrackPlayTypes[t] = -1;
+  }
+}
+
 }  // namespace
 
 void RequestSoundEffect(short id) {
@@ -94,12 +103,7 @@ void ApplyMusicVolume() {
 
 void LoadMusicSet(short set) {
   if (set == gCurrentMusicSet) return;
-  for (int t = 0; t < 3; t++) {
-    StopIfPlaying(gMusicTrackHandles[t]);
-    ReleaseHandle(gMusicTrackHandles[t]);
-    gMusicTrackHandles[t] = 0;
-    gMusicTrackPlayTypes[t] = -1;
-  }
+  ReleaseMusicTracks();
   gCurrentMusicSet = -1;
   gMusicFade = 1000;
   if (set >= 0 && set < kMusicSetCount) {
@@ -144,12 +148,7 @@ void ReleaseAllSoundHandles() {
     ReleaseHandle(handle);
     handle = 0;
   }
-  for (int t = 0; t < 3; t++) {
-    StopIfPlaying(gMusicTrackHandles[t]);
-    ReleaseHandle(gMusicTrackHandles[t]);
-    gMusicTrackHandles[t] = 0;
-    gMusicTrackPlayTypes[t] = -1;
-  }
+  ReleaseMusicTracks();
   gCurrentMusicSet = -1;
   gMusicTrack = MusicTrackNone;
   ReleaseAllSounds(0);

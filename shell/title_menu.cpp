@@ -230,24 +230,34 @@ int UpdateConfigPage(int key) {
   return 4;
 }
 
+// Binds the row's action to value; the first other action that had it takes
+// the row's old binding, so no two actions share one.
+void BindSwapping(int* bindings, const int* actions, int count, int row, int value) {
+  int& mine = bindings[actions[row]];
+  for (int other = 0; other < count; other++) {
+    if (other == row) continue;
+    int& theirs = bindings[actions[other]];
+    if (theirs == value) {
+      theirs = mine;
+      break;
+    }
+  }
+  mine = value;
+}
+
+void ResetBindings(int* bindings, const int* actions, const int* defaults, int count) {
+  for (int i = 0; i < count; i++) bindings[actions[i]] = defaults[i];
+}
+
 int UpdatePadConfigPage(int padButton, int key) {
   const int row = Cursor();
   if (row <= 3) {
     if (padButton != 0) {
-      int& mine = gPadButtonOfAction[kPadConfigActions[row]];
-      for (int other = 0; other < 4; other++) {
-        if (other == row) continue;
-        int& theirs = gPadButtonOfAction[kPadConfigActions[other]];
-        if (theirs == padButton) {
-          theirs = mine;
-          break;
-        }
-      }
-      mine = padButton;
+      BindSwapping(gPadButtonOfAction, kPadConfigActions, 4, row, padButton);
     }
   } else if (row == 4) {
     if (padButton != 0 || key != 0) {
-      for (int i = 0; i < 4; i++) gPadButtonOfAction[kPadConfigActions[i]] = kPadConfigDefaults[i];
+      ResetBindings(gPadButtonOfAction, kPadConfigActions, kPadConfigDefaults, 4);
     }
   } else if (padButton != 0 || key != 0) {
     gMenuPage = MenuPageConfig;
@@ -260,20 +270,11 @@ int UpdateKeyConfigPage(int padButton, int key) {
   const int row = Cursor();
   if (row <= 9) {
     if (key > 0 && key != gLastCapturedKey) {
-      int& mine = gKeyOfAction[kKeyConfigActions[row]];
-      for (int other = 0; other < 10; other++) {
-        if (other == row) continue;
-        int& theirs = gKeyOfAction[kKeyConfigActions[other]];
-        if (theirs == key) {
-          theirs = mine;
-          break;
-        }
-      }
-      mine = key;
+      BindSwapping(gKeyOfAction, kKeyConfigActions, 10, row, key);
     }
   } else if (row == 10) {
     if (padButton != 0 || key != 0) {
-      for (int i = 0; i < 10; i++) gKeyOfAction[kKeyConfigActions[i]] = kKeyConfigDefaults[i];
+      ResetBindings(gKeyOfAction, kKeyConfigActions, kKeyConfigDefaults, 10);
     }
   } else if (padButton != 0 || key != 0) {
     gMenuPage = MenuPageConfig;

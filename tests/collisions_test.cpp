@@ -19,12 +19,7 @@ namespace {
 
 void ResetCombat(short difficulty = 0) {
   ResetEngine();
-  for (int d = 0; d < 4; ++d) {
-    gDifficultyScoreTable[d][0] = 2500 * (d + 1);
-    gDifficultyScoreTable[d][1] = 10000 * (d + 1);
-    gDifficultyScoreTable[d][2] = 5000 * (d + 1);
-    gDifficultyScoreTable[d][3] = 150000 * (d + 1);
-  }
+  FillDifficultyScoreTable();
   gDifficulty = difficulty;
   gScore = 0;
   gExtendProgress = 0;

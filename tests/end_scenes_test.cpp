@@ -19,6 +19,7 @@
 
 #include "screen_text.h"
 #include "session_support.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -27,23 +28,10 @@ namespace {
 class EndScenes : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvanex_end_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::error_code ec;
-    old_ = fs::current_path(ec);
-    fs::current_path(dir_, ec);
-    ASSERT_FALSE(ec);
-    const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
-    std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    ASSERT_TRUE(folder_.Enter("korvanex_end"));
+    UseTestPadButtons();
     for (int& h : gHighScores) h = 0;
-    for (int d = 0; d < 4; d++) {
-      gDifficultyScoreTable[d][0] = 2500 * (d + 1);
-      gDifficultyScoreTable[d][1] = 10000 * (d + 1);
-      gDifficultyScoreTable[d][2] = 5000 * (d + 1);
-      gDifficultyScoreTable[d][3] = 150000 * (d + 1);
-    }
+    FillDifficultyScoreTable();
     ResetWeaponUnlocks();
     ResetScoreAndLives();
     gMenuCursor[MenuPageTop] = GameModeNormal;
@@ -57,36 +45,23 @@ class EndScenes : public ::testing::Test {
   }
   void TearDown() override {
     gDemoActive = 0;
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
   }
   // One frame of an end scene with the action pressed (-1: none).
   static void Frame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateGameOverScene();
     DrawGameOverScene();
   }
   static void StageClearFrame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateStageClearScene();
     DrawStageClearScene();
   }
   static void Frames(int count) {
     for (int i = 0; i < count; i++) Frame();
   }
-  static std::string FileText(const char* path) {
-    std::string text;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return text;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
-  }
-  std::string dir_;
-  fs::path old_;
+  FreshWorkingFolder folder_;
 };
 
 TEST_F(EndScenes, GameOverAsksToSaveThenToContinue) {

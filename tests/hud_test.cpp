@@ -64,12 +64,7 @@ class Hud : public ::testing::Test {
     gSubWeapon2 = 1;
     gActiveSubSlot = 0;
     gChargeWeapon = 0;
-    std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
-    std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
-    std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
-    std::memset(gMainWeaponExperience, 0, sizeof gMainWeaponExperience);
-    std::memset(gSubWeaponExperience, 0, sizeof gSubWeaponExperience);
-    std::memset(gChargeWeaponExperience, 0, sizeof gChargeWeaponExperience);
+    ClearWeaponPowerAndExperience();
     gChargeCapacity = 1800;
     gChargeGauge = 0;
     gFrameTimeMs = 17;

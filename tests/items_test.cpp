@@ -15,12 +15,7 @@ namespace {
 
 void ResetItems(short difficulty = 0) {
   ResetEngine();
-  for (int d = 0; d < 4; ++d) {
-    gDifficultyScoreTable[d][0] = 2500 * (d + 1);
-    gDifficultyScoreTable[d][1] = 10000 * (d + 1);
-    gDifficultyScoreTable[d][2] = 5000 * (d + 1);
-    gDifficultyScoreTable[d][3] = 150000 * (d + 1);
-  }
+  FillDifficultyScoreTable();
   gDifficulty = difficulty;
   gStageFrame = 7;  // no rank tick of its own
   gScore = gExtendProgress = 0;
@@ -36,12 +31,7 @@ void ResetItems(short difficulty = 0) {
   gSubWeapon2 = 4;
   gActiveSubSlot = 1;
   gChargeWeapon = 2;
-  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
-  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
-  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
-  std::memset(gMainWeaponExperience, 0, sizeof gMainWeaponExperience);
-  std::memset(gSubWeaponExperience, 0, sizeof gSubWeaponExperience);
-  std::memset(gChargeWeaponExperience, 0, sizeof gChargeWeaponExperience);
+  ClearWeaponPowerAndExperience();
   const short radius[3] = {6, 3, 3};
   const short offsetX[3] = {0, 9, -9};
   for (int i = 0; i < 3; ++i) {

@@ -12,12 +12,7 @@ class RankScore : public ::testing::Test {
  protected:
   void SetUp() override {
     std::memset(&gPlayerState, 0, sizeof gPlayerState);
-    for (int d = 0; d < 4; d++) {
-      gDifficultyScoreTable[d][0] = 2500 * (d + 1);
-      gDifficultyScoreTable[d][1] = 10000 * (d + 1);
-      gDifficultyScoreTable[d][2] = 5000 * (d + 1);
-      gDifficultyScoreTable[d][3] = 150000 * (d + 1);
-    }
+    FillDifficultyScoreTable();
     savedDifficulty_ = gDifficulty;
     gDifficulty = DifficultyNormal;
     gTimeRank = 0;

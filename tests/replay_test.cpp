@@ -25,6 +25,7 @@
 #include "engine/weapons.h"
 
 #include "session_support.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -34,13 +35,7 @@ namespace {
 class ReplayFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvanex_replay_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::error_code ec;
-    old_ = fs::current_path(ec);
-    fs::current_path(dir_, ec);
-    ASSERT_FALSE(ec);
+    ASSERT_TRUE(folder_.Enter("korvanex_replay"));
     ClearReplayFileList();
     gDemoActive = 0;
     gMenuCursor[MenuPageTop] = GameModeNormal;
@@ -50,9 +45,7 @@ class ReplayFiles : public ::testing::Test {
   }
   void TearDown() override {
     ClearReplayFileList();
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
   }
   static void Touch(const std::string& path, size_t bytes = 0) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -70,8 +63,7 @@ class ReplayFiles : public ::testing::Test {
     }
     return names;
   }
-  std::string dir_;
-  fs::path old_;
+  FreshWorkingFolder folder_;
 };
 
 TEST_F(ReplayFiles, ScanListsReplayFilesSortedByNameWithinTheLengthLimits) {

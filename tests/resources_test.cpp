@@ -15,19 +15,11 @@
 #include "shell/resources.h"
 #include "shell/sound.h"
 
+#include "test_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a test body with the working folder set to a folder holding data/.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
-  ~WorkingFolder() { fs::current_path(saved_); }
-
- private:
-  fs::path saved_;
-};
 
 // A scratch folder of this process, removed at the end of the test.
 struct TempDir {

@@ -72,21 +72,6 @@ class SessionTest : public ::testing::Test {
     }
     InstallStageMaps(kQuietStageMap, "quiet");
   }
-  // Compiles a map source into data/map/ for every stage it names.
-  static void InstallStageMaps(const std::string& source, const std::string& name) {
-    StageMapSet maps;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(CompileMapSource(source, name, &maps, &errors)) << (errors.empty() ? "" : errors[0]);
-    std::string error;
-    ASSERT_TRUE(WriteStageMaps(maps, "data", &error)) << error;
-  }
-  // One of the test maps of content/maps/.
-  static void InstallContentMap(const char* file) {
-    std::ifstream in(std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(text.empty()) << file;
-    InstallStageMaps(text, file);
-  }
   void TearDown() override { HeadlessReleaseAllInput(); }
 
   // Power-on as the program starts it: what the files do not set is 0, as
@@ -135,13 +120,5 @@ class SessionTest : public ::testing::Test {
   // The menu takes no input while its items slide in after the intro.
   static void WaitForMenuInput() {
     while (6 * gScreenFade - 390 > 0) ASSERT_TRUE(RunFrame());
-  }
-  static std::string FileText(const char* path) {
-    std::string text;
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return text;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
   }
 };

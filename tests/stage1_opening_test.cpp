@@ -58,16 +58,7 @@ class Stage1Opening : public ::testing::Test {
     ResetGameForTest();
     ASSERT_TRUE(StartUp());
     ASSERT_TRUE(RunFrame());
-    const std::string name = "flat.map";
-    const std::string path = std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + name;
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << path;
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    StageMapSet maps;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(CompileMapSource(source, name, &maps, &errors)) << (errors.empty() ? "" : errors[0]);
-    std::string error;
-    ASSERT_TRUE(WriteStageMaps(maps, "data", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(InstallContentMap("flat.map"));
     gMenuCursor[MenuPageTop] = GameModeNormal;
     gDifficulty = DifficultyNormal;
     gStageNumber = 1;

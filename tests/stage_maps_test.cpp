@@ -67,15 +67,6 @@ TEST(StageMaps, EveryStageCompilesWithItsShape) {
 
 #ifdef KORVANEX_DATA_ROOT
 
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const fs::path& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
-  ~WorkingFolder() { fs::current_path(saved_); }
-
- private:
-  fs::path saved_;
-};
-
 TEST(StageMaps, EveryStageLoadsOnEveryDifficulty) {
   WorkingFolder folder(KORVANEX_DATA_ROOT);
   for (int stage = 1; stage <= 7; ++stage) {

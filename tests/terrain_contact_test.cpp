@@ -82,12 +82,7 @@ class TerrainContactTest : public StageMapTest {
     ResetGameForTest();
     ASSERT_TRUE(StartUp());
     ASSERT_TRUE(RunFrame());  // boot: tables and defaults
-    StageMapSet maps;
-    std::vector<std::string> errors;
-    ASSERT_TRUE(CompileMapSource(kContactMap, "contact.map", &maps, &errors))
-        << (errors.empty() ? "" : errors[0]);
-    std::string error;
-    ASSERT_TRUE(WriteStageMaps(maps, "data", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(InstallStageMaps(kContactMap, "contact.map"));
     gMenuCursor[MenuPageTop] = GameModeNormal;
     gDifficulty = DifficultyNormal;
     gStageNumber = 3;

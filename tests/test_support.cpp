@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "shell/game_state.h"
+#include "shell/input.h"
+#include "tools/mapc/map_compile.h"
 
 namespace {
 
@@ -52,4 +58,59 @@ void ResetGameForTest() {
   gFrameSkipCounter = 0;
   gBackToTitleRequest = 0;
   gLastFrameTime = 0;
+}
+
+bool FreshWorkingFolder::Enter(const std::string& prefix) {
+  std::string pattern = "/tmp/" + prefix + "_XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  dir_ = pattern;
+  std::error_code ec;
+  old_ = std::filesystem::current_path(ec);
+  std::filesystem::current_path(dir_, ec);
+  return !ec;
+}
+
+void FreshWorkingFolder::Leave() {
+  if (dir_.empty()) return;
+  std::error_code ec;
+  std::filesystem::current_path(old_, ec);
+  std::filesystem::remove_all(dir_, ec);
+  dir_.clear();
+}
+
+void InstallStageMaps(const std::string& source, const std::string& name) {
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(CompileMapSource(source, name, &maps, &errors)) << (errors.empty() ? "" : errors[0]);
+  std::string error;
+  ASSERT_TRUE(WriteStageMaps(maps, "data", &error)) << error;
+}
+
+void InstallContentMap(const char* file) {
+  const std::string path = std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + file;
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << path;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty()) << file;
+  InstallStageMaps(text, file);
+}
+
+std::string FileText(const char* path) {
+  std::string text;
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return text;
+  for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text += static_cast<char>(c);
+  std::fclose(f);
+  return text;
+}
+
+void UseTestPadButtons() {
+  const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
+  std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
+  std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+}
+
+void PressOnly(int action) {
+  std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+  if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
 }

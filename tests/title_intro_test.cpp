@@ -9,6 +9,7 @@
 #include "shell/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "test_support.h"
 
 #include <map>
 #include <vector>
@@ -18,9 +19,7 @@ namespace {
 class TitleIntro : public ::testing::Test {
  protected:
   void SetUp() override {
-    const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
-    std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    UseTestPadButtons();
     // As the title set leaves them.
     gSceneScratch0 = 640;
     gSceneScratch1 = 0;
@@ -32,8 +31,7 @@ class TitleIntro : public ::testing::Test {
     gSceneFrame = 1;
   }
   static void Frame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateTitleIntroScene();
     DrawTitleIntroScene();
   }

@@ -18,6 +18,7 @@
 
 #include "screen_text.h"
 #include "session_support.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -27,16 +28,8 @@ namespace {
 class TitleMenu : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korvanex_menu_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::error_code ec;
-    old_ = fs::current_path(ec);
-    fs::current_path(dir_, ec);
-    ASSERT_FALSE(ec);
-    const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
-    std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    ASSERT_TRUE(folder_.Enter("korvanex_menu"));
+    UseTestPadButtons();
     for (short& c : gMenuCursor) c = 0;
     for (short& p : gStageProgress) p = 1;
     ResetWeaponUnlocks();
@@ -57,15 +50,12 @@ class TitleMenu : public ::testing::Test {
   void TearDown() override {
     ClearReplayFileList();
     gDemoActive = 0;
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    fs::remove_all(dir_, ec);
+    folder_.Leave();
   }
   // One menu frame (logic and drawing, as the frame loop runs them) with
   // the action pressed in it (-1: none).
   static void Frame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateTitleMenuScene();
     DrawTitleMenuScene();
     if (gSceneState == SceneTitleMenu) gSceneFrame += 1;
@@ -78,8 +68,7 @@ class TitleMenu : public ::testing::Test {
     std::fwrite(data.data(), 1, data.size(), f);
     std::fclose(f);
   }
-  std::string dir_;
-  fs::path old_;
+  FreshWorkingFolder folder_;
 };
 
 TEST_F(TitleMenu, InputWaitsUntilTheItemsHaveSlidIn) {

@@ -11,15 +11,14 @@
 #include "platform/headless/headless.h"
 
 #include "screen_text.h"
+#include "test_support.h"
 
 namespace {
 
 class WeaponSelect : public ::testing::Test {
  protected:
   void SetUp() override {
-    const int padBits[8] = {1, 3, 2, 0, 4, 5, 6, 8};
-    std::memcpy(gPadButtonOfAction, padBits, sizeof padBits);
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
+    UseTestPadButtons();
     ResetWeaponUnlocks();
     ResetScoreAndLives();
     gDemoActive = 0;
@@ -32,8 +31,7 @@ class WeaponSelect : public ::testing::Test {
   }
   // One frame of the scene with the action pressed in it (-1: none).
   static void Frame(int action = -1) {
-    std::memset(gButtonCounters, 0, sizeof gButtonCounters);
-    if (action >= 0) gButtonCounters[gPadButtonOfAction[action]] = 1;
+    PressOnly(action);
     UpdateWeaponSelectScene();
   }
   static void GoToRow(int row) {

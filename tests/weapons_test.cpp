@@ -24,12 +24,7 @@ void ResetWeapons() {
   ResetEngine();
   gStageFrame = 10;
   gDeathTimer = 0;
-  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
-  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
-  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
-  std::memset(gMainWeaponExperience, 0, sizeof gMainWeaponExperience);
-  std::memset(gSubWeaponExperience, 0, sizeof gSubWeaponExperience);
-  std::memset(gChargeWeaponExperience, 0, sizeof gChargeWeaponExperience);
+  ClearWeaponPowerAndExperience();
   gMainWeapon = 0;
   gSubWeapon1 = 0;
   gSubWeapon2 = 1;
