@@ -30,11 +30,11 @@ void SetMargins(Actor& a, int cullX, int cullY, int drawX, int drawY) {
   a.drawMarginY = drawY;
 }
 
-// Map parameters 33 to 53 pick one of the seven items; anything lower
-// would give a negative type and drops nothing.
+// Map parameters 33 to 53 pick one of the seven items; a lower one drops
+// nothing (the remainder of 26, 19, ... would be 0, a valid item).
 void DropParamItem(const Actor& a) {
+  if (a.param < 33) return;
   const int type = (a.param - 33) % 7;
-  if (type < 0) return;
   SpawnItem(static_cast<short>(type), a.posX, a.posY);
 }
 

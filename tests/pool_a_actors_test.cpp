@@ -237,6 +237,7 @@ TEST_F(PoolAActors, ItemCarrierDropsTheItemOfItsParameter) {
   const Case cases[] = {
       {33, ItemMainPower, 0}, {39, ItemShield, 0},  {40, ItemMainPower, -20},
       {53, ItemShield, 20},   {45, ItemStar, -20},  {10, -1, 0},
+      {26, -1, 0},  // below 33 drops nothing, even where the remainder is 0
   };
   for (const Case& c : cases) {
     ResetEngine();
