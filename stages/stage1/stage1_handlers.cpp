@@ -4,9 +4,6 @@ void Stage1Boss(short) {}
 void Stage1RobotWalker(short) {}
 void Stage1VerticalShooter(short) {}
 void Stage1ShooterHatch(short) {}
-void Stage1SceneryTrigger(short) {}
-void Stage1SkyFlashTrigger(short) {}
-void Stage1SkyStripSpawner(short) {}
 void Stage1CrossShooter(short) {}
 void Stage1MissileWalker(short) {}
 void Stage1Boulder(short) {}
@@ -16,10 +13,6 @@ void Stage1LooseRock(short) {}
 void Stage1LooseRockLate(short) {}
 void Stage1LooseRockLast(short) {}
 void Stage1GunWall(short) {}
-void Stage1EmptyScenery(short) {}
-void Stage1DistantFlak(short) {}
-void Stage1SkyFlash(short) {}
-void Stage1SkyStrip(short) {}
 void Stage1RobotLegPart(Actor*, short, ActorPart*, short) {}
 void Stage1WalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage1WallCorePart(Actor*, short, ActorPart*, short) {}

@@ -52,3 +52,7 @@ void Stage1BossWingPart(Actor* pool, short slot, ActorPart* parts, short index);
 
 // Enemy bullets.
 void Stage1ReaimingBullet(short slot);
+
+// Scenery: the two steps the drifting pool-D objects share.
+void Stage1InitParallaxScenery(short slot);
+void Stage1MoveParallaxScenery(short slot);

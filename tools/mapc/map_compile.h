@@ -39,9 +39,11 @@
 #include "tools/mapc/map_model.h"
 
 // Parses and checks a source. Every map the game could not play is refused:
-// each error is "name:line:column: message".
+// each error is "name:line:column: message". A map that plays, but not as
+// it should, passes with warnings ("name:line:column: warning: message").
 bool CompileMapSource(const std::string& text, const std::string& sourceName, StageMapSet* maps,
-                      std::vector<std::string>* errors);
+                      std::vector<std::string>* errors,
+                      std::vector<std::string>* warnings = nullptr);
 
 // The FMF files' bytes (16-bit cells).
 std::vector<uint8_t> BackgroundMapBytes(const StageMapSet& maps);
