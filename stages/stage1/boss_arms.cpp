@@ -47,6 +47,7 @@ void SetUpArm(ActorPart* parts, short index) {
 
 // The first arm tells the boss when the arms have spread or closed.
 void PoseArm(Actor& boss, ActorPart& p, short index) {
+  if (index < kStage1BossArm1 || index > kStage1BossArm4) return;  // not one of the four
   const ArmPose& pose = kArmPoses[index - kStage1BossArm1];
   if (IsStage1BossFolded(boss)) {
     p.baseAngle = static_cast<int16_t>(TurnAngleToward(pose.foldedAngle, p.baseAngle, 8));

@@ -176,6 +176,16 @@ TEST_F(BossPatrol, RouteBlockIsAnInvisibleSolidMarker) {
   EXPECT_EQ(gActorPoolB[slot].state, 0);
   EXPECT_LT(WorldToScreenX(320), -40);
   EXPECT_GT(WorldToScreenX(320), -44);
+  // Destroyed (the shockwave after a boss), it goes without an explosion.
+  const short other = SpawnRouteBlock(ScreenToWorldX(320), 200, 1);
+  Frame();
+  gClearBulletsFlag = 1;
+  Frame();
+  EXPECT_EQ(gActorPoolB[other].state, ActorStateDestroyed);
+  gClearBulletsFlag = 0;
+  Frame();
+  EXPECT_EQ(gActorPoolB[other].state, 0);
+  for (const Effect& e : gEffects) EXPECT_EQ(e.state, 0);
 }
 
 // A fan leaves fixed points around the centre, not turned with the body,

@@ -15,6 +15,7 @@
 #include "shell/resources.h"
 #include "stages/stage1/boss.h"
 #include "tests/play_folder.h"
+#include "tests/test_support.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -43,8 +44,7 @@ void Save(const char* name) {
 TEST(Stage1BossScreenshots, PatrolAndFight) {
   const std::string folder = MakePlayFolder("flat.map");
   ASSERT_FALSE(folder.empty());
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
+  WorkingFolder inFolder(folder);
   HeadlessReset();
   gSceneState = SceneBoot;
   ASSERT_TRUE(StartUp());
@@ -90,7 +90,6 @@ TEST(Stage1BossScreenshots, PatrolAndFight) {
     ASSERT_NO_FATAL_FAILURE(RunFrames(1));
   }
   Save("stage1_boss_lasers.png");
-  std::filesystem::current_path(saved);
 }
 
 }  // namespace
