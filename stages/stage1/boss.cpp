@@ -48,17 +48,21 @@ struct PartPlace {
 };
 
 constexpr PartPlace kParts1[kStage1BossParts1] = {
-    {kStage1BossPodKind, -10, -30, 0, 0},      {kStage1BossPodKind, -10, 30, 0, 1},
-    {kStage1BossPlateKind, -19, 0, 0, 0},      {kStage1BossGunKind, 30, -21, 0, 0},
-    {kStage1BossGunKind, 34, 0, 0, 1},         {kStage1BossGunKind, 30, 21, 0, 2},
-    {kStage1BossThrusterKind, -180, 0, 0, 0},
+    {Stage1PartKindBossMissilePod, -10, -30, 0, 0}, {Stage1PartKindBossMissilePod, -10, 30, 0, 1},
+    {Stage1PartKindBossPlate, -19, 0, 0, 0},        {Stage1PartKindBossNoseGun, 30, -21, 0, 0},
+    {Stage1PartKindBossNoseGun, 34, 0, 0, 1},       {Stage1PartKindBossNoseGun, 30, 21, 0, 2},
+    {Stage1PartKindBossThruster, -180, 0, 0, 0},
 };
 
 constexpr PartPlace kParts2[kStage1BossParts2] = {
-    {kStage1BossCoreKind, 0, 0, 0, 0},  {kStage1BossArmKind, 0, -20, 0, 0},
-    {kStage1BossArmKind, 23, -43, 512, 0}, {kStage1BossArmKind, 0, 20, 0, 0},
-    {kStage1BossArmKind, 23, 43, 512, 0},  {kStage1BossBladeKind, 0, 0, 0, 0},
-    {kStage1BossWingKind, 8, -32, 0, 0},   {kStage1BossWingKind, 8, 32, 0, 1},
+    {Stage1PartKindBossCore, 0, 0, 0, 0},
+    {Stage1PartKindBossLaserArm, 0, -20, kAngleRight, 0},
+    {Stage1PartKindBossLaserArm, 23, -43, kAngleLeft, 0},
+    {Stage1PartKindBossLaserArm, 0, 20, kAngleRight, 0},
+    {Stage1PartKindBossLaserArm, 23, 43, kAngleLeft, 0},
+    {Stage1PartKindBossBlade, 0, 0, 0, 0},
+    {Stage1PartKindBossWing, 8, -32, 0, 0},
+    {Stage1PartKindBossWing, 8, 32, 0, 1},
 };
 
 void PlaceParts(ActorPart* parts, const PartPlace* places, short count) {
@@ -72,20 +76,16 @@ void PlaceParts(ActorPart* parts, const PartPlace* places, short count) {
 // The frame counter keeps counting from the spawn.
 void SetUpBoss(short slot) {
   Actor& boss = gActorPoolA[slot];
+  // The body is never damaged; touching it kills until the transformation.
+  SetUpBody(gActorPoolA, slot,
+            {.radius = 32, .drawMarginX = 64, .drawMarginY = 64, .keepsFrameCounter = true});
   RegisterBoss(boss);
-  boss.state = ActorStateActive;
-  boss.hitPoints = boss.maxHitPoints = boss.scoreValue = -1;
-  boss.frame = 0;
   boss.velX = boss.velY = 0;
   boss.speed = kEntrySpeed;
   boss.airFrames = 0;
   boss.angle = boss.heading = boss.groundAngle = 0;
-  ClearActorHitCircles(gActorPoolA, slot);
-  SetActorHitCircle(gActorPoolA, slot, 0, 32, 0, 0);
-  boss.hitKind = HitKindShootableHarmful;
   boss.phase = Stage1BossEntering;
   boss.counter0 = boss.counter1 = boss.counter2 = boss.counter3 = 0;
-  boss.drawMarginX = boss.drawMarginY = 64;
   boss.aux1 = boss.aux2 = 0;
   boss.posX -= kEntryBehind;
   boss.posY += 20;
@@ -127,10 +127,10 @@ struct Route {
 };
 
 constexpr Route kRoutes[8] = {
-    {256, 420, 32, kStage1BossArmsSpread},   {768, 320, 992, kStage1BossArmsClose},
-    {768, 220, 992, kStage1BossArmsSpread},  {256, 320, 32, kStage1BossArmsClose},
-    {256, 520, 64, 0},                       {768, 120, 960, 0},
-    {768, 240, 960, 0},                      {256, 400, 64, 0},
+    {kAngleDown, 420, 32, kStage1BossArmsSpread}, {kAngleUp, 320, 992, kStage1BossArmsClose},
+    {kAngleUp, 220, 992, kStage1BossArmsSpread},  {kAngleDown, 320, 32, kStage1BossArmsClose},
+    {kAngleDown, 520, 64, 0},                     {kAngleUp, 120, 960, 0},
+    {kAngleUp, 240, 960, 0},                      {kAngleDown, 400, 64, 0},
 };
 
 // The first solid pool-B actor the boss touches: a route block gives its
@@ -140,7 +140,7 @@ void TouchSolidActors(Actor& boss) {
   for (short s = 0; s < kPoolBCount; ++s) {
     Actor& other = gActorPoolB[s];
     if (other.solid == 0 || other.state != ActorStateActive) continue;
-    const bool routeBlock = other.type == kStage1RouteBlockType;
+    const bool routeBlock = other.type == Stage1PoolBTypeBomberDeflector;
     const double radius = routeBlock ? other.hitRadius[0] : other.hitRadius[0] * 4.0;
     if (!CirclesOverlap(boss.posX, boss.posY, other.posX, other.posY, 8, radius)) continue;
     if (routeBlock) {
@@ -163,7 +163,7 @@ void FollowRoute(Actor& boss) {
     boss.groundAngle = route.tilt;
     if (route.arms != 0) boss.counter0 = route.arms;
   } else if (code == kRouteForward) {
-    boss.heading = 0;
+    boss.heading = kAngleRight;
     boss.counter0 = 0;
   }
 
@@ -206,7 +206,7 @@ void FireFan(const Actor& boss) {
   static constexpr Muzzle kFan[5] = {
       {1, -22, 896}, {16, -14, 960}, {22, 0, 0}, {16, 14, 64}, {1, 22, 128}};
   for (const Muzzle& m : kFan) {
-    SpawnEnemyBullet(kStage1ReaimingBulletType, m.angle, ScaleBulletSpeed(4.8), boss.posX + m.x,
+    SpawnEnemyBullet(Stage1BulletTypeReaiming, m.angle, ScaleBulletSpeed(4.8), boss.posX + m.x,
                      boss.posY + m.y, 1);
   }
 }
@@ -246,7 +246,7 @@ void TargetScreenPoint(Actor& boss, double screenX, double screenY) {
 void Transform(Actor& boss) {
   boss.parts1[kStage1BossThruster].state = ActorStateFree;
   boss.hitKind = HitKindNone;
-  boss.angle = static_cast<int16_t>(TurnAngleToward(512, boss.angle, 16));
+  boss.angle = static_cast<int16_t>(TurnAngleToward(kAngleLeft, boss.angle, 16));
   boss.speed = ApproachValue(boss.speed, 0.15, 0);
   if (boss.frameCounter % 8 == 0 && boss.frame < 3) ++boss.frame;
   if (boss.speed != 0) return;
@@ -391,8 +391,6 @@ constexpr BossDeath kBossDeath = {ClearBossParts, ExplodeDyingBoss};
 bool IsStage1BossFolded(const Actor& boss) {
   return boss.phase == Stage1BossTransforming || boss.phase == Stage1BossFighting;
 }
-
-void AdvanceStage1BossPartFrame(ActorPart& p) { p.frameCounter = (p.frameCounter + 1) % 65535; }
 
 bool IsStage1BossPartTiming(const ActorPart& p, const Actor& owner, short period, short at) {
   return p.frameCounter % ScaleIntervalByRank(period, owner.rankAtSpawn) ==

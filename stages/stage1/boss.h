@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/actors.h"
+#include "engine/stage_types.h"
 
 // Body phases.
 enum Stage1BossPhase : short {
@@ -20,16 +21,6 @@ constexpr int kStage1BossArmsSpread = 1;
 constexpr int kStage1BossArmsSpreadDone = 2;
 constexpr int kStage1BossArmsClose = -1;
 constexpr int kStage1BossArmsClosedDone = -2;
-
-// Part kinds of the boss.
-constexpr int kStage1BossCoreKind = 20;
-constexpr int kStage1BossArmKind = 21;
-constexpr int kStage1BossPodKind = 22;
-constexpr int kStage1BossPlateKind = 23;
-constexpr int kStage1BossGunKind = 24;
-constexpr int kStage1BossThrusterKind = 26;
-constexpr int kStage1BossBladeKind = 27;
-constexpr int kStage1BossWingKind = 28;
 
 // parts1 (behind the body).
 constexpr short kStage1BossPodUpper = 0;
@@ -50,23 +41,14 @@ constexpr short kStage1BossWingUpper = 6;
 constexpr short kStage1BossWingLower = 7;
 constexpr short kStage1BossParts2 = 8;
 
-// The route block type on stage 1, and the boss's own bullet.
-constexpr int kStage1RouteBlockType = 18;
-constexpr int kStage1ReaimingBulletType = 17;
-
 // The arms' and the middle gun's laser cycle start.
 constexpr short kStage1BossLaserStart = 120;
 // An arm's command or counter0 at this value or above fires a burst.
 constexpr short kStage1BossArmBurst = 100;
 
-// A part that cannot be damaged or touched, its counters at rest, its base
-// angle the one it was made with; active.
-void SetUpStage1BossPart(ActorPart* parts, short index, int drawMargin);
-// A destroyed part bursts and takes the boss down with it.
-void ExplodeStage1BossPart(Actor* pool, short slot, ActorPart& p);
+// A destroyed part bursts and takes the boss down with it; true when it did.
+bool ExplodeStage1BossPart(Actor* pool, short slot, ActorPart& p);
 // A part's timing: its own frame counter against the owner's rank.
 bool IsStage1BossPartTiming(const ActorPart& p, const Actor& owner, short period, short at);
-// The part's own frame counter, wrapping at 65535.
-void AdvanceStage1BossPartFrame(ActorPart& p);
 // The boss's weapons and guns fold from the transformation on.
 bool IsStage1BossFolded(const Actor& boss);

@@ -9,8 +9,10 @@
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_handlers.h"
 
@@ -33,16 +35,14 @@ constexpr ArmPose kArmPoses[4] = {
 constexpr short kBurstShots = 5;
 
 void SetUpArm(ActorPart* parts, short index) {
-  SetUpStage1BossPart(parts, index, 128);
-  ActorPart& p = parts[index];
+  SetUpPart(parts, index,
+            {.hitKind = HitKindShootableHarmful, .drawMarginX = 128, .drawMarginY = 128});
   // Touching the arm anywhere along its length kills.
   static constexpr short kCircles[6][3] = {{7, 38, 0}, {11, 49, 0}, {8, 70, 0},
                                            {5, 86, 0}, {4, 99, 0},  {2, 108, 0}};
   for (short i = 0; i < 6; ++i) {
     SetPartHitCircle(parts, index, i, kCircles[i][0], kCircles[i][1], kCircles[i][2]);
   }
-  p.hitKind = HitKindShootableHarmful;
-  p.frame = 0;
 }
 
 // The first arm tells the boss when the arms have spread or closed.
@@ -94,7 +94,7 @@ void StepGlow(ActorPart& p) {
 void Stage1BossLaserArmPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   Actor& boss = pool[slot];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) SetUpArm(parts, index);
   if (p.state == ActorStateActive) {
     if (SyncPartToOwner(pool, slot, parts, index, 1) == 0) return;
@@ -105,5 +105,5 @@ void Stage1BossLaserArmPart(Actor* pool, short slot, ActorPart* parts, short ind
     RunLaserStep(pool, slot, parts, index, kArmLaser);
     StepGlow(p);
   }
-  if (p.state == ActorStateDestroyed) ExplodeStage1BossPart(pool, slot, p);
+  ExplodeStage1BossPart(pool, slot, p);
 }

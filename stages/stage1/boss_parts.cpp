@@ -14,11 +14,13 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "shell/game_state.h"
 #include "stages/common/boss_protocol.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_handlers.h"
 
@@ -59,22 +61,10 @@ bool IsPatrollingAtRest(const Actor& boss, int arms) {
 
 }  // namespace
 
-void SetUpStage1BossPart(ActorPart* parts, short index, int drawMargin) {
-  ActorPart& p = parts[index];
-  p.state = ActorStateActive;
-  p.hitPoints = p.maxHitPoints = p.scoreValue = -1;
-  ClearPartHitCircles(parts, index);
-  p.hitKind = HitKindNone;
-  p.command = 0;
-  p.counter0 = p.counter1 = 0;
-  p.drawMarginX = p.drawMarginY = drawMargin;
-  p.baseAngle = p.angle;
-}
-
-void ExplodeStage1BossPart(Actor* pool, short slot, ActorPart& p) {
-  p.state = ActorStateFree;
-  SpawnLargeExplosion(p.posX, p.posY, 1, -1);
+bool ExplodeStage1BossPart(Actor* pool, short slot, ActorPart& p) {
+  if (!ExplodeIfDestroyed(p)) return false;
   pool[slot].state = ActorStateDestroyed;
+  return true;
 }
 
 // ---- Core ---------------------------------------------------------------
@@ -82,15 +72,14 @@ void ExplodeStage1BossPart(Actor* pool, short slot, ActorPart& p) {
 void Stage1BossCorePart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const Actor& boss = pool[slot];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpStage1BossPart(parts, index, 16);
+    SetUpPart(parts, index,
+              {.radius = 32, .hitKind = HitKindShootableHarmful, .drawMarginX = 16,
+               .drawMarginY = 16, .frame = kCoreClosedFrame});
     p.unlockValue = 2;
     p.counter1 = static_cast<int16_t>(ScaleHitPoints(1100));
     p.maxHitPoints = p.scoreValue = p.counter1;  // closed: hit points stay -1
-    SetPartHitCircle(parts, index, 0, 32, 0, 0);
-    p.hitKind = HitKindShootableHarmful;
-    p.frame = kCoreClosedFrame;
   }
   if (p.state == ActorStateActive) {
     if (SyncPartToOwner(pool, slot, parts, index, 1) == 0) return;
@@ -114,17 +103,17 @@ void Stage1BossCorePart(Actor* pool, short slot, ActorPart* parts, short index) 
 void Stage1BossMissilePodPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const Actor& boss = pool[slot];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpStage1BossPart(parts, index, 64);
-    SetPartHitCircle(parts, index, 0, 12, 27, p.variant == 1 ? 13 : -13);
-    p.hitKind = HitKindShootableHarmful;
+    SetUpPart(parts, index,
+              {.radius = 12, .circleX = 27, .circleY = static_cast<short>(p.variant == 1 ? 13 : -13),
+               .hitKind = HitKindShootableHarmful, .drawMarginX = 64, .drawMarginY = 64});
   }
   if (p.state == ActorStateActive) {
     p.frame = p.variant;
     FollowBody(pool, slot, parts, index);
     if (IsStage1BossFolded(boss)) {
-      p.baseAngle = static_cast<int16_t>(TurnAngleToward(p.variant == 1 ? 768 : 256, p.baseAngle, 4));
+      p.baseAngle = static_cast<int16_t>(TurnAngleToward(p.variant == 1 ? kAngleUp : kAngleDown, p.baseAngle, 4));
     } else {
       if (IsPatrollingAtRest(boss, kStage1BossArmsClosedDone) &&
           IsStage1BossPartTiming(p, boss, 90, 30)) {
@@ -136,7 +125,7 @@ void Stage1BossMissilePodPart(Actor* pool, short slot, ActorPart* parts, short i
       });
     }
   }
-  if (p.state == ActorStateDestroyed) ExplodeStage1BossPart(pool, slot, p);
+  ExplodeStage1BossPart(pool, slot, p);
 }
 
 // ---- Plate --------------------------------------------------------------
@@ -144,17 +133,16 @@ void Stage1BossMissilePodPart(Actor* pool, short slot, ActorPart* parts, short i
 // It slides 51 px forward from the transformation on.
 void Stage1BossPlatePart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpStage1BossPart(parts, index, 32);
-    p.frame = 0;
+    SetUpPart(parts, index, {.drawMarginX = 32, .drawMarginY = 32});
   }
   if (p.state == ActorStateActive) {
     p.frame = p.variant;
     FollowBody(pool, slot, parts, index);
     if (pool[slot].phase >= Stage1BossTransforming) p.offsetAlong = ApproachValue(p.offsetAlong, 2, 32);
   }
-  if (p.state == ActorStateDestroyed) ExplodeStage1BossPart(pool, slot, p);
+  ExplodeStage1BossPart(pool, slot, p);
 }
 
 // ---- Front guns ---------------------------------------------------------
@@ -164,10 +152,9 @@ void Stage1BossPlatePart(Actor* pool, short slot, ActorPart* parts, short index)
 void Stage1BossNoseGunPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const Actor& boss = pool[slot];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpStage1BossPart(parts, index, 64);
-    p.frame = p.variant;
+    SetUpPart(parts, index, {.drawMarginX = 64, .drawMarginY = 64, .frame = p.variant});
   }
   const bool middle = p.variant == 1;
   if (p.state == ActorStateActive) {
@@ -201,7 +188,7 @@ void Stage1BossNoseGunPart(Actor* pool, short slot, ActorPart* parts, short inde
       }
     }
   }
-  if (p.state >= ActorStateDestroyed) ExplodeStage1BossPart(pool, slot, p);
+  ExplodeStage1BossPart(pool, slot, p);
 }
 
 // ---- Thruster -----------------------------------------------------------
@@ -210,10 +197,9 @@ void Stage1BossNoseGunPart(Actor* pool, short slot, ActorPart* parts, short inde
 // dying down every 6th frame.
 void Stage1BossThrusterPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpStage1BossPart(parts, index, 144);
-    p.frame = 0;
+    SetUpPart(parts, index, {.drawMarginX = 144, .drawMarginY = 144});
     p.blend = 511;
   }
   if (p.state == ActorStateActive) {
@@ -244,10 +230,9 @@ void Stage1BossThrusterPart(Actor* pool, short slot, ActorPart* parts, short ind
 // It glows while the boss charges.
 void Stage1BossBladePart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpStage1BossPart(parts, index, 128);
-    p.frame = 1;
+    SetUpPart(parts, index, {.drawMarginX = 128, .drawMarginY = 128, .frame = 1});
     p.blend = 257;
   }
   if (p.state == ActorStateActive) {
@@ -259,7 +244,7 @@ void Stage1BossBladePart(Actor* pool, short slot, ActorPart* parts, short index)
       p.blend = static_cast<int16_t>(p.blend - 4 < 257 ? 257 : p.blend - 4);
     }
   }
-  if (p.state >= ActorStateDestroyed) ExplodeStage1BossPart(pool, slot, p);
+  ExplodeStage1BossPart(pool, slot, p);
 }
 
 // ---- Wings --------------------------------------------------------------
@@ -269,10 +254,9 @@ void Stage1BossBladePart(Actor* pool, short slot, ActorPart* parts, short index)
 void Stage1BossWingPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const Actor& boss = pool[slot];
-  AdvanceStage1BossPartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpStage1BossPart(parts, index, 128);
-    p.frame = p.variant;
+    SetUpPart(parts, index, {.drawMarginX = 128, .drawMarginY = 128, .frame = p.variant});
   }
   const bool upper = p.variant == 0;
   if (p.state == ActorStateActive) {

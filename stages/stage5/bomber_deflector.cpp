@@ -2,6 +2,8 @@
 // stage 5 it turns the bomber to the heading of its map parameter; on
 // stage 1 the boss reads the parameter as its route code. It keeps
 // gSolidActorTimer running so that those searches happen at all.
+//
+// Fields: param the heading or route code (from the map); solid 1.
 #include "engine/actors.h"
 #include "engine/hit_geometry.h"
 #include "stages/stage5/stage5_handlers.h"
@@ -9,23 +11,16 @@
 void Stage5BomberDeflector(short slot) {
   Actor& a = gActorPoolB[slot];
   if (a.state == ActorStateSpawned) {
-    a.state = ActorStateActive;
-    a.frameCounter = 0;
-    a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
-    a.frame = -1;
+    SetUpBody(gActorPoolB, slot,
+              {.radius = 30, .hitKind = HitKindNone, .cullMarginX = 40, .cullMarginY = 40, .frame = -1});
     a.velX = a.velY = 0;
-    ClearActorHitCircles(gActorPoolB, slot);
-    SetActorHitCircle(gActorPoolB, slot, 0, 30, 0, 0);
-    a.hitKind = HitKindNone;
     a.phase = 0;
     a.counter0 = a.counter1 = 0;
     a.aux1 = a.aux2 = 0;
-    a.cullMarginX = a.cullMarginY = 40;
-    a.drawMarginX = a.drawMarginY = 0;
     a.solid = 1;
   } else if (a.state == ActorStateActive) {
     MarkSolidActorsPresent();
   } else if (a.state >= ActorStateDestroyed) {
-    a.state = ActorStateFree;
+    a.state = ActorStateFree;  // no explosion
   }
 }

@@ -225,7 +225,7 @@ TEST_F(BossFight, DeathLasts80FramesAndDropsTheUnlockOnlyForAKill) {
       }
     }
     // The boss stays registered: the map does not place it again in this life.
-    EXPECT_EQ(gActiveBossType, 10);
+    EXPECT_EQ(gActiveBossType, Stage1PoolATypeBoss);
   }
 }
 

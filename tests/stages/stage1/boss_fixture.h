@@ -16,7 +16,7 @@ namespace stage1_boss_test {
 // The live boss of pool A.
 inline Actor& Boss() {
   for (Actor& a : gActorPoolA) {
-    if (a.state != 0 && a.type == 10) return a;
+    if (a.state != 0 && a.type == Stage1PoolATypeBoss) return a;
   }
   static Actor none{};
   ADD_FAILURE() << "no boss";
@@ -25,7 +25,7 @@ inline Actor& Boss() {
 
 inline bool BossAlive() {
   for (const Actor& a : gActorPoolA) {
-    if (a.state != 0 && a.type == 10) return true;
+    if (a.state != 0 && a.type == Stage1PoolATypeBoss) return true;
   }
   return false;
 }
@@ -80,7 +80,7 @@ class BossFixture : public ::testing::Test {
   // The boss as the map would place it, set up by its first call, then put
   // where the test wants it.
   static short SpawnBoss() {
-    const short slot = SpawnActorA(ScreenToWorldX(400), ScreenToWorldY(200), 10, 0, -1, 0);
+    const short slot = SpawnActorA(ScreenToWorldX(400), ScreenToWorldY(200), Stage1PoolATypeBoss, 0, -1, 0);
     Frame();
     return slot;
   }
@@ -109,7 +109,7 @@ class BossFixture : public ::testing::Test {
   // frame; the boss reads it from the next one, once it has announced
   // itself as solid.
   static short SpawnRouteBlock(double x, double y, short code) {
-    const short slot = SpawnActorB(x, y, kStage1RouteBlockType, 0, -1, 0);
+    const short slot = SpawnActorB(x, y, Stage1PoolBTypeBomberDeflector, 0, -1, 0);
     gActorPoolB[slot].param = code;
     return slot;
   }

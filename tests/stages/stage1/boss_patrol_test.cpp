@@ -18,10 +18,10 @@ namespace {
 using BossPatrol = BossFixture;
 
 TEST_F(BossPatrol, EntersFromBehindOvershootsAndSettlesIntoThePatrol) {
-  const short slot = SpawnActorA(ScreenToWorldX(400), ScreenToWorldY(200), 10, 0, -1, 0);
+  const short slot = SpawnActorA(ScreenToWorldX(400), ScreenToWorldY(200), Stage1PoolATypeBoss, 0, -1, 0);
   Frame();
   const Actor& boss = gActorPoolA[slot];
-  EXPECT_EQ(gActiveBossType, 10);
+  EXPECT_EQ(gActiveBossType, Stage1PoolATypeBoss);
   EXPECT_EQ(gMusicPhase, MusicTrackWarning);
   EXPECT_EQ(boss.posX, ScreenToWorldX(400) - 780);
   EXPECT_EQ(boss.posY, ScreenToWorldY(220));
@@ -39,7 +39,7 @@ TEST_F(BossPatrol, EntersFromBehindOvershootsAndSettlesIntoThePatrol) {
   EXPECT_LT(WorldToScreenX(boss.posX), 80);
   EXPECT_EQ(boss.speed, 0);
   // A map cell of the boss is not decoded into a second boss while it lives.
-  EXPECT_EQ(gActiveBossType, 10);
+  EXPECT_EQ(gActiveBossType, Stage1PoolATypeBoss);
 }
 
 // Each code sends the boss to its height, tilted, at its cruise speed, with
@@ -142,7 +142,7 @@ TEST_F(BossPatrol, TouchedBouldersBurstUnlessARouteBlockComesFirst) {
     if (c.routeBlockFirst) Stage5BomberDeflector(SpawnRouteBlock(boss.posX, boss.posY, 1));
     // A boulder as its set-up leaves it: solid, radius 30, in slot 40.
     Actor& boulder = gActorPoolB[40];
-    ResetActor(gActorPoolB, 40, 12, 0);
+    ResetActor(gActorPoolB, 40, Stage1PoolBTypeBoulder, 0);
     boulder.state = ActorStateActive;
     boulder.solid = 1;
     boulder.posX = boss.posX + c.boulderDistance;
@@ -198,7 +198,7 @@ void ExpectFanShape(const Actor& boss) {
   const Muzzle expected[5] = {{1, -22, 896}, {16, -14, 960}, {22, 0, 0}, {16, 14, 64}, {1, 22, 128}};
   int k = 0;
   for (const EnemyBullet& b : gEnemyBullets) {
-    if (b.state == 0 || b.type != kStage1ReaimingBulletType || b.age > 1 || k >= 5) continue;
+    if (b.state == 0 || b.type != Stage1BulletTypeReaiming || b.age > 1 || k >= 5) continue;
     SCOPED_TRACE(k);
     // Set up and moved once since the spawn: its first point is the spawn.
     EXPECT_DOUBLE_EQ(b.flashX, boss.posX + expected[k].dx);
@@ -247,9 +247,9 @@ TEST_F(BossPatrol, SpreadArmsFireFansAndHoldBackTheTransformation) {
     bool transformed = false;
     ClearSounds();
     for (int i = 0; i < period + 2 && !transformed; ++i) {
-      const int before = CountBullets(kStage1ReaimingBulletType);
+      const int before = CountBullets(Stage1BulletTypeReaiming);
       Frame();
-      const int fired = CountBullets(kStage1ReaimingBulletType) - before;
+      const int fired = CountBullets(Stage1BulletTypeReaiming) - before;
       if (fired > 0) {
         EXPECT_EQ(fired, 5);
         EXPECT_EQ(boss.frameCounter % period, ScaleIntervalByRank(24, 0));
@@ -363,7 +363,7 @@ TEST_F(BossPatrol, ReaimingBulletStopsAimsForwardAndFliesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toPlayer);
     SetUp();
-    const short slot = SpawnEnemyBullet(kStage1ReaimingBulletType, 0, 3.2, 100, 200, 1);
+    const short slot = SpawnEnemyBullet(Stage1BulletTypeReaiming, 0, 3.2, 100, 200, 1);
     ASSERT_GE(slot, 0);
     const EnemyBullet& b = gEnemyBullets[slot];
     // About where it stops: 24 frames at 3.2, then 15 braking steps.

@@ -23,7 +23,7 @@ namespace {
 
 Actor* FindBoss() {
   for (Actor& a : gActorPoolA) {
-    if (a.state != 0 && a.type == 10) return &a;
+    if (a.state != 0 && a.type == Stage1PoolATypeBoss) return &a;
   }
   return nullptr;
 }
@@ -60,7 +60,7 @@ TEST(Stage1BossScreenshots, PatrolAndFight) {
   ASSERT_NO_FATAL_FAILURE(RunFrames(20));
 
   // Patrolling with the arms spread.
-  ASSERT_GE(SpawnActorA(ScreenToWorldX(300), ScreenToWorldY(180), 10, 0, -1, 0), 0);
+  ASSERT_GE(SpawnActorA(ScreenToWorldX(300), ScreenToWorldY(180), Stage1PoolATypeBoss, 0, -1, 0), 0);
   ASSERT_NO_FATAL_FAILURE(RunFrames(1));
   Actor* boss = FindBoss();
   ASSERT_NE(boss, nullptr);
