@@ -13,15 +13,11 @@
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
-#include "engine/hit_geometry.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {
-
-constexpr int kPoolDTypeEmptyScenery = 0;
-constexpr int kPoolDTypeSkyFlash = 2;
-constexpr int kPoolDTypeSkyStrip = 3;
 
 constexpr short kAnySlot = -1;
 
@@ -40,21 +36,18 @@ constexpr double kSkyStripWrap = 1280;
 void FreeSelf(Actor& a) { a.state = ActorStateFree; }
 
 void SetUpSkyStrip(short slot) {
+  BodySetUp body;
+  body.hitKind = HitKindNone;
+  body.cullMarginX = 322;
+  body.cullMarginY = 80;
+  body.drawMarginX = 240;
+  body.drawMarginY = 140;
+  SetUpBody(gActorPoolD, slot, body);
   Actor& a = gActorPoolD[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
-  a.frame = 0;
   a.velX = a.velY = a.speed = 0;
   a.airFrames = 0;
-  ClearActorHitCircles(gActorPoolD, slot);
-  a.hitKind = HitKindNone;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
-  a.cullMarginX = 322;
-  a.cullMarginY = 80;
-  a.drawMarginX = 240;
-  a.drawMarginY = 140;
 }
 
 }  // namespace
@@ -85,19 +78,19 @@ void Stage1MoveParallaxScenery(short slot) {
 
 void Stage1SceneryTrigger(short slot) {
   Actor& a = gActorPoolA[slot];
-  SpawnActorD(a.posX, a.posY, kPoolDTypeEmptyScenery, 0, kAnySlot);
+  SpawnActorD(a.posX, a.posY, Stage1PoolDTypeEmptyScenery, 0, kAnySlot);
   FreeSelf(a);
 }
 
 void Stage1SkyFlashTrigger(short slot) {
   Actor& a = gActorPoolA[slot];
-  SpawnActorD(a.posX, a.posY, kPoolDTypeSkyFlash, 0, kAnySlot);
+  SpawnActorD(a.posX, a.posY, Stage1PoolDTypeSkyFlash, 0, kAnySlot);
   FreeSelf(a);
 }
 
 void Stage1SkyStripSpawner(short slot) {
   for (double x = 960; x >= -160; x -= 160) {
-    SpawnActorD(ScreenToWorldX(x), ScreenToWorldY(kSkyStripScreenY), kPoolDTypeSkyStrip, 0,
+    SpawnActorD(ScreenToWorldX(x), ScreenToWorldY(kSkyStripScreenY), Stage1PoolDTypeSkyStrip, 0,
                 kAnySlot);
   }
   FreeSelf(gActorPoolA[slot]);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/handler_tables.h"
+#include "engine/stage_types.h"
 #include "stages/stage1/stage1_handlers.h"
 #include "tests/engine_test_support.h"
 
@@ -16,13 +17,13 @@ namespace {
 
 constexpr short kPoolA = 0;
 constexpr short kPoolD = 3;
-constexpr int kSceneryTriggerType = 17;
-constexpr int kSkyFlashTriggerType = 18;
-constexpr int kSkyStripSpawnerType = 19;
-constexpr int kEmptySceneryType = 0;
-constexpr int kFlakType = 1;
-constexpr int kGlowType = 2;
-constexpr int kSkyStripType = 3;
+constexpr int kSceneryTriggerType = Stage1PoolATypeSceneryTrigger;
+constexpr int kSkyFlashTriggerType = Stage1PoolATypeSkyFlashTrigger;
+constexpr int kSkyStripSpawnerType = Stage1PoolATypeSkyStripSpawner;
+constexpr int kEmptySceneryType = Stage1PoolDTypeEmptyScenery;
+constexpr int kFlakType = Stage1PoolDTypeDistantFlak;
+constexpr int kGlowType = Stage1PoolDTypeSkyFlash;
+constexpr int kSkyStripType = Stage1PoolDTypeSkyStrip;
 
 class Stage1Scenery : public ::testing::Test {
  protected:
