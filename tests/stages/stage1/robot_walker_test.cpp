@@ -10,9 +10,8 @@
 
 using engine_test::DrawsSinceSeed;
 using stage1_test::Frame;
-using stage1_test::LayFloor;
 using stage1_test::NewBullets;
-using stage1_test::Stage1Field;
+using stage1_test::Stage1Floor;
 
 namespace {
 
@@ -20,15 +19,9 @@ constexpr int kTypeRobotWalker = 11;
 constexpr int kTypeLooseRock = 15;
 constexpr int kTypeLooseRockLate = 16;
 constexpr int kTypeLooseRockLast = 17;
-constexpr int kFloorRow = 9;  // floor top at world y 360
 
-class RobotWalker : public Stage1Field {
+class RobotWalker : public Stage1Floor {
  protected:
-  void SetUp() override {
-    Stage1Field::SetUp();
-    LayFloor(kFloorRow);
-  }
-
   static short SpawnWalker(double x) {
     return SpawnActorA(x, 300, kTypeRobotWalker, 0, -1, 1);
   }

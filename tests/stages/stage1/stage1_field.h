@@ -11,6 +11,7 @@
 #include "engine/handler_tables.h"
 #include "engine/stage_script.h"
 #include "shell/game_state.h"
+#include "shell/sound.h"
 
 namespace stage1_test {
 
@@ -51,12 +52,24 @@ class Stage1Field : public ::testing::Test {
     // A dead ship is neither touched nor hit, so nothing here can kill it.
     gDeathTimer = 1;
     gShieldState = 0;
+    ClearSoundEffectRequests();
+    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
   }
 
   void TearDown() override {
     ClearMapLayers();
     gStageCountdown = 0;
     gDeathTimer = 0;
+  }
+};
+
+// The same with a floor whose top is world y 360.
+class Stage1Floor : public Stage1Field {
+ protected:
+  static constexpr int kFloorRow = 9;
+  void SetUp() override {
+    Stage1Field::SetUp();
+    LayFloor(kFloorRow);
   }
 };
 
