@@ -146,6 +146,8 @@ TEST_F(Pods, PodsFireSidewaysOnSharedStageFramesOnly) {
       {"easy, low rank: never", DifficultyEasy, 133, 100, 380, 0, {}, 512},
       {"easy, rank above 133", DifficultyEasy, 134, 100, 380, 0, {46, 138}, 512},
       {"below world y 390: never", DifficultyNormal, 0, 100, 392, 1, {}, 512},
+      {"rising past world y 390: not at 393, from then on", DifficultyNormal, 0, 100, 440, 0,
+       {81, 135, 189}, 512},
   };
   for (const Case& c : cases) {
     SetUp();
