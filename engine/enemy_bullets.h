@@ -117,6 +117,12 @@ struct LaserCycle {
   double muzzleAlong, muzzleAcross;
   short lineCullMargin;      // warning and beam segments; 0 keeps the spawn's
   short particleCullMargin;  // charge particles and rings; 0 keeps the spawn's
+  // An emitter out of sight: no warning line, charge particles or muzzle
+  // ring, and the part reports firing only once the beam runs.
+  bool noWarning = false;
+  // The beam's countdown steps only on even frame counts of the part, so
+  // the beam lasts twice as long.
+  bool beamStepsEverySecondFrame = false;
 };
 
 // 120 / 70 / 0 with the generic laser bullets and sound.
