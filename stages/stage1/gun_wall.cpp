@@ -13,17 +13,16 @@
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
+#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {
-
-constexpr int kPartKindWallCore = 6;
-constexpr int kPartKindWallSlab = 7;
-constexpr int kPartKindWallGun = 12;
 
 enum WallSlab : short {
   kSlabBase = 0,
@@ -39,46 +38,32 @@ constexpr short kCoreIndex = 5;
 
 constexpr double kSinkDepth = 60;
 
-void AdvancePartFrame(ActorPart& p) { p.frameCounter = (p.frameCounter + 1) % 65535; }
-
-bool ExplodeIfDestroyed(ActorPart& p) {
-  if (p.state < ActorStateDestroyed) return false;
-  p.state = ActorStateFree;
-  SpawnLargeExplosion(p.posX, p.posY, 1, -1);
-  return true;
-}
-
 void SetUpWall(short slot) {
   Actor& a = gActorPoolB[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
-  a.frame = -1;
+  // The wall itself is not drawn and cannot be hit or touched.
+  SetUpBody(gActorPoolB, slot,
+            {.hitKind = HitKindNone, .cullMarginX = 120, .cullMarginY = 120, .frame = -1});
   a.velX = a.velY = 0;
-  ClearActorHitCircles(gActorPoolB, slot);
-  a.hitKind = HitKindNone;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
   a.aux1 = a.aux2 = 0;
-  a.cullMarginX = a.cullMarginY = 120;
-  a.drawMarginX = a.drawMarginY = 0;
   a.solid = 1;
-  InitPart(a.parts1, 0, kPartKindWallSlab, 0, 0, 0, 0);
+  InitPart(a.parts1, 0, Stage1PartKindWallSlab, 0, 0, 0, 0);
   a.parts1[0].variant = kSlabBehind;
   // The guns hang from the top slab.
-  InitPart(a.parts2, 0, kPartKindWallGun, -56, 0, 512, 0);
+  InitPart(a.parts2, 0, Stage1PartKindWallGun, -56, 0, kAngleLeft, 0);
   a.parts2[0].variant = kGunLeft;
   a.parts2[0].linkedPart = kTopSlabIndex;
-  InitPart(a.parts2, 1, kPartKindWallGun, 56, 0, 0, 0);
+  InitPart(a.parts2, 1, Stage1PartKindWallGun, 56, 0, kAngleRight, 0);
   a.parts2[1].variant = kGunRight;
   a.parts2[1].linkedPart = kTopSlabIndex;
-  InitPart(a.parts2, 2, kPartKindWallSlab, 0, 0, 0, 0);
+  InitPart(a.parts2, 2, Stage1PartKindWallSlab, 0, 0, 0, 0);
   a.parts2[2].variant = kSlabBase;
-  InitPart(a.parts2, 3, kPartKindWallSlab, 0, -90, 0, 0);
+  InitPart(a.parts2, 3, Stage1PartKindWallSlab, 0, -90, 0, 0);
   a.parts2[3].variant = kSlabMiddle;
-  InitPart(a.parts2, kTopSlabIndex, kPartKindWallSlab, 0, -180, 0, 0);
+  InitPart(a.parts2, kTopSlabIndex, Stage1PartKindWallSlab, 0, -180, 0, 0);
   a.parts2[kTopSlabIndex].variant = kSlabTop;
-  InitPart(a.parts2, kCoreIndex, kPartKindWallCore, -35, 0, 0, 0);
+  InitPart(a.parts2, kCoreIndex, Stage1PartKindWallCore, -35, 0, 0, 0);
   a.partCount1 = 1;
   a.partCount2 = 6;
   a.posX += 60;
@@ -87,35 +72,27 @@ void SetUpWall(short slot) {
 
 void SetUpSlab(ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  p.state = ActorStateActive;
-  p.hitPoints = p.maxHitPoints = p.scoreValue = -1;
-  p.frame = p.variant;
-  p.aux1 = p.offsetAcross + kSinkDepth;
-  p.aux2 = 0;
-  ClearPartHitCircles(parts, index);
+  PartSetUp setUp{.frame = p.variant};
   switch (p.variant) {
-    case kSlabBase:
-      p.drawMarginX = 40;
-      p.drawMarginY = 50;
-      SetPartSolidBox(parts, index, 35, 50);
-      break;
     case kSlabMiddle:
-      p.drawMarginX = p.drawMarginY = 60;
-      SetPartSolidBox(parts, index, 35, 60);
+      setUp.drawMarginX = setUp.drawMarginY = 60;
       break;
     case kSlabTop:
-      p.drawMarginX = 60;
-      p.drawMarginY = 30;
-      SetPartSolidBox(parts, index, 56, 30);
+      setUp.drawMarginX = 60;
+      setUp.drawMarginY = 30;
       break;
     default:
-      p.drawMarginX = 40;
-      p.drawMarginY = 50;
-      p.hitKind = HitKindNone;
+      setUp.drawMarginX = 40;
+      setUp.drawMarginY = 50;
       break;
   }
-  p.command = 0;
-  p.counter0 = p.counter1 = 0;
+  SetUpPart(parts, index, setUp);
+  p.aux1 = p.offsetAcross + kSinkDepth;
+  p.aux2 = 0;
+  // The picture behind (variant 3) has no box: it neither blocks nor moves.
+  if (p.variant == kSlabBase) SetPartSolidBox(parts, index, 35, 50);
+  if (p.variant == kSlabMiddle) SetPartSolidBox(parts, index, 35, 60);
+  if (p.variant == kSlabTop) SetPartSolidBox(parts, index, 56, 30);
 }
 
 void RunSlab(Actor* pool, short slot, ActorPart* parts, short index) {
@@ -144,19 +121,6 @@ void RunSlab(Actor* pool, short slot, ActorPart* parts, short index) {
     RequestSoundEffect(SoundEffectStageSlot5);
     p.offsetAcross = p.aux1;
   }
-}
-
-void SetUpGun(ActorPart* parts, short index) {
-  ActorPart& p = parts[index];
-  p.state = ActorStateActive;
-  p.hitPoints = p.maxHitPoints = p.scoreValue = ScaleHitPoints(28);
-  p.frame = 0;
-  ClearPartHitCircles(parts, index);
-  SetPartHitCircle(parts, index, 0, 10, 0, 0);
-  p.hitKind = HitKindShootableHarmful;
-  p.command = 0;
-  p.counter0 = p.counter1 = 0;
-  p.drawMarginX = p.drawMarginY = 20;
 }
 
 // Bursts of five pointed bullets; the gun holds its aim while it fires.
@@ -193,18 +157,11 @@ void Stage1GunWall(short slot) {
 
 void Stage1WallCorePart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    p.state = ActorStateActive;
-    p.hitPoints = p.maxHitPoints = p.scoreValue = ScaleHitPoints(295);
-    p.frame = 0;
-    ClearPartHitCircles(parts, index);
-    SetPartHitCircle(parts, index, 0, 20, 0, 0);
-    p.hitKind = HitKindShootableHarmful;
-    p.command = 0;
-    p.counter0 = p.counter1 = 0;
-    p.drawMarginX = 20;
-    p.drawMarginY = 30;
+    SetUpPart(parts, index,
+              {.hitPoints = 295, .radius = 20, .hitKind = HitKindShootableHarmful,
+               .drawMarginX = 20, .drawMarginY = 30});
   }
   if (ExplodeIfDestroyed(p)) return;
   SyncPartToOwner(pool, slot, parts, index, 1);
@@ -212,7 +169,7 @@ void Stage1WallCorePart(Actor* pool, short slot, ActorPart* parts, short index) 
 
 void Stage1WallSlabPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) SetUpSlab(parts, index);
   if (ExplodeIfDestroyed(p)) return;
   RunSlab(pool, slot, parts, index);
@@ -220,8 +177,12 @@ void Stage1WallSlabPart(Actor* pool, short slot, ActorPart* parts, short index) 
 
 void Stage1WallGunPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
-  if (p.state == ActorStateSpawned) SetUpGun(parts, index);
+  p.frameCounter = NextFrameCount(p.frameCounter);
+  if (p.state == ActorStateSpawned) {
+    SetUpPart(parts, index,
+              {.hitPoints = 28, .radius = 10, .hitKind = HitKindShootableHarmful,
+               .drawMarginX = 20, .drawMarginY = 20});
+  }
   if (p.state >= ActorStateDestroyed) {
     p.state = ActorStateFree;
     SpawnSmallExplosion(p.posX, p.posY, 1, -1);

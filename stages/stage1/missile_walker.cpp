@@ -13,6 +13,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
+#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kPartKindWalkerLeg = 5;
 constexpr double kFootHeight = 32;
 constexpr double kWalkSpeed = 2.0;
 // The launcher aims for 40 frames, then fires a shell every 8th frame.
@@ -29,31 +29,30 @@ constexpr int kLaunchAimFrames = 40;
 void SetUpMissileWalker(short slot) {
   Actor& a = gActorPoolB[slot];
   // frameCounter keeps counting from the spawn: it times the leaving.
-  a.state = ActorStateActive;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(48);
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 48, .radius = 24, .cullMarginX = 120, .cullMarginY = 600,
+             .drawMarginX = 48, .drawMarginY = 48, .keepsFrameCounter = true});
   a.velX = a.velY = 0;
   a.speed = 2.4;
   a.airFrames = 0;
   a.heading = 0;
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, 24, 0, 0);
   a.phase = 0;
   a.counter0 = a.counter1 = a.counter2 = 0;
   a.aux1 = 0;
-  a.cullMarginX = 120;
-  a.cullMarginY = 600;
-  a.drawMarginX = a.drawMarginY = 48;
   a.footHeight = kFootHeight;
   // It walks in from beyond the nearer edge of the screen.
   a.posX = a.posX >= ScreenToWorldX(320) ? ScreenToWorldX(640) + 30 : ScreenToWorldX(0) - 30;
   StandOnFloor(a.posX, a.posY, kFootHeight);
-  InitPart(a.parts1, 0, kPartKindWalkerLeg, 0, 0, 256, 0);
-  InitPart(a.parts2, 0, kPartKindWalkerLeg, 0, 0, 768, 0);
+  // The legs crank half a turn apart.
+  InitPart(a.parts1, 0, Stage1PartKindWalkerLeg, 0, 0, kAngleDown, 0);
+  InitPart(a.parts2, 0, Stage1PartKindWalkerLeg, 0, 0, kAngleUp, 0);
   a.parts2[0].frameSet = 1;
   a.partCount1 = 1;
   a.partCount2 = 1;
 }
+
+// The launcher's rest angle: level, toward the side it faces.
+int RestAngle(const Actor& a) { return a.facing == 0 ? kAngleLeft : kAngleRight; }
 
 void Launch(Actor& a) {
   ++a.counter0;
@@ -73,8 +72,7 @@ void Launch(Actor& a) {
 
 void RunMissileWalker(short slot) {
   Actor& a = gActorPoolB[slot];
-  const int rest = a.facing == 0 ? 512 : 0;
-  if (a.counter0 == 0 && a.angle == rest) UpdateTurnPose(gActorPoolB, slot);
+  if (a.counter0 == 0 && a.angle == RestAngle(a)) UpdateTurnPose(gActorPoolB, slot);
   SteerBesidePlayer(a, kWalkSpeed);
   StopOnMatchingCurrent(gActorPoolB, slot, 0, 0);
   // Never while turning.
@@ -83,7 +81,7 @@ void RunMissileWalker(short slot) {
     Launch(a);
   } else {
     a.counter2 = 0;
-    a.angle = static_cast<int16_t>(TurnAngleToward(a.facing == 0 ? 512 : 0, a.angle, 8));
+    a.angle = static_cast<int16_t>(TurnAngleToward(RestAngle(a), a.angle, 8));
     KeepGunOnFacingSide(a);
   }
   WalkOnFloor(gActorPoolB, slot, 0);

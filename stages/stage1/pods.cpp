@@ -18,12 +18,11 @@
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
+#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {
-
-constexpr int kTypeVerticalShooter = 12;
 
 // Pods fire only above this world line.
 constexpr double kPodFireLimitY = 390;
@@ -32,28 +31,21 @@ constexpr int kPodFacingRight = 4;
 
 void SetUpPod(short slot) {
   Actor& a = gActorPoolA[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(36);
-  a.frame = kPodFacingLeft;
-  a.velX = 0;
-  a.angle = 0;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 36, .radius = 20, .cullMarginX = 40, .cullMarginY = 96,
+             .drawMarginX = 32, .drawMarginY = 64, .frame = kPodFacingLeft});
   // A column: the pod and the cable above and below it.
-  ClearActorHitCircles(gActorPoolA, slot);
-  SetActorHitCircle(gActorPoolA, slot, 0, 20, 0, 0);
   SetActorHitCircle(gActorPoolA, slot, 1, 8, 0, -38);
   SetActorHitCircle(gActorPoolA, slot, 2, 12, 0, -19);
   SetActorHitCircle(gActorPoolA, slot, 3, 12, 0, 19);
   SetActorHitCircle(gActorPoolA, slot, 4, 8, 0, 38);
-  a.hitKind = HitKindShootableHarmful;
+  a.velX = 0;
+  a.angle = 0;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
   a.angle2 = 0;
-  a.cullMarginX = 40;
-  a.cullMarginY = 96;
-  a.drawMarginX = 32;
-  a.drawMarginY = 64;
   a.footHeight = 0;
+  // Written by the hatch before this first call.
   a.velY = 0.2 * gDifficulty + 1.6;
   if (a.counter2 == 0) a.velY = -a.velY;
 }
@@ -74,9 +66,9 @@ void RunPod(Actor& a) {
   if (gStageFrame % ScaleIntervalByRank(20, 0) != ScaleIntervalByRank(10, 0)) return;
   if (a.posY >= kPodFireLimitY || !IsAboveEasyOrHighRank()) return;
   if (a.frame == kPodFacingLeft) {
-    SpawnEnemyBullet(BulletTypeTwin, 512, ScaleBulletSpeed(4.0), a.posX - 10, a.posY, 1);
+    SpawnEnemyBullet(BulletTypeTwin, kAngleLeft, ScaleBulletSpeed(4.0), a.posX - 10, a.posY, 1);
   } else {
-    SpawnEnemyBullet(BulletTypeTwin, 0, ScaleBulletSpeed(4.0), a.posX + 10, a.posY, 1);
+    SpawnEnemyBullet(BulletTypeTwin, kAngleRight, ScaleBulletSpeed(4.0), a.posX + 10, a.posY, 1);
   }
 }
 
@@ -93,21 +85,15 @@ void MoveHatchUp(short slot) {
   h.posX = old.posX;
   h.posY = old.posY;
   h.spawnEdge = old.spawnEdge;
-  h.state = ActorStateActive;
-  h.frameCounter = 0;
-  h.hitPoints = h.maxHitPoints = h.scoreValue = -1;
-  h.frame = 0;
+  // It cannot be hit or touched.
+  SetUpBody(gActorPoolA, b,
+            {.hitKind = HitKindNone, .cullMarginX = 120, .cullMarginY = 40, .drawMarginX = 60,
+             .drawMarginY = 20});
   h.velX = h.velY = h.speed = 0;
   h.airFrames = 0;
   h.heading = 0;
-  ClearActorHitCircles(gActorPoolA, b);
-  h.hitKind = HitKindNone;
   h.phase = 0;
   h.counter0 = h.counter1 = 0;
-  h.cullMarginX = 120;
-  h.cullMarginY = 40;
-  h.drawMarginX = 60;
-  h.drawMarginY = 20;
   h.posX += 28;
 }
 
@@ -118,28 +104,24 @@ void LaunchPods(short slot) {
   }
   // Up from below the hatch, or down from far above it.
   const double y = h.param != 0 ? h.posY - 432 : h.posY + 72;
-  const short pod = SpawnActorA(h.posX, y, kTypeVerticalShooter, 768, static_cast<short>(slot - 1), 0);
+  const short pod = SpawnActorA(h.posX, y, Stage1PoolATypeVerticalShooter, kAngleUp,
+                                static_cast<short>(slot - 1), 0);
   if (pod >= 0) gActorPoolA[pod].counter2 = h.param;
 }
 
 void SetUpCrossShooter(short slot) {
   Actor& a = gActorPoolB[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(104);
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 104, .radius = 18, .cullMarginX = 240, .cullMarginY = 240,
+             .drawMarginX = 32, .drawMarginY = 32});
   a.speed = 4.8;
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, 18, 0, 0);
   a.counter0 = a.counter1 = a.counter2 = 0;
-  a.cullMarginX = a.cullMarginY = 240;
-  a.drawMarginX = a.drawMarginY = 32;
   a.footHeight = 0;
   a.posX += 20;
   a.posY += GetMapParamYOffset(a.param);
   a.angle2 = 0;
   a.angle = 0;
-  a.heading = 512;
+  a.heading = kAngleLeft;
 }
 
 constexpr int kCrossFiringEnd = 128;
@@ -151,7 +133,7 @@ void FireCross(const Actor& a) {
   static const struct {
     double along, across;
     int turn;
-  } kArms[4] = {{28, 0, 0}, {0, 28, 256}, {-28, 0, 512}, {0, -28, 768}};
+  } kArms[4] = {{28, 0, kAngleRight}, {0, 28, kAngleDown}, {-28, 0, kAngleLeft}, {0, -28, kAngleUp}};
   for (const auto& arm : kArms) {
     SpawnEnemyBullet(BulletTypePointed, a.angle + arm.turn, ScaleBulletSpeed(4.2),
                      RotateOffsetX(a.posX, arm.along, arm.across, a.angle),

@@ -16,17 +16,17 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {
-
-constexpr int kPartKindRobotLeg = 2;
-constexpr int kPartKindLaserEmitter = 3;
 
 // The three pieces of a leg, in the order they hang from each other; the
 // rear leg lies in parts1 (with the laser after it), the front one in parts2.
@@ -42,10 +42,10 @@ constexpr int kWalkerGap = 40;
 constexpr double kFootFloorScreenY = 331;
 
 void AddLeg(ActorPart* parts, short angle, uint8_t frameSet) {
-  InitPart(parts, kThigh, kPartKindRobotLeg, 0, 0, angle, 0);
-  InitPart(parts, kShin, kPartKindRobotLeg, 55, 0, angle, 0);
+  InitPart(parts, kThigh, Stage1PartKindRobotLeg, 0, 0, angle, 0);
+  InitPart(parts, kShin, Stage1PartKindRobotLeg, 55, 0, angle, 0);
   parts[kShin].linkedPart = kThigh;
-  InitPart(parts, kFoot, kPartKindRobotLeg, 62, 0, angle, 0);
+  InitPart(parts, kFoot, Stage1PartKindRobotLeg, 62, 0, angle, 0);
   parts[kFoot].linkedPart = kShin;
   for (short i = kThigh; i <= kFoot; ++i) {
     parts[i].variant = i;
@@ -60,32 +60,30 @@ void SetUpWalker(short slot) {
     a.state = ActorStateFree;
     return;
   }
-  a.state = ActorStateActive;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(680);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 680, .cullMarginX = 130, .cullMarginY = 130, .drawMarginX = 80,
+             .drawMarginY = 80, .keepsFrameCounter = true});
+  SetActorHitCircle(gActorPoolA, slot, 0, 32, -14, 14);
+  SetActorHitCircle(gActorPoolA, slot, 1, 22, 22, 15);
+  SetActorHitCircle(gActorPoolA, slot, 2, 6, 65, 30);
   a.velX = a.velY = 0;
   a.speed = 2.0;
   a.airFrames = 0;
   a.heading = 0;
-  ClearActorHitCircles(gActorPoolA, slot);
-  SetActorHitCircle(gActorPoolA, slot, 0, 32, -14, 14);
-  SetActorHitCircle(gActorPoolA, slot, 1, 22, 22, 15);
-  SetActorHitCircle(gActorPoolA, slot, 2, 6, 65, 30);
   a.phase = 0;
   a.counter0 = a.counter1 = a.counter2 = 0;
-  a.cullMarginX = a.cullMarginY = 130;
-  a.drawMarginX = a.drawMarginY = 80;
   a.footHeight = kFootHeight;
   a.posX += 60;
   StandOnFloor(a.posX, a.posY, kFootHeight);
-  AddLeg(a.parts1, 256, 0);
-  InitPart(a.parts1, kLaserIndex, kPartKindLaserEmitter, 77, 30, 512, 0);
-  AddLeg(a.parts2, 768, 1);
+  // The two legs step half a turn apart.
+  AddLeg(a.parts1, kAngleDown, 0);
+  InitPart(a.parts1, kLaserIndex, Stage1PartKindLaserEmitter, 77, 30, kAngleLeft, 0);
+  AddLeg(a.parts2, kAngleUp, 1);
   a.partCount1 = 4;
   a.partCount2 = 3;
   a.frame = 0;
   a.facing = 0;
-  a.angle = 512;
+  a.angle = kAngleLeft;
 }
 
 // Six twin bullets from the gun, one every ScaleIntervalByRank(16) frames.
@@ -168,27 +166,21 @@ void DropRobot(short slot) {
 
 void SetUpLeg(ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  p.state = ActorStateActive;
-  p.hitPoints = p.maxHitPoints = -1;
-  ClearPartHitCircles(parts, index);
-  p.hitKind = HitKindShootableHarmful;
-  p.drawMarginX = p.drawMarginY = 96;
+  SetUpPart(parts, index,
+            {.hitKind = HitKindShootableHarmful, .drawMarginX = 96, .drawMarginY = 96});
   // Only the front leg can be shot or touched.
-  if (p.frameSet == 1) {
-    if (p.variant == kFoot) {
-      SetPartHitCircle(parts, index, 0, 8, 20, -25);
-      SetPartHitCircle(parts, index, 1, 19, 8, -5);
-      SetPartHitCircle(parts, index, 2, 8, 18, 15);
-      SetPartHitCircle(parts, index, 3, 6, 24, 25);
-      p.drawMarginX = p.drawMarginY = 64;
-    } else {
-      for (short i = 0; i < 5; ++i) {
-        SetPartHitCircle(parts, index, i, 5, static_cast<short>(6 + 15 * i), 0);
-      }
+  if (p.frameSet != 1) return;
+  if (p.variant == kFoot) {
+    SetPartHitCircle(parts, index, 0, 8, 20, -25);
+    SetPartHitCircle(parts, index, 1, 19, 8, -5);
+    SetPartHitCircle(parts, index, 2, 8, 18, 15);
+    SetPartHitCircle(parts, index, 3, 6, 24, 25);
+    p.drawMarginX = p.drawMarginY = 64;
+  } else {
+    for (short i = 0; i < 5; ++i) {
+      SetPartHitCircle(parts, index, i, 5, static_cast<short>(6 + 15 * i), 0);
     }
   }
-  p.command = 0;
-  p.counter0 = p.counter1 = 0;
 }
 
 // The walker is falling: the thigh folds up, the shin swings away and the
@@ -197,12 +189,12 @@ void FoldLeg(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const bool mirrored = p.facing == 2;
   if (p.variant == kShin) {
-    SwingPartOnArc(parts, index, 70, 5, mirrored ? 0 : 512);
+    SwingPartOnArc(parts, index, 70, 5, mirrored ? kAngleRight : kAngleLeft);
     return;
   }
-  p.frameCounter = (p.frameCounter + 1) % 65535;
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.variant == kThigh && SyncPartToOwner(pool, slot, parts, index, 1) != 0) {
-    p.angle = static_cast<int16_t>(TurnAngleToward(mirrored ? 512 : 0, p.angle, 2));
+    p.angle = static_cast<int16_t>(TurnAngleToward(mirrored ? kAngleLeft : kAngleRight, p.angle, 2));
   }
 }
 

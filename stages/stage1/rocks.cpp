@@ -11,36 +11,26 @@
 #include "engine/effects.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
+#include "engine/stage_types.h"
 #include "shell/sound.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {
 
-constexpr int kTypeRockFragment = 13;
-constexpr int kTypeQuickRockFragment = 14;
-
 const double kRockGravity = static_cast<double>(0.15f);
 
 void SetUpBoulder(short slot) {
   Actor& a = gActorPoolB[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
-  a.frame = 0;
+  // Shots hit it without effect; touching it kills.
+  SetUpBody(gActorPoolB, slot,
+            {.radius = 30, .cullMarginX = 80, .cullMarginY = 320, .drawMarginX = 32,
+             .drawMarginY = 40});
   a.velX = a.velY = a.speed = 0;
   a.heading = 0;
-  a.angle = a.param == 1 ? 0 : 512;
-  // Shots hit it without effect; touching it kills.
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, 30, 0, 0);
-  a.hitKind = HitKindShootableHarmful;
+  a.angle = a.param == 1 ? kAngleRight : kAngleLeft;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
   a.aux1 = a.aux2 = 0;
-  a.cullMarginX = 80;
-  a.cullMarginY = 320;
-  a.drawMarginX = 32;
-  a.drawMarginY = 40;
   a.solid = 1;
   a.posX += 22;
 }
@@ -53,11 +43,16 @@ struct FragmentThrow {
   short angle;
 };
 constexpr FragmentThrow kBoulderFragments[10] = {
-    {-16, 0, kTypeRockFragment, 832},      {0, -16, kTypeRockFragment, 896},
-    {16, 0, kTypeQuickRockFragment, 840},  {0, 16, kTypeQuickRockFragment, 780},
-    {16, 0, kTypeQuickRockFragment, 856},  {0, -16, kTypeRockFragment, 816},
-    {-16, 0, kTypeRockFragment, 880},      {0, 16, kTypeQuickRockFragment, 824},
-    {-16, 0, kTypeQuickRockFragment, 764}, {0, -16, kTypeQuickRockFragment, 840},
+    {-16, 0, Stage1PoolBTypeRockFragment, 832},
+    {0, -16, Stage1PoolBTypeRockFragment, 896},
+    {16, 0, Stage1PoolBTypeQuickRockFragment, 840},
+    {0, 16, Stage1PoolBTypeQuickRockFragment, 780},
+    {16, 0, Stage1PoolBTypeQuickRockFragment, 856},
+    {0, -16, Stage1PoolBTypeRockFragment, 816},
+    {-16, 0, Stage1PoolBTypeRockFragment, 880},
+    {0, 16, Stage1PoolBTypeQuickRockFragment, 824},
+    {-16, 0, Stage1PoolBTypeQuickRockFragment, 764},
+    {0, -16, Stage1PoolBTypeQuickRockFragment, 840},
 };
 
 void BurstBoulder(Actor& a) {
@@ -79,20 +74,13 @@ void BurstBoulder(Actor& a) {
 // and margins that free them soon after they leave the view.
 void SetUpRock(short slot, int drawMargin) {
   Actor& a = gActorPoolB[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(9);
-  a.frame = 0;
-  a.counter0 = 0;
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, 11, 0, 0);
-  a.hitKind = HitKindShootableHarmful;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 9, .radius = 11, .cullMarginX = 40, .cullMarginY = 40,
+             .drawMarginX = drawMargin, .drawMarginY = drawMargin});
+  a.counter0 = a.counter1 = 0;
   a.phase = 0;
-  a.counter1 = 0;
   a.angle2 = 0;
   a.aux1 = a.aux2 = 0;
-  a.cullMarginX = a.cullMarginY = 40;
-  a.drawMarginX = a.drawMarginY = drawMargin;
   a.footHeight = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "../../play_folder.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
+#include "engine/stage_types.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
@@ -20,14 +21,6 @@
 #ifdef KORVANEX_DATA_ROOT
 
 namespace {
-
-constexpr int kTypeRobotWalker = 11;
-constexpr int kTypeShooterHatch = 13;
-constexpr int kTypeCrossShooter = 10;
-constexpr int kTypeMissileWalker = 11;
-constexpr int kTypeBoulder = 12;
-constexpr int kTypeLooseRock = 15;
-constexpr int kTypeGunWall = 19;
 
 class Stage1EnemiesScreenshot : public ::testing::Test {
  protected:
@@ -87,10 +80,10 @@ class Stage1EnemiesScreenshot : public ::testing::Test {
 };
 
 TEST_F(Stage1EnemiesScreenshot, WalkerRocksAndMissileWalker) {
-  const short walker = AtScreenA(kTypeRobotWalker, 300, 200);
-  AtScreenB(kTypeLooseRock, 520, 120);
-  AtScreenB(kTypeBoulder, 160, 300);
-  AtScreenB(kTypeMissileWalker, 500, 300);
+  const short walker = AtScreenA(Stage1PoolATypeRobotWalker, 300, 200);
+  AtScreenB(Stage1PoolBTypeLooseRock, 520, 120);
+  AtScreenB(Stage1PoolBTypeBoulder, 160, 300);
+  AtScreenB(Stage1PoolBTypeMissileWalker, 500, 300);
   ASSERT_TRUE(Run(50));
   ASSERT_EQ(gActorPoolA[walker].state, ActorStateActive);
   Save("stage1_walker.png");
@@ -101,11 +94,11 @@ TEST_F(Stage1EnemiesScreenshot, WalkerRocksAndMissileWalker) {
 }
 
 TEST_F(Stage1EnemiesScreenshot, GunWallPodsAndCrossShooter) {
-  const short wall = AtScreenB(kTypeGunWall, 420, 300);
-  const short hatch = AtScreenA(kTypeShooterHatch, 200, 380);
+  const short wall = AtScreenB(Stage1PoolBTypeGunWall, 420, 300);
+  const short hatch = AtScreenA(Stage1PoolATypeShooterHatch, 200, 380);
   ASSERT_GE(hatch, 0);
   gActorPoolA[hatch].param = 0;
-  AtScreenB(kTypeCrossShooter, 700, 140);
+  AtScreenB(Stage1PoolBTypeCrossShooter, 700, 140);
   ASSERT_TRUE(Run(90));
   ASSERT_EQ(gActorPoolB[wall].state, ActorStateActive);
   Save("stage1_gun_wall.png");

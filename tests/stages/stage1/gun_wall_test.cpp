@@ -7,6 +7,7 @@
 
 #include "engine/solid_actors.h"
 #include "shell/sound.h"
+#include "engine/stage_types.h"
 #include "stage1_field.h"
 
 using stage1_test::Frame;
@@ -15,8 +16,6 @@ using stage1_test::Stage1Field;
 
 namespace {
 
-constexpr int kTypeGunWall = 19;
-
 // Where the parts sit, for a wall placed at (300, 300).
 constexpr double kWallX = 360;
 constexpr double kWallY = 290;
@@ -24,7 +23,7 @@ constexpr double kWallY = 290;
 class GunWall : public Stage1Field {
  protected:
   static short SpawnWall() {
-    const short slot = SpawnActorB(300, 300, kTypeGunWall, 0, -1, 1);
+    const short slot = SpawnActorB(300, 300, Stage1PoolBTypeGunWall, 0, -1, 1);
     Frame();  // the wall and its slabs and core
     Frame();  // the guns, which waited for the top slab
     return slot;

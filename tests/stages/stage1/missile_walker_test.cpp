@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "engine/missiles.h"
+#include "engine/stage_types.h"
 #include "stage1_field.h"
 
 using stage1_test::Frame;
 using stage1_test::Stage1Floor;
 
 namespace {
-
-constexpr int kTypeMissileWalker = 11;
 
 class MissileWalker : public Stage1Floor {};
 
@@ -31,7 +30,7 @@ TEST_F(MissileWalker, EntersBeyondTheNearerEdgeStandingOnTheFloor) {
     gScreenOffsetX = -400;
     gCameraLeft = 400;
     gCameraRight = 1040;
-    const short slot = SpawnActorB(c.x, 300, kTypeMissileWalker, 0, -1, 1);
+    const short slot = SpawnActorB(c.x, 300, Stage1PoolBTypeMissileWalker, 0, -1, 1);
     Frame();
     const Actor& a = gActorPoolB[slot];
     SCOPED_TRACE(c.x);
@@ -72,7 +71,7 @@ TEST_F(MissileWalker, SalvosLeaveTheLauncherOnTheSideItFaces) {
     gPlayerX = c.playerX;
     gPlayerY = 200;
     SCOPED_TRACE(c.what);
-    const short slot = SpawnActorB(c.spawnX, 300, kTypeMissileWalker, 0, -1, 1);
+    const short slot = SpawnActorB(c.spawnX, 300, Stage1PoolBTypeMissileWalker, 0, -1, 1);
     const Actor& a = gActorPoolB[slot];
     std::vector<Shell> shells;
     int firstShellFrame = -1;
@@ -99,7 +98,7 @@ TEST_F(MissileWalker, SalvosLeaveTheLauncherOnTheSideItFaces) {
 TEST_F(MissileWalker, KeepsBesideTheShipAtTwoPixelsAFrameThenLeaves) {
   gDifficulty = DifficultyEasy;  // the first salvo comes late
   gPlayerX = 100;
-  const short slot = SpawnActorB(500, 300, kTypeMissileWalker, 0, -1, 1);
+  const short slot = SpawnActorB(500, 300, Stage1PoolBTypeMissileWalker, 0, -1, 1);
   const Actor& a = gActorPoolB[slot];
   double fastest = 0;
   for (int f = 0; f < 300; ++f) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/stage_types.h"
 #include "stage1_field.h"
 #include "stages/stage1/stage1_handlers.h"
 
@@ -13,10 +14,6 @@ using stage1_test::NewBullets;
 using stage1_test::Stage1Field;
 
 namespace {
-
-constexpr int kTypeVerticalShooter = 12;
-constexpr int kTypeShooterHatch = 13;
-constexpr int kTypeCrossShooter = 10;
 
 class Pods : public Stage1Field {};
 
@@ -40,7 +37,7 @@ TEST_F(Pods, HatchMovesToTheHighestFreeSlotAboveItOrVanishes) {
     for (short s = c.busyFrom; s <= c.busyTo; ++s) {
       if (s != c.freeAmongBusy) gActorPoolA[s].state = ActorStateActive;
     }
-    SpawnActorA(320, 380, kTypeShooterHatch, 0, c.hatchSlot, 1);
+    SpawnActorA(320, 380, Stage1PoolATypeShooterHatch, 0, c.hatchSlot, 1);
     gActorPoolA[c.hatchSlot].param = 3;
     gActorPoolA[c.hatchSlot].spawnEdge = 1;
     Stage1ShooterHatch(c.hatchSlot);
@@ -48,7 +45,7 @@ TEST_F(Pods, HatchMovesToTheHighestFreeSlotAboveItOrVanishes) {
     EXPECT_EQ(gActorPoolA[c.hatchSlot].state, ActorStateFree);
     short found = -1;
     for (short s = 0; s < kPoolACount; ++s) {
-      if (gActorPoolA[s].state != 0 && gActorPoolA[s].type == kTypeShooterHatch) found = s;
+      if (gActorPoolA[s].state != 0 && gActorPoolA[s].type == Stage1PoolATypeShooterHatch) found = s;
     }
     EXPECT_EQ(found, c.expected);
     if (found < 0) continue;
@@ -81,7 +78,7 @@ TEST_F(Pods, HatchSendsPodsUpFromBelowOrDownFromAboveByItsParam) {
     SetUp();
     gDifficulty = c.difficulty;
     SCOPED_TRACE(c.what);
-    const short first = SpawnActorA(300, 380, kTypeShooterHatch, 0, -1, 1);
+    const short first = SpawnActorA(300, 380, Stage1PoolATypeShooterHatch, 0, -1, 1);
     gActorPoolA[first].param = c.param;
     std::vector<int> podFrames;
     short hatch = -1;
@@ -91,9 +88,9 @@ TEST_F(Pods, HatchSendsPodsUpFromBelowOrDownFromAboveByItsParam) {
       for (short s = 0; s < kPoolACount; ++s) {
         const Actor& a = gActorPoolA[s];
         if (a.state == 0) continue;
-        if (a.type == kTypeShooterHatch) hatch = s;
+        if (a.type == Stage1PoolATypeShooterHatch) hatch = s;
         // A pod runs from the frame after it was placed.
-        if (a.type == kTypeVerticalShooter && a.state == ActorStateSpawned) {
+        if (a.type == Stage1PoolATypeVerticalShooter && a.state == ActorStateSpawned) {
           podFrames.push_back(gActorPoolA[hatch].frameCounter);
           if (pod < 0) pod = s;
         }
@@ -110,13 +107,13 @@ TEST_F(Pods, HatchSendsPodsUpFromBelowOrDownFromAboveByItsParam) {
     // A fresh pod: where it starts, and how it moves.
     SetUp();
     gDifficulty = c.difficulty;
-    const short h = SpawnActorA(300, 380, kTypeShooterHatch, 0, -1, 1);
+    const short h = SpawnActorA(300, 380, Stage1PoolATypeShooterHatch, 0, -1, 1);
     gActorPoolA[h].param = c.param;
     short fresh = -1;
     while (fresh < 0) {
       Frame();
       for (short s = 0; s < kPoolACount; ++s) {
-        if (gActorPoolA[s].state == ActorStateSpawned && gActorPoolA[s].type == kTypeVerticalShooter) {
+        if (gActorPoolA[s].state == ActorStateSpawned && gActorPoolA[s].type == Stage1PoolATypeVerticalShooter) {
           fresh = s;
         }
       }
@@ -155,7 +152,7 @@ TEST_F(Pods, PodsFireSidewaysOnSharedStageFramesOnly) {
     gTimeRank = c.timeRank;
     gPlayerX = c.playerX;
     SCOPED_TRACE(c.what);
-    const short pod = SpawnActorA(300, c.startY, kTypeVerticalShooter, 768, -1, 1);
+    const short pod = SpawnActorA(300, c.startY, Stage1PoolATypeVerticalShooter, 768, -1, 1);
     gActorPoolA[pod].counter2 = c.counter2;
     std::vector<int> fired;
     for (int f = 0; f < 200; ++f) {
@@ -174,7 +171,7 @@ TEST_F(Pods, PodsFireSidewaysOnSharedStageFramesOnly) {
 }
 
 TEST_F(Pods, ShotDownAPodBurstsAboveAndBelowItsMiddle) {
-  const short pod = SpawnActorA(300, 200, kTypeVerticalShooter, 768, -1, 1);
+  const short pod = SpawnActorA(300, 200, Stage1PoolATypeVerticalShooter, 768, -1, 1);
   Frame();
   gActorPoolA[pod].state = ActorStateDestroyed;
   const double y = gActorPoolA[pod].posY;
@@ -204,7 +201,7 @@ struct CrossRun {
 CrossRun RunCrossShooter(double playerY) {
   gPlayerX = 100;
   gPlayerY = playerY;
-  const short slot = SpawnActorB(700, 200, kTypeCrossShooter, 0, -1, 1);
+  const short slot = SpawnActorB(700, 200, Stage1PoolBTypeCrossShooter, 0, -1, 1);
   CrossRun run;
   for (int f = 0; f < 320; ++f) {
     Frame();
@@ -266,7 +263,7 @@ TEST_F(Pods, CrossShooterStopsOnScreenFiresTurningCrossesAndLeaves) {
 
 TEST_F(Pods, CrossShooterDiesOnATerrainEdgeAtAnyTime) {
   gTerrainLayer[5][14] = 1;  // a block at x 560-600, y 200-240
-  const short slot = SpawnActorB(700, 210, kTypeCrossShooter, 0, -1, 1);
+  const short slot = SpawnActorB(700, 210, Stage1PoolBTypeCrossShooter, 0, -1, 1);
   int frames = 0;
   for (; gActorPoolB[slot].state != ActorStateFree && frames < 100; ++frames) Frame();
   EXPECT_LT(frames, 40) << "still approaching, at speed, when it hits the block";

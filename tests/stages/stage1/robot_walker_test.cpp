@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/terrain.h"
+#include "engine/stage_types.h"
 #include "stage1_field.h"
 
 using engine_test::DrawsSinceSeed;
@@ -15,15 +16,10 @@ using stage1_test::Stage1Floor;
 
 namespace {
 
-constexpr int kTypeRobotWalker = 11;
-constexpr int kTypeLooseRock = 15;
-constexpr int kTypeLooseRockLate = 16;
-constexpr int kTypeLooseRockLast = 17;
-
 class RobotWalker : public Stage1Floor {
  protected:
   static short SpawnWalker(double x) {
-    return SpawnActorA(x, 300, kTypeRobotWalker, 0, -1, 1);
+    return SpawnActorA(x, 300, Stage1PoolATypeRobotWalker, 0, -1, 1);
   }
 };
 
@@ -156,7 +152,7 @@ TEST_F(RobotWalker, ItsLandingsShakeTheLooseRocksDown) {
     int type;
     int wait;  // frames after the last shaking frame the rock saw
   };
-  const RockCase rocks[] = {{kTypeLooseRock, 0}, {kTypeLooseRockLate, 19}, {kTypeLooseRockLast, 39}};
+  const RockCase rocks[] = {{Stage1PoolBTypeLooseRock, 0}, {Stage1PoolBTypeLooseRockLate, 19}, {Stage1PoolBTypeLooseRockLast, 39}};
   short slots[3];
   for (int i = 0; i < 3; ++i) slots[i] = SpawnActorB(100 + 60 * i, 60, rocks[i].type, 0, -1, 1);
 

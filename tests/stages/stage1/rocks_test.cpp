@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/solid_actors.h"
+#include "engine/stage_types.h"
 #include "stage1_field.h"
 #include "stages/stage1/stage1_handlers.h"
 
@@ -15,17 +16,10 @@ using stage1_test::Stage1Field;
 
 namespace {
 
-constexpr int kTypeBoulder = 12;
-constexpr int kTypeRockFragment = 13;
-constexpr int kTypeQuickRockFragment = 14;
-constexpr int kTypeLooseRock = 15;
-constexpr int kTypeLooseRockLate = 16;
-constexpr int kTypeLooseRockLast = 17;
-
 class Rocks : public Stage1Field {};
 
 TEST_F(Rocks, BoulderIsSolidUntilItBurstsIntoTenFragments) {
-  const short slot = SpawnActorB(300, 200, kTypeBoulder, 0, -1, 1);
+  const short slot = SpawnActorB(300, 200, Stage1PoolBTypeBoulder, 0, -1, 1);
   gActorPoolB[slot].param = 1;
   Frame();
   Frame();
@@ -75,7 +69,7 @@ TEST_F(Rocks, BoulderIsSolidUntilItBurstsIntoTenFragments) {
   UpdateActors();
   for (short i = 0; i < 10; ++i) {
     const Actor& f = gActorPoolB[i];
-    const double speed = f.type == kTypeRockFragment ? 4.8 : 6.4;
+    const double speed = f.type == Stage1PoolBTypeRockFragment ? 4.8 : 6.4;
     SCOPED_TRACE(i);
     EXPECT_EQ(f.heading, expected[i].heading);
     EXPECT_EQ(f.velX, gCosineTable[expected[i].heading] * speed * 1.5);
@@ -93,7 +87,7 @@ TEST_F(Rocks, BurstIntoAFullPoolThrowsOnlyTheFragmentsThatFindASlot) {
   for (short s = 0; s < kPoolBCount; ++s) gActorPoolB[s].state = ActorStateActive;
   for (short s : {40, 41, 42}) gActorPoolB[s].state = ActorStateFree;
   const short slot = 20;
-  ResetActor(gActorPoolB, slot, kTypeBoulder, 0);
+  ResetActor(gActorPoolB, slot, Stage1PoolBTypeBoulder, 0);
   gActorPoolB[slot].posX = 300;
   gActorPoolB[slot].posY = 200;
   Stage1Boulder(slot);
@@ -101,8 +95,8 @@ TEST_F(Rocks, BurstIntoAFullPoolThrowsOnlyTheFragmentsThatFindASlot) {
   Stage1Boulder(slot);
   // Its own slot and the three free ones: the first four of the ten.
   const short slots[4] = {20, 40, 41, 42};
-  const int types[4] = {kTypeRockFragment, kTypeRockFragment, kTypeQuickRockFragment,
-                        kTypeQuickRockFragment};
+  const int types[4] = {Stage1PoolBTypeRockFragment, Stage1PoolBTypeRockFragment, Stage1PoolBTypeQuickRockFragment,
+                        Stage1PoolBTypeQuickRockFragment};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(gActorPoolB[slots[i]].state, ActorStateSpawned) << i;
     EXPECT_EQ(gActorPoolB[slots[i]].type, types[i]) << i;
@@ -117,7 +111,7 @@ TEST_F(Rocks, LooseRocksFallAtOnceOrNineteenOrThirtyNineStillFramesAfterAShake) 
     int type;
     int wait;
   };
-  const Case cases[] = {{kTypeLooseRock, 0}, {kTypeLooseRockLate, 19}, {kTypeLooseRockLast, 39}};
+  const Case cases[] = {{Stage1PoolBTypeLooseRock, 0}, {Stage1PoolBTypeLooseRockLate, 19}, {Stage1PoolBTypeLooseRockLast, 39}};
   struct Shake {
     const char* what;
     std::vector<int> startFrames;  // StartScreenShake(duration) at these frames
@@ -158,8 +152,8 @@ TEST_F(Rocks, LooseRocksFallAtOnceOrNineteenOrThirtyNineStillFramesAfterAShake) 
 }
 
 TEST_F(Rocks, ShotRocksVanishInASmallFlash) {
-  for (int type : {kTypeRockFragment, kTypeQuickRockFragment, kTypeLooseRock, kTypeLooseRockLate,
-                   kTypeLooseRockLast}) {
+  for (int type : {Stage1PoolBTypeRockFragment, Stage1PoolBTypeQuickRockFragment, Stage1PoolBTypeLooseRock, Stage1PoolBTypeLooseRockLate,
+                   Stage1PoolBTypeLooseRockLast}) {
     SetUp();
     const short slot = SpawnActorB(200, 100, type, 768, -1, 1);
     Frame();
