@@ -571,6 +571,10 @@ void Weave(Actor& a) {
   }
 }
 
+double NearerEdgeEntryX(double x) {
+  return x >= ScreenToWorldX(320) ? ScreenToWorldX(640) + 30 : ScreenToWorldX(0) - 30;
+}
+
 void SteerBesidePlayer(Actor& a, double topSpeed) {
   if (a.frameCounter % 8 == 1) {
     a.aux1 = ScreenToWorldX(320) < gPlayerX ? gPlayerX - 240 : gPlayerX + 240;

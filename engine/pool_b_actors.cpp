@@ -36,7 +36,7 @@ void SetUpWalker(short slot, bool ceiling) {
   a.counter0 = a.counter1 = 0;
   a.aux1 = 0;
   a.footHeight = 23;
-  a.posX = a.posX >= ScreenToWorldX(320) ? ScreenToWorldX(640) + 30 : ScreenToWorldX(0) - 30;
+  a.posX = NearerEdgeEntryX(a.posX);
   if (ceiling) {
     HangFromCeiling(a.posX, a.posY, 23);
   } else {

@@ -41,7 +41,7 @@ void SetUpMissileWalker(short slot) {
   a.aux1 = 0;
   a.footHeight = kFootHeight;
   // It walks in from beyond the nearer edge of the screen.
-  a.posX = a.posX >= ScreenToWorldX(320) ? ScreenToWorldX(640) + 30 : ScreenToWorldX(0) - 30;
+  a.posX = NearerEdgeEntryX(a.posX);
   StandOnFloor(a.posX, a.posY, kFootHeight);
   // The legs crank half a turn apart.
   InitPart(a.parts1, 0, Stage1PartKindWalkerLeg, 0, 0, kAngleDown, 0);
