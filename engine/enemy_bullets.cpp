@@ -23,6 +23,8 @@ namespace {
 constexpr int kSpawnCullMargin = 60;
 constexpr int16_t kNoBeamCut = 9999;
 
+}  // namespace
+
 void SetVelocity(EnemyBullet& b, int angle, double speed) {
   const int a = WrapAngle(angle);
   b.velX = speed * gCosineTable[a];
@@ -58,6 +60,8 @@ void StepVanish(EnemyBullet& b) {
   if (b.age % 3 == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
   if (b.animFrame > 11) b.state = 0;
 }
+
+namespace {
 
 // Strictly inside the visible screen: a point on its edge is refused.
 bool IsOnScreen(double x, double y) {

@@ -84,6 +84,20 @@ short SpawnEnemyBulletFromTop(int type, int angle, double speed, double x, doubl
 void BindBulletToPart(short slot, short ownerSlot, short ownerPart, double muzzleAlong,
                       double muzzleAcross, Actor* ownerPool, ActorPart* ownerParts, short work0);
 
+// Steps the bullet types of every stage share.
+void SetVelocity(EnemyBullet& b, int angle, double speed);
+// More than 60 px outside the view: a bullet set up there frees itself.
+bool IsFarOffView(const EnemyBullet& b);
+// Bullets move with the screen.
+void MoveWithScreen(EnemyBullet& b);
+// The move this frame, scroll included, against the terrain.
+bool HitsWallMovingWithScreen(const EnemyBullet& b);
+bool HitsWallMovingInWorld(const EnemyBullet& b);
+// Flying frames 4 to 7, one step every third frame of age.
+void StepFlyingFrames(EnemyBullet& b);
+// Frames 8 to 11, then the slot is free.
+void StepVanish(EnemyBullet& b);
+
 // The shared mover; sound -1 for none, upright 1 draws the sprite unrotated.
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright);
 void UpdateEnemyBullets();
