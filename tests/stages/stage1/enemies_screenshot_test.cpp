@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../../play_folder.h"
+#include "play_folder.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/stage_types.h"

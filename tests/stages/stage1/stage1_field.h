@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../engine_test_support.h"
+#include "engine_test_support.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
