@@ -14,7 +14,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/title_menu.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace {
 

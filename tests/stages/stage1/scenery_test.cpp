@@ -9,7 +9,7 @@
 #include "engine/handler_tables.h"
 #include "engine/stage_types.h"
 #include "stages/stage1/stage1_handlers.h"
-#include "tests/engine_test_support.h"
+#include "engine_test_support.h"
 
 using engine_test::ResetEngine;
 
