@@ -7,7 +7,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/handler_tables.h"
 #include "stages/stage1/stage1_handlers.h"
-#include "engine_test_support.h"
+#include "stage1_field.h"
 
 using engine_test::ResetEngine;
 
@@ -40,7 +40,9 @@ struct Pool {
   int count;
 };
 
-TEST(Stage1FullPools, SpawnersPlaceNothingAndStayInTheirPools) {
+class Stage1FullPools : public stage1_test::Stage1Field {};
+
+TEST_F(Stage1FullPools, SpawnersPlaceNothingAndStayInTheirPools) {
   struct Case {
     const char* what;
     short pool;      // 0: pool A, 1: pool B

@@ -9,7 +9,7 @@
 #include "engine/handler_tables.h"
 #include "engine/stage_types.h"
 #include "stages/stage1/stage1_handlers.h"
-#include "engine_test_support.h"
+#include "stage1_field.h"
 
 using engine_test::ResetEngine;
 
@@ -25,9 +25,8 @@ constexpr int kFlakType = Stage1PoolDTypeDistantFlak;
 constexpr int kGlowType = Stage1PoolDTypeSkyFlash;
 constexpr int kSkyStripType = Stage1PoolDTypeSkyStrip;
 
-class Stage1Scenery : public ::testing::Test {
+class Stage1Scenery : public stage1_test::Stage1Field {
  protected:
-  void SetUp() override { ResetEngine(1); }
 
   // The view's top-left corner at world (left, top), camera window alike.
   static void PlaceView(double left, double top) {
