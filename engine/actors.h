@@ -158,3 +158,6 @@ void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
 void Weave(Actor& a);
+// Velocity from the speed along the heading, then one step of it through
+// the world (without the scroll).
+void FlyAlongHeading(Actor& a);

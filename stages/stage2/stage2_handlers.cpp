@@ -7,15 +7,8 @@ void Stage2Battleship(short) {}
 void Stage2LaserCruiser(short) {}
 void Stage2GunBattery(short) {}
 void Stage2GunBatteryRight(short) {}
-void Stage2LargeRockSpawner(short) {}
-void Stage2MediumRockSpawner(short) {}
-void Stage2SmallRockSpawner(short) {}
 void Stage2TwinPodFighter(short) {}
 void Stage2PanelGunship(short) {}
-void Stage2DriftingRock(short) {}
-void Stage2FragmentRock(short) {}
-void Stage2IonOrb(short) {}
-void Stage2ScrollingRockWall(short) {}
 void Stage2ArmourPodPart(Actor*, short, ActorPart*, short) {}
 void Stage2HingedPanelPart(Actor*, short, ActorPart*, short) {}
 void Stage2SphereShellPart(Actor*, short, ActorPart*, short) {}
@@ -23,8 +16,6 @@ void Stage2DroneJetPart(Actor*, short, ActorPart*, short) {}
 void Stage2BattleshipHullPart(Actor*, short, ActorPart*, short) {}
 void Stage2BattleshipUpperTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage2BattleshipLowerTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage2RockWallBlockPart(Actor*, short, ActorPart*, short) {}
-void Stage2WallCannonPart(Actor*, short, ActorPart*, short) {}
 void Stage2BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage2BossArmPart(Actor*, short, ActorPart*, short) {}
 void Stage2BossSidePanelPart(Actor*, short, ActorPart*, short) {}

@@ -1,0 +1,27 @@
+// An empty stage-2 fixture for the stage's own actors: the engine reset on
+// stage 2 with an empty 40 x 20 cell map, the ship far out of every actor's
+// way, and one frame of the actor walk as the stage frame runs it.
+#pragma once
+
+#include "engine/fmf_map.h"
+#include "tests/engine_test_support.h"
+
+namespace stage2_test {
+
+inline void ResetStage2(short difficulty) {
+  engine_test::ResetEngine(2);
+  ClearMapLayers();
+  gMapWidth = 40;
+  gMapHeight = 20;
+  gDifficulty = difficulty;
+  gPowerRank = 0;
+  gStageFrame = 0;
+  gPlayerX = gPlayerY = 5000;
+}
+
+inline void ActorFrame() {
+  UpdateActors();
+  ++gStageFrame;
+}
+
+}  // namespace stage2_test
