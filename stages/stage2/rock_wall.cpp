@@ -14,17 +14,16 @@
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
+#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {
-
-constexpr int kPoolBTypeIonOrb = 18;
-constexpr int kPartKindRockWallBlock = 9;
-constexpr int kPartKindWallCannon = 10;
 
 constexpr int kWallPieceCount = 10;
 constexpr short kFrameCore = 0;
@@ -50,38 +49,28 @@ struct WallPiece {
 
 // Blocks 300 px apart; on each a core at either side, and a cannon over
 // each core, throwing outward.
+constexpr int kBlock = Stage2PartKindRockWallBlock;
+constexpr int kPiece = Stage2PartKindWallCannon;
 constexpr WallPiece kWallPieces[kWallPieceCount] = {
-    {kPartKindRockWallBlock, 0, -150, 0, 0, -1}, {kPartKindRockWallBlock, 0, 150, 0, 0, -1},
-    {kPartKindWallCannon, 40, 0, 0, 0, 0},       {kPartKindWallCannon, -40, 0, 512, 2, 0},
-    {kPartKindWallCannon, 40, 0, 0, 0, 1},       {kPartKindWallCannon, -40, 0, 512, 2, 1},
-    {kPartKindWallCannon, 0, 0, 0, 1, 2},        {kPartKindWallCannon, 0, 0, 512, 3, 3},
-    {kPartKindWallCannon, 0, 0, 0, 1, 4},        {kPartKindWallCannon, 0, 0, 512, 3, 5},
+    {kBlock, 0, -150, kAngleRight, 0, -1}, {kBlock, 0, 150, kAngleRight, 0, -1},
+    {kPiece, 40, 0, kAngleRight, 0, 0},    {kPiece, -40, 0, kAngleLeft, 2, 0},
+    {kPiece, 40, 0, kAngleRight, 0, 1},    {kPiece, -40, 0, kAngleLeft, 2, 1},
+    {kPiece, 0, 0, kAngleRight, 1, 2},     {kPiece, 0, 0, kAngleLeft, 3, 3},
+    {kPiece, 0, 0, kAngleRight, 1, 4},     {kPiece, 0, 0, kAngleLeft, 3, 5},
 };
-
-void AdvancePartFrame(ActorPart& p) { p.frameCounter = (p.frameCounter + 1) % 65535; }
-
-// What every wall part's set-up starts with.
-void StartPartSetUp(ActorPart* parts, short index) {
-  ActorPart& p = parts[index];
-  p.state = ActorStateActive;
-  ClearPartHitCircles(parts, index);
-  p.command = 0;
-  p.counter0 = p.counter1 = 0;
-}
 
 void SetUpWall(short slot) {
   Actor& a = gActorPoolB[slot];
-  a.state = ActorStateActive;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
-  a.frame = -1;
+  SetUpBody(gActorPoolB, slot,
+            {.hitKind = HitKindNone,
+             .cullMarginX = 160,
+             .cullMarginY = 160,
+             .frame = -1,
+             .keepsFrameCounter = true});
   a.velX = a.velY = 0;
-  ClearActorHitCircles(gActorPoolB, slot);
-  a.hitKind = HitKindNone;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
   a.aux1 = a.aux2 = 0;
-  a.cullMarginX = a.cullMarginY = 160;
-  a.drawMarginX = a.drawMarginY = 0;
   a.solid = 1;
   a.posX += 60;
   a.posY += 20;
@@ -126,34 +115,38 @@ void RunBlock(Actor* pool, short slot, ActorPart* parts, short index) {
   }
 }
 
+// A core can be shot; a cannon cannot, and guards it above and below.
 void SetUpCannonOrCore(ActorPart* parts, short index) {
-  ActorPart& p = parts[index];
-  StartPartSetUp(parts, index);
-  p.hitPoints = p.maxHitPoints = p.scoreValue = ScaleHitPoints(kCoreHitPoints);
-  p.frame = p.variant % 2;
-  p.hitKind = HitKindShootableHarmful;
-  if (p.frame == kFrameCannon) {
-    p.hitPoints = p.maxHitPoints = p.scoreValue = -1;
-    SetPartHitCircle(parts, index, 0, 14, 0, -40);
-    SetPartHitCircle(parts, index, 1, 14, 0, 40);
-    p.drawMarginX = 20;
-    p.drawMarginY = 60;
-  } else {
-    SetPartHitCircle(parts, index, 0, 20, 0, 0);
-    p.drawMarginX = 20;
-    p.drawMarginY = 40;
+  if (parts[index].variant % 2 == kFrameCore) {
+    SetUpPart(parts, index,
+              {.hitPoints = kCoreHitPoints,
+               .radius = 20,
+               .hitKind = HitKindShootableHarmful,
+               .drawMarginX = 20,
+               .drawMarginY = 40,
+               .frame = kFrameCore});
+    return;
   }
+  SetUpPart(parts, index,
+            {.radius = 14,
+             .circleY = -40,
+             .hitKind = HitKindShootableHarmful,
+             .drawMarginX = 20,
+             .drawMarginY = 60,
+             .frame = kFrameCannon});
+  SetPartHitCircle(parts, index, 1, 14, 0, 40);
 }
 
 // Two orbs, from above and below the barrel, outward within 64 steps.
 void ThrowOrbPair(const ActorPart& p) {
-  const bool right = p.angle == 0;
+  const bool right = p.angle == kAngleRight;
   const double x = right ? p.posX + 20 : p.posX - 20;
+  const int level = right ? kAngleRight : kAngleLeft;
   static const double kMuzzleAcross[2] = {-38, 38};
   for (const double dy : kMuzzleAcross) {
     const int draw = RuntimeRandom();
-    const int angle = right ? WrapAngle(draw % 129 - 64) : WrapAngle(448 + draw % 129);
-    SpawnActorB(x, p.posY + dy, kPoolBTypeIonOrb, static_cast<short>(angle), -1, 1);
+    const int angle = WrapAngle(level - 64 + draw % 129);
+    SpawnActorB(x, p.posY + dy, Stage2PoolBTypeIonOrb, static_cast<short>(angle), -1, 1);
   }
 }
 
@@ -185,23 +178,26 @@ void WaitToRearm(ActorPart* parts, short index) {
 
 // ---- Ion orb ----
 
+// Harmless and not shootable while it fades in; its hit points scale
+// twice with the power rank.
 void SetUpOrb(short slot) {
   Actor& a = gActorPoolB[slot];
-  a.state = ActorStateActive;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(ScaleHitPoints(5));
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = ScaleHitPoints(5),
+             .radius = 12,
+             .hitKind = HitKindNone,
+             .cullMarginX = 40,
+             .cullMarginY = 40,
+             .drawMarginX = 16,
+             .drawMarginY = 16,
+             .keepsFrameCounter = true});
   a.velX = a.velY = 0;
   a.heading = a.angle;
   a.angle = static_cast<int16_t>(RuntimeRandom() % 1024);
   a.speed = 2.5;
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, 12, 0, 0);
-  a.drawMarginX = a.drawMarginY = 16;
-  a.hitKind = HitKindNone;
   a.phase = 0;
   a.counter0 = a.counter1 = a.counter2 = a.counter3 = 0;
   a.aux1 = a.aux2 = 0;
-  a.cullMarginX = a.cullMarginY = 40;
   a.blend = 511;
 }
 
@@ -247,13 +243,9 @@ void Stage2ScrollingRockWall(short slot) {
 
 void Stage2RockWallBlockPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    StartPartSetUp(parts, index);
-    p.hitPoints = p.maxHitPoints = p.scoreValue = -1;
-    p.frame = 0;
-    p.drawMarginX = 80;
-    p.drawMarginY = 100;
+    SetUpPart(parts, index, {.drawMarginX = 80, .drawMarginY = 100});
     SetPartSolidBox(parts, index, 40, 60);
   }
   if (p.state == ActorStateActive) RunBlock(pool, slot, parts, index);
@@ -261,7 +253,7 @@ void Stage2RockWallBlockPart(Actor* pool, short slot, ActorPart* parts, short in
 
 void Stage2WallCannonPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) SetUpCannonOrCore(parts, index);
   if (p.state == ActorStateActive) {
     if (SyncPartToPart(parts, p.linkedPart, parts, index) == 0) return;

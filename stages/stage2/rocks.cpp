@@ -17,15 +17,12 @@
 #include "engine/hit_geometry.h"
 #include "engine/pool_a_actors.h"
 #include "engine/rank_score.h"
+#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "shell/sound.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {
-
-constexpr int kLargeRock = 12;
-constexpr int kMediumRock = 13;
-constexpr int kSmallRockFirst = 14;
 
 struct RockSize {
   int baseHitPoints;
@@ -39,8 +36,8 @@ constexpr RockSize kMedium{36, 1.0, 16, 24};
 constexpr RockSize kSmall{27, 1.2, 8, 16};
 
 const RockSize& SizeOf(int type) {
-  if (type == kLargeRock) return kLarge;
-  if (type == kMediumRock) return kMedium;
+  if (type == Stage2PoolBTypeDriftingRock) return kLarge;
+  if (type == Stage2PoolBTypeMediumRock) return kMedium;
   return kSmall;
 }
 
@@ -51,9 +48,11 @@ struct Fragment {
   int turn;
 };
 
-constexpr Fragment kLargeSplit[] = {
-    {kMediumRock, -8, -8, 640}, {kSmallRockFirst, 16, 0, 0}, {15, 0, 16, 256}};
-constexpr Fragment kMediumSplit[] = {{16, 8, -8, 896}, {17, -8, 8, 384}};
+constexpr Fragment kLargeSplit[] = {{Stage2PoolBTypeMediumRock, -8, -8, 640},
+                                     {Stage2PoolBTypeSmallRockA, 16, 0, 0},
+                                     {Stage2PoolBTypeSmallRockB, 0, 16, 256}};
+constexpr Fragment kMediumSplit[] = {{Stage2PoolBTypeSmallRockC, 8, -8, 896},
+                                      {Stage2PoolBTypeSmallRockD, -8, 8, 384}};
 
 // Frames a rock waits after a terrain bounce, and the age before it starts
 // contacts of its own.
@@ -63,14 +62,14 @@ constexpr int kContactAge = 32;
 // ---- Spawners ----
 
 // Drops one rock heading leftward within 160 steps of straight left.
-// small: the type is drawn after the angle, 14 to 16.
+// small: the type is drawn after the angle, one of the first three small ones.
 void RockSpawner(short slot, int type, bool small) {
   Actor& a = gActorPoolA[slot];
   if (a.state == ActorStateSpawned) {
     SetUpSpawner(slot);
   } else if (a.state == ActorStateActive) {
-    const int angle = 352 + RuntimeRandom() % 321;
-    if (small) type = kSmallRockFirst + RuntimeRandom() % 3;
+    const int angle = kAngleLeft - 160 + RuntimeRandom() % 321;
+    if (small) type = Stage2PoolBTypeSmallRockA + RuntimeRandom() % 3;
     SpawnActorB(a.posX, a.posY, type, static_cast<short>(angle), -1, 1);
     a.state = ActorStateFree;
   }
@@ -78,26 +77,24 @@ void RockSpawner(short slot, int type, bool small) {
 
 // ---- Rocks ----
 
+// Hit points scale twice with the power rank.
 void SetUpRock(short slot) {
   Actor& a = gActorPoolB[slot];
   const RockSize& size = SizeOf(a.type);
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue =
-      ScaleHitPoints(ScaleHitPoints(size.baseHitPoints));
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = ScaleHitPoints(size.baseHitPoints),
+             .radius = size.radius,
+             .cullMarginX = 40,
+             .cullMarginY = 40,
+             .drawMarginX = size.drawMargin,
+             .drawMarginY = size.drawMargin});
   a.velX = a.velY = 0;
   a.speed = size.speed;
   a.heading = a.angle;
   a.angle = static_cast<int16_t>(RuntimeRandom() % 1024);
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, size.radius, 0, 0);
-  a.drawMarginX = a.drawMarginY = size.drawMargin;
-  a.hitKind = HitKindShootableHarmful;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
   a.aux1 = a.aux2 = 0;
-  a.cullMarginX = a.cullMarginY = 40;
   a.solid = 1;
 }
 
@@ -124,9 +121,9 @@ bool BounceOffTerrain(Actor& a, double oldX, double oldY) {
 // The line two touching rocks bounce about: square to the line between
 // their centres, folded into the right half-turn (768 counts as 256).
 int ContactAngle(const Actor& rock, const Actor& partner) {
-  int c = WrapAngle(AngleToPoint(rock.posX, rock.posY, partner.posX, partner.posY) + 256);
-  if (c > 256 && c < 768) c = WrapAngle(c + 512);
-  if (c == 768) c = 256;
+  int c = WrapAngle(AngleToPoint(rock.posX, rock.posY, partner.posX, partner.posY) + kAngleDown);
+  if (c > kAngleDown && c < kAngleUp) c = WrapAngle(c + kAngleLeft);
+  if (c == kAngleUp) c = kAngleDown;
   return c;
 }
 
@@ -178,10 +175,10 @@ void SpawnFragments(const Actor& a, const Fragment (&fragments)[N]) {
 
 // Shot down (or swept): the pieces, then the slot is free.
 void BreakRock(Actor& a) {
-  if (a.type == kLargeRock) {
+  if (a.type == Stage2PoolBTypeDriftingRock) {
     SpawnFlash(a.posX, a.posY);
     SpawnFragments(a, kLargeSplit);
-  } else if (a.type == kMediumRock) {
+  } else if (a.type == Stage2PoolBTypeMediumRock) {
     SpawnSmallFlash(a.posX, a.posY);
     SpawnFragments(a, kMediumSplit);
   } else {
@@ -193,11 +190,13 @@ void BreakRock(Actor& a) {
 
 }  // namespace
 
-void Stage2LargeRockSpawner(short slot) { RockSpawner(slot, kLargeRock, false); }
+void Stage2LargeRockSpawner(short slot) {
+  RockSpawner(slot, Stage2PoolBTypeDriftingRock, false);
+}
 
-void Stage2MediumRockSpawner(short slot) { RockSpawner(slot, kMediumRock, false); }
+void Stage2MediumRockSpawner(short slot) { RockSpawner(slot, Stage2PoolBTypeMediumRock, false); }
 
-void Stage2SmallRockSpawner(short slot) { RockSpawner(slot, kSmallRockFirst, true); }
+void Stage2SmallRockSpawner(short slot) { RockSpawner(slot, Stage2PoolBTypeSmallRockA, true); }
 
 void Stage2DriftingRock(short slot) {
   Actor& a = gActorPoolB[slot];

@@ -12,6 +12,7 @@
 
 #include "draw/stage_draw.h"
 #include "engine/effects.h"
+#include "engine/stage_types.h"
 #include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
 
@@ -20,8 +21,8 @@ using engine_test::NextDraw;
 
 namespace {
 
-constexpr int kWallType = 19;
-constexpr int kOrbType = 18;
+constexpr int kWallType = Stage2PoolBTypeScrollingRockWall;
+constexpr int kOrbType = Stage2PoolBTypeIonOrb;
 constexpr short kWallSlot = 100;  // orbs land below it and run from the next frame
 constexpr double kWallX = 300, kWallY = 200;  // the cell; the wall sits at +60, +20
 constexpr short kStill = -1;      // a plain map code: no parameter
@@ -71,6 +72,8 @@ TEST_F(Stage2RockWall, WallCarriesTwoBlocksFourCoresAndFourCannons) {
   ASSERT_EQ(w.partCount2, 10);
 
   const int core = ScaleHitPoints(160);
+  constexpr int kBlock = Stage2PartKindRockWallBlock;
+  constexpr int kPiece = Stage2PartKindWallCannon;
   struct Piece {
     int kind;
     double along;
@@ -85,16 +88,16 @@ TEST_F(Stage2RockWall, WallCarriesTwoBlocksFourCoresAndFourCannons) {
   const double right = kWallX + 60 + 40;
   const double left = kWallX + 60 - 40;
   const Piece pieces[10] = {
-      {9, 0, 0, 0, -1, 0, -1, HitKindSolidBox, kWallX + 60, top, 0, -60},
-      {9, 0, 0, 0, -1, 0, -1, HitKindSolidBox, kWallX + 60, bottom, 0, -60},
-      {10, 40, 0, 0, 0, 0, core, HitKindShootableHarmful, right, top, 20, 0},
-      {10, -40, 512, 2, 0, 0, core, HitKindShootableHarmful, left, top, 20, 0},
-      {10, 40, 0, 0, 1, 0, core, HitKindShootableHarmful, right, bottom, 20, 0},
-      {10, -40, 512, 2, 1, 0, core, HitKindShootableHarmful, left, bottom, 20, 0},
-      {10, 0, 0, 1, 2, 1, -1, HitKindShootableHarmful, right, top, 14, -40},
-      {10, 0, 512, 3, 3, 1, -1, HitKindShootableHarmful, left, top, 14, -40},
-      {10, 0, 0, 1, 4, 1, -1, HitKindShootableHarmful, right, bottom, 14, -40},
-      {10, 0, 512, 3, 5, 1, -1, HitKindShootableHarmful, left, bottom, 14, -40},
+      {kBlock, 0, 0, 0, -1, 0, -1, HitKindSolidBox, kWallX + 60, top, 0, -60},
+      {kBlock, 0, 0, 0, -1, 0, -1, HitKindSolidBox, kWallX + 60, bottom, 0, -60},
+      {kPiece, 40, 0, 0, 0, 0, core, HitKindShootableHarmful, right, top, 20, 0},
+      {kPiece, -40, 512, 2, 0, 0, core, HitKindShootableHarmful, left, top, 20, 0},
+      {kPiece, 40, 0, 0, 1, 0, core, HitKindShootableHarmful, right, bottom, 20, 0},
+      {kPiece, -40, 512, 2, 1, 0, core, HitKindShootableHarmful, left, bottom, 20, 0},
+      {kPiece, 0, 0, 1, 2, 1, -1, HitKindShootableHarmful, right, top, 14, -40},
+      {kPiece, 0, 512, 3, 3, 1, -1, HitKindShootableHarmful, left, top, 14, -40},
+      {kPiece, 0, 0, 1, 4, 1, -1, HitKindShootableHarmful, right, bottom, 14, -40},
+      {kPiece, 0, 512, 3, 5, 1, -1, HitKindShootableHarmful, left, bottom, 14, -40},
   };
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
@@ -418,10 +421,10 @@ TEST(Stage2RockWallPicture, WallCannonsOrbsAndRocks) {
   const short wall = SpawnActorB(ScreenToWorldX(420), ScreenToWorldY(180), kWallType, 0, -1, 1);
   ASSERT_GE(wall, 0);
   gActorPoolB[wall].param = 1;
-  SpawnActorB(ScreenToWorldX(300), ScreenToWorldY(90), 12, 560, -1, 1);
-  SpawnActorB(ScreenToWorldX(250), ScreenToWorldY(300), 13, 480, -1, 1);
-  SpawnActorB(ScreenToWorldX(260), ScreenToWorldY(350), 14, 400, -1, 1);
-  SpawnActorB(ScreenToWorldX(340), ScreenToWorldY(250), 16, 600, -1, 1);
+  SpawnActorB(ScreenToWorldX(300), ScreenToWorldY(90), Stage2PoolBTypeDriftingRock, 560, -1, 1);
+  SpawnActorB(ScreenToWorldX(250), ScreenToWorldY(300), Stage2PoolBTypeMediumRock, 480, -1, 1);
+  SpawnActorB(ScreenToWorldX(260), ScreenToWorldY(350), Stage2PoolBTypeSmallRockA, 400, -1, 1);
+  SpawnActorB(ScreenToWorldX(340), ScreenToWorldY(250), Stage2PoolBTypeSmallRockC, 600, -1, 1);
   ASSERT_TRUE(RunFrame());
   // Bring the cannons' first burst forward.
   for (int i = 6; i < 10; ++i) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/effects.h"
+#include "engine/stage_types.h"
 #include "tests/stages/stage2/stage2_test_support.h"
 
 using engine_test::NextDraw;
@@ -13,8 +14,12 @@ using stage2_test::ResetStage2;
 
 namespace {
 
-constexpr int kLargeSpawner = 17, kMediumSpawner = 18, kSmallSpawner = 19;
-constexpr int kLarge = 12, kMedium = 13;
+constexpr int kLargeSpawner = Stage2PoolATypeLargeRockSpawner;
+constexpr int kMediumSpawner = Stage2PoolATypeMediumRockSpawner;
+constexpr int kSmallSpawner = Stage2PoolATypeSmallRockSpawner;
+constexpr int kLarge = Stage2PoolBTypeDriftingRock, kMedium = Stage2PoolBTypeMediumRock;
+constexpr int kSmallA = Stage2PoolBTypeSmallRockA, kSmallB = Stage2PoolBTypeSmallRockB;
+constexpr int kSmallC = Stage2PoolBTypeSmallRockC, kSmallD = Stage2PoolBTypeSmallRockD;
 constexpr uint32_t kSeed = 4242;
 
 class Stage2Rocks : public ::testing::Test {
@@ -65,7 +70,7 @@ TEST_F(Stage2Rocks, SpawnersDropOneRockLeftwardThenGo) {
       uint32_t state = seed;
       const int angle = 352 + NextDraw(state) % 321;
       int type = c.spawner - kLargeSpawner + kLarge;
-      if (c.spawner == kSmallSpawner) type = 14 + NextDraw(state) % 3;
+      if (c.spawner == kSmallSpawner) type = kSmallA + NextDraw(state) % 3;
       const Actor& rock = gActorPoolB[0];
       EXPECT_EQ(rock.state, ActorStateSpawned);
       EXPECT_EQ(rock.type, type);
@@ -88,7 +93,10 @@ TEST_F(Stage2Rocks, SetUpBySizeAndDriftInTheWorld) {
     int drawMargin;
   };
   const Case cases[] = {
-      {12, 94, 0.8, 25, 32}, {13, 75, 1.0, 16, 24}, {14, 56, 1.2, 8, 16}, {17, 56, 1.2, 8, 16},
+      {kLarge, 94, 0.8, 25, 32},
+      {kMedium, 75, 1.0, 16, 24},
+      {kSmallA, 56, 1.2, 8, 16},
+      {kSmallD, 56, 1.2, 8, 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -136,10 +144,13 @@ TEST_F(Stage2Rocks, SplitsWhenShotDown) {
     Piece pieces[3];
   };
   const Case cases[] = {
-      {12, EffectTypeFlash, 3, {{13, -8, -8, 640}, {14, 16, 0, 0}, {15, 0, 16, 256}}},
-      {13, EffectTypeFlashSmall, 2, {{16, 8, -8, 896}, {17, -8, 8, 384}}},
-      {14, EffectTypeFlashSmall2, 0, {}},
-      {16, EffectTypeFlashSmall2, 0, {}},
+      {kLarge,
+       EffectTypeFlash,
+       3,
+       {{kMedium, -8, -8, 640}, {kSmallA, 16, 0, 0}, {kSmallB, 0, 16, 256}}},
+      {kMedium, EffectTypeFlashSmall, 2, {{kSmallC, 8, -8, 896}, {kSmallD, -8, 8, 384}}},
+      {kSmallA, EffectTypeFlashSmall2, 0, {}},
+      {kSmallC, EffectTypeFlashSmall2, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
