@@ -1,5 +1,10 @@
 // Stage 2's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   rocks.cpp      the rock spawners, the drifting rock and its fragments
+//   rock_wall.cpp  the scrolling rock wall, its blocks, cores and orb
+//                  cannons, and the ion orbs they throw
 #pragma once
 
 #include "engine/actors.h"
@@ -12,15 +17,15 @@ void Stage2Battleship(short slot);
 void Stage2LaserCruiser(short slot);
 void Stage2GunBattery(short slot);
 void Stage2GunBatteryRight(short slot);
-void Stage2LargeRockSpawner(short slot);  // rocks.cpp
-void Stage2MediumRockSpawner(short slot);  // rocks.cpp
-void Stage2SmallRockSpawner(short slot);  // rocks.cpp
+void Stage2LargeRockSpawner(short slot);
+void Stage2MediumRockSpawner(short slot);
+void Stage2SmallRockSpawner(short slot);
 void Stage2TwinPodFighter(short slot);
 void Stage2PanelGunship(short slot);
-void Stage2DriftingRock(short slot);  // rocks.cpp
-void Stage2FragmentRock(short slot);  // rocks.cpp
-void Stage2IonOrb(short slot);  // rock_wall.cpp
-void Stage2ScrollingRockWall(short slot);  // rock_wall.cpp
+void Stage2DriftingRock(short slot);
+void Stage2FragmentRock(short slot);
+void Stage2IonOrb(short slot);
+void Stage2ScrollingRockWall(short slot);
 
 // Parts.
 void Stage2ArmourPodPart(Actor* pool, short slot, ActorPart* parts, short index);
@@ -30,8 +35,8 @@ void Stage2DroneJetPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage2BattleshipHullPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage2BattleshipUpperTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage2BattleshipLowerTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
-void Stage2RockWallBlockPart(Actor* pool, short slot, ActorPart* parts, short index);  // rock_wall.cpp
-void Stage2WallCannonPart(Actor* pool, short slot, ActorPart* parts, short index);  // rock_wall.cpp
+void Stage2RockWallBlockPart(Actor* pool, short slot, ActorPart* parts, short index);
+void Stage2WallCannonPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage2BossCorePart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage2BossArmPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage2BossSidePanelPart(Actor* pool, short slot, ActorPart* parts, short index);

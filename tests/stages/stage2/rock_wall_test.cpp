@@ -30,10 +30,7 @@ constexpr short kStill = -1;      // a plain map code: no parameter
 class Stage2RockWall : public ::testing::Test {
  protected:
   void SetUp() override { Reset(DifficultyNormal); }
-  void TearDown() override {
-    ClearMapLayers();
-    gMusicPhase = 0;
-  }
+  void TearDown() override { saved_.Restore(); }
 
   static void Reset(short difficulty) { stage2_test::ResetStage2(difficulty); }
   static void Frame() { stage2_test::ActorFrame(); }
@@ -55,6 +52,9 @@ class Stage2RockWall : public ::testing::Test {
     }
     return orbs;
   }
+
+ private:
+  engine_test::SavedStageGlobals saved_;
 };
 
 TEST_F(Stage2RockWall, WallCarriesTwoBlocksFourCoresAndFourCannons) {
@@ -427,8 +427,9 @@ TEST(Stage2RockWallPicture, WallCannonsOrbsAndRocks) {
   SpawnActorB(ScreenToWorldX(340), ScreenToWorldY(250), Stage2PoolBTypeSmallRockC, 600, -1, 1);
   ASSERT_TRUE(RunFrame());
   // Bring the cannons' first burst forward.
+  const short rank = gActorPoolB[wall].rankAtSpawn;
   for (int i = 6; i < 10; ++i) {
-    gActorPoolB[wall].parts2[i].frameCounter = ScaleIntervalByRank(80, 0) - 1;
+    gActorPoolB[wall].parts2[i].frameCounter = ScaleIntervalByRank(80, rank) - 1;
   }
   for (int i = 0; i < 40; i++) ASSERT_TRUE(RunFrame());
   int orbs = 0;

@@ -28,7 +28,7 @@ class Stage2Rocks : public ::testing::Test {
     ResetStage2(DifficultyNormal);
     SeedRuntimeRandom(kSeed);
   }
-  void TearDown() override { ClearMapLayers(); }
+  void TearDown() override { saved_.Restore(); }
 
   static void Frame() { stage2_test::ActorFrame(); }
 
@@ -38,6 +38,9 @@ class Stage2Rocks : public ::testing::Test {
     Frame();
     return gActorPoolB[slot];
   }
+
+ private:
+  engine_test::SavedStageGlobals saved_;
 };
 
 TEST_F(Stage2Rocks, SpawnersDropOneRockLeftwardThenGo) {
