@@ -1,0 +1,94 @@
+// A clean stage 2 for the ship and battery tests: empty pools, the view on
+// the world rectangle 0..640 x 0..400 unless a test moves it, the stage
+// frame past the point where the late ships are let in, and a frame step
+// that runs the actor, bullet and effect walks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
+#include "../../engine_test_support.h"
+#include "stages/stage2/ship_steps.h"
+
+namespace stage2_test {
+
+constexpr int kPoolATypeSphere = 11;
+constexpr int kPoolATypeDrone = 12;
+constexpr int kPoolATypeBattleship = 13;
+constexpr int kPoolATypeCruiser = 14;
+constexpr int kPoolATypeBattery = 15;
+constexpr int kPoolATypeBatteryRight = 16;
+constexpr int kPoolBTypeTwinPodFighter = 10;
+constexpr int kPoolBTypePanelGunship = 11;
+
+class ShipTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { ClearMapLayers(); }
+
+  static void Reset(short stage = 2) {
+    engine_test::ResetEngine(stage);
+    ClearMapLayers();
+    gMapWidth = gMapHeight = 0;
+    gDifficulty = DifficultyNormal;
+    gStageFrame = 1000;
+    gScrollSpeed = 0;
+    gDeathTimer = 0;
+    gShieldState = 0;
+    SeedRuntimeRandom(1);
+  }
+
+  // The view's top-left corner in the world; the camera window follows.
+  static void SetView(double left, double top) {
+    gScreenOffsetX = -left;
+    gScreenOffsetY = -top;
+    gCameraLeft = left;
+    gCameraRight = left + 640;
+    gCameraTop = top;
+    gCameraBottom = top + 400;
+  }
+
+  // One stage frame of the walks, with the view scrolled right by step
+  // first, as the camera does before the actors run.
+  static void Step(double scrollX = 0) {
+    gScrollStepX = scrollX;
+    if (scrollX != 0) SetView(gCameraLeft + scrollX, gCameraTop);
+    ClearSoundEffectRequests();
+    UpdateActors();
+    UpdateEnemyBullets();
+    UpdateEffects();
+    ++gStageFrame;
+  }
+
+  static short SpawnA(int type, double x, double y, short angle = 0, short param = 0) {
+    const short slot = SpawnActorA(x, y, type, angle, -1, 0);
+    if (slot >= 0) gActorPoolA[slot].param = param;
+    return slot;
+  }
+
+  static short SpawnB(int type, double x, double y, short param = 0) {
+    const short slot = SpawnActorB(x, y, type, 512, -1, 0);
+    if (slot >= 0) gActorPoolB[slot].param = param;
+    return slot;
+  }
+
+  static int CountBullets(int type) {
+    int n = 0;
+    for (const EnemyBullet& b : gEnemyBullets) n += b.state != 0 && b.type == type;
+    return n;
+  }
+
+  // Effects spawned during the last step's actor walk.
+  static int CountNewEffects() {
+    int n = 0;
+    for (const Effect& e : gEffects) n += e.state != 0 && e.age == 1;
+    return n;
+  }
+
+  static void ClearBullets() {
+    for (EnemyBullet& b : gEnemyBullets) b.state = 0;
+  }
+};
+
+}  // namespace stage2_test
