@@ -41,6 +41,11 @@ TEST_F(Stage2Batteries, FireOnTheirTimingTowardTheirSide) {
     ASSERT_EQ(a.state, ActorStateActive);
     EXPECT_EQ(a.posY, 200 + c.yShift);
     EXPECT_EQ(a.hitPoints, ScaleHitPoints(9));
+    EXPECT_EQ(Circles(a), (CircleList{{8, 0, 0}}));
+    EXPECT_EQ(a.cullMarginX, 40);
+    EXPECT_EQ(a.cullMarginY, 40);
+    EXPECT_EQ(a.drawMarginX, 40);
+    EXPECT_EQ(a.drawMarginY, 20);
     std::vector<int> fireFrames;
     const int period = ScaleIntervalByRank(32, c.timeRank);
     const int at = ScaleIntervalByRank(16, c.timeRank);

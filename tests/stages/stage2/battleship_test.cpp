@@ -4,6 +4,7 @@
 // bullet pool full.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "ship_fixture.h"
@@ -14,6 +15,103 @@ using stage2_test::kPoolATypeBattleship;
 using stage2_test::kPoolATypeCruiser;
 
 class Stage2Battleship : public stage2_test::ShipTest {};
+
+// Hit points, circles and margins of both ships and of the battleship's
+// parts, and where the chain of hull, turret base and gun puts a gun.
+TEST_F(Stage2Battleship, SetUpTable) {
+  struct Body {
+    int type;
+    int hp;
+    CircleList circles;
+    int cullX, cullY, drawX, drawY;
+    double speed;
+    short parts1, parts2;
+    double shiftX;
+  };
+  const Body bodies[] = {
+      {kPoolATypeBattleship, 400, {{60, 54, 0}, {14, -14, 0}, {25, 30, 0}}, 180, 240, 160, 64, 1.8,
+       11, 3, 128},
+      {kPoolATypeCruiser, 290, {{26, -91, 0}, {31, -36, 0}, {33, 26, 0}, {20, 75, 0}}, 128, 160,
+       128, 48, 2.4, 0, 1, 108},
+  };
+  for (const Body& b : bodies) {
+    SCOPED_TRACE(b.type);
+    Reset();
+    const short slot = SpawnA(b.type, 100, 200, 0, 47);
+    Step();
+    const Actor& a = gActorPoolA[slot];
+    EXPECT_EQ(a.hitPoints, ScaleHitPoints(b.hp));
+    EXPECT_EQ(a.scoreValue, ScaleHitPoints(b.hp));
+    EXPECT_EQ(Circles(a), b.circles);
+    EXPECT_EQ(a.cullMarginX, b.cullX);
+    EXPECT_EQ(a.cullMarginY, b.cullY);
+    EXPECT_EQ(a.drawMarginX, b.drawX);
+    EXPECT_EQ(a.drawMarginY, b.drawY);
+    EXPECT_EQ(a.speed, b.speed);
+    EXPECT_EQ(a.partCount1, b.parts1);
+    EXPECT_EQ(a.partCount2, b.parts2);
+    EXPECT_EQ(a.posX, 100 + b.shiftX);
+    EXPECT_EQ(a.posY, 220) << "parameter 47 sits half a cell lower";
+  }
+
+  struct Part {
+    int type;
+    bool front;
+    short index;
+    int kind;
+    int hp;  // before scaling; -1 none
+    short hitKind;
+    int frame;
+    CircleList circles;
+    int drawX, drawY;
+  };
+  const CircleList upper = {{18, -132, 26}, {26, -83, 23}, {28, -36, 18}, {36, 25, 10}, {40, 102, 11}};
+  const CircleList lower = {{18, -132, -26}, {26, -83, -23}, {28, -36, -18}, {36, 25, -10}, {40, 102, -11}};
+  const Part parts[] = {
+      {kPoolATypeBattleship, false, 0, Stage2PartKindBattleshipHull, 480, 0, 4, {}, 160, 96},
+      {kPoolATypeBattleship, false, 1, Stage2PartKindBattleshipHull, 480, 1, 0, upper, 176, 48},
+      {kPoolATypeBattleship, false, 2, Stage2PartKindBattleshipHull, 480, 1, 1, lower, 176, 48},
+      {kPoolATypeBattleship, false, 3, Stage2PartKindUpperTurret, 140, 0, 0, {}, 32, 16},
+      {kPoolATypeBattleship, false, 4, Stage2PartKindUpperTurret, 140, 1, 1, {{16, 0, 13}}, 32, 16},
+      {kPoolATypeBattleship, false, 8, Stage2PartKindLowerTurret, 140, 1, 1, {{16, 0, -13}}, 32, 16},
+      {kPoolATypeBattleship, true, 0, Stage2PartKindBattleshipLaser, 0, 0, -1, {}, 0, 0},
+      {kPoolATypeBattleship, true, 2, Stage2PartKindBattleshipHull, 480, 0, 3, {}, 64, 32},
+      {kPoolATypeCruiser, true, 0, Stage2PartKindCruiserLaser, 0, 0, -1, {}, 0, 0},
+  };
+  for (const Part& c : parts) {
+    SCOPED_TRACE(c.kind * 100 + c.front * 10 + c.index);
+    Reset();
+    const short slot = SpawnA(c.type, 300, 200);
+    // A gun waits a frame for the base it hangs from.
+    Step();
+    Step();
+    const Actor& a = gActorPoolA[slot];
+    const ActorPart& p = (c.front ? a.parts2 : a.parts1)[c.index];
+    EXPECT_EQ(p.state, ActorStateActive);
+    EXPECT_EQ(p.kind, c.kind);
+    EXPECT_EQ(p.hitPoints, ScaleHitPoints(c.hp));
+    EXPECT_EQ(p.hitKind, c.hitKind);
+    EXPECT_EQ(p.frame, c.frame);
+    EXPECT_EQ(Circles(p), c.circles);
+    EXPECT_EQ(p.drawMarginX, c.drawX);
+    EXPECT_EQ(p.drawMarginY, c.drawY);
+  }
+
+  const short slot = SpawnA(kPoolATypeBattleship, 300 - 128, 200);
+  Step();
+  gActorPoolA[slot].speed = 0;
+  Step();
+  const Actor& a = gActorPoolA[slot];
+  // Base 88 back and 19 above the upper section, which sits 48 above the
+  // centre; the gun 8 below the base.
+  EXPECT_EQ(a.parts1[4].posX, 300 - 88);
+  EXPECT_EQ(a.parts1[4].posY, 200 - 48 - 19);
+  EXPECT_EQ(a.parts1[3].posX, 300 - 88);
+  EXPECT_EQ(a.parts1[3].posY, 200 - 48 - 19 + 8);
+  // The emitters fire to the left from the bow.
+  EXPECT_EQ(a.parts2[0].posX, 300 - 26);
+  EXPECT_EQ(a.parts2[0].angle, 512);
+}
 
 struct ShipFrame {
   double screenX;

@@ -24,6 +24,43 @@ TEST_F(Stage2PanelGunship, KeptOutBeforeStageFrame200) {
   }
 }
 
+// The gunship and its two panels as set up, the panels closed against the
+// hull and mirroring each other's circles.
+TEST_F(Stage2PanelGunship, SetUpTable) {
+  const short slot = SpawnB(kPoolBTypePanelGunship, 300, 200, 30);
+  Step();
+  const Actor& a = gActorPoolB[slot];
+  EXPECT_EQ(a.hitPoints, ScaleHitPoints(40));
+  EXPECT_EQ(Circles(a), (CircleList{{32, 0, 0}}));
+  EXPECT_EQ(a.cullMarginX, 180);
+  EXPECT_EQ(a.cullMarginY, 120);
+  EXPECT_EQ(a.drawMarginX, 64);
+  EXPECT_EQ(a.drawMarginY, 48);
+  EXPECT_EQ(a.airFrames, -1);
+  EXPECT_EQ(a.speed, 4);
+  EXPECT_EQ(a.angle, 512);
+  EXPECT_EQ(a.heading, 512);
+  EXPECT_EQ(a.posX, 392);
+  EXPECT_EQ(a.posY, 180);
+  EXPECT_EQ(a.aux2, -64);
+  EXPECT_EQ(a.partCount2, 2);
+  const CircleList upper = {{16, 0, 10}, {8, 24, 10}, {6, 38, 9}, {10, -26, 8}, {8, -41, -2}};
+  const CircleList lower = {{16, 0, -10}, {8, 24, -10}, {6, 38, -9}, {10, -26, -8}, {8, -41, 2}};
+  for (short i = 0; i < 2; ++i) {
+    const ActorPart& p = a.parts2[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(p.kind, Stage2PartKindHingedPanel);
+    EXPECT_EQ(p.hitPoints, -1);
+    EXPECT_EQ(p.hitKind, HitKindShootableHarmful);
+    EXPECT_EQ(p.frame, i);
+    EXPECT_EQ(Circles(p), i == 0 ? upper : lower);
+    EXPECT_EQ(p.drawMarginX, 80);
+    EXPECT_EQ(p.drawMarginY, 32);
+    EXPECT_EQ(p.offsetAlong, 31);
+    EXPECT_EQ(p.offsetAcross, i == 0 ? -22 : 22);
+  }
+}
+
 // Parameters 0-9, 10-19 and 20 and above stop at screen x 430, 580 and 730
 // (braking from the first frame past the line), set up 92 px to the right
 // of their cell on a multiple of 10 and 122 otherwise, and weave up, down

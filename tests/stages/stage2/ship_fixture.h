@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "../../engine_test_support.h"
@@ -36,6 +39,10 @@ class ShipTest : public ::testing::Test {
     gScrollSpeed = 0;
     gDeathTimer = 0;
     gShieldState = 0;
+    gPowerRank = 0;
+    // Out of the way of every ship here; tests that aim put it elsewhere.
+    gPlayerX = 20;
+    gPlayerY = 20;
     SeedRuntimeRandom(1);
   }
 
@@ -54,7 +61,9 @@ class ShipTest : public ::testing::Test {
   static void Step(double scrollX = 0) {
     gScrollStepX = scrollX;
     if (scrollX != 0) SetView(gCameraLeft + scrollX, gCameraTop);
+    // Each step shows what it requested, whatever the cooldowns.
     ClearSoundEffectRequests();
+    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
     UpdateActors();
     UpdateEnemyBullets();
     UpdateEffects();
@@ -77,6 +86,18 @@ class ShipTest : public ::testing::Test {
     int n = 0;
     for (const EnemyBullet& b : gEnemyBullets) n += b.state != 0 && b.type == type;
     return n;
+  }
+
+  // The six circles of a record as (radius, along, across), unused ones
+  // left out.
+  using CircleList = std::vector<std::array<int, 3>>;
+  template <typename Record>
+  static CircleList Circles(const Record& r) {
+    CircleList out;
+    for (int i = 0; i < 6; ++i) {
+      if (r.hitRadius[i] > 0) out.push_back({r.hitRadius[i], r.hitOffsetX[i], r.hitOffsetY[i]});
+    }
+    return out;
   }
 
   // Effects spawned during the last step's actor walk.

@@ -80,8 +80,12 @@ class Stage2ShipScreenshots : public ::testing::Test {
     for (Actor& a : gActorPoolB) a.state = 0;
   }
 
+  // The stage's map stays loaded after a stage: leave none to the next test.
   void TearDown() override {
     HeadlessReleaseAllInput();
+    ShutDown();
+    ClearMapLayers();
+    gMapWidth = gMapHeight = 0;
     if (!saved_.empty()) std::filesystem::current_path(saved_);
   }
 

@@ -58,7 +58,11 @@ TEST_F(Stage2SphereDrones, SphereMovesUpThePool) {
     EXPECT_EQ(a.posY, 200);
     EXPECT_EQ(a.spawnEdge, 1);
     EXPECT_EQ(a.hitPoints, ScaleHitPoints(380));
-    EXPECT_EQ(a.hitRadius[0], 54);
+    EXPECT_EQ(Circles(a), (CircleList{{54, 0, 0}}));
+    EXPECT_EQ(a.cullMarginX, 80);
+    EXPECT_EQ(a.cullMarginY, 80);
+    EXPECT_EQ(a.drawMarginX, 64);
+    EXPECT_EQ(a.drawMarginY, 64);
     EXPECT_EQ(a.parts1[0].kind, Stage2PartKindSphereShell);
     EXPECT_EQ(a.parts1[0].state, ActorStateActive) << "the walk reached it in the same frame";
   }
@@ -106,8 +110,22 @@ TEST_F(Stage2SphereDrones, ShellOpensAndReleasesFourDrones) {
   }
   UpdateActors();
   for (const Drone& d : drones) {
-    EXPECT_EQ(gActorPoolA[d.slot].heading, d.angle);
-    EXPECT_EQ(gActorPoolA[d.slot].angle, 0);
+    const Actor& a = gActorPoolA[d.slot];
+    SCOPED_TRACE(d.slot);
+    EXPECT_EQ(a.heading, d.angle);
+    EXPECT_EQ(a.angle, 0);
+    EXPECT_EQ(a.hitPoints, ScaleHitPoints(8));
+    EXPECT_EQ(a.speed, 3.2);
+    EXPECT_EQ(Circles(a), (CircleList{{16, 0, 0}}));
+    EXPECT_EQ(a.cullMarginX, 40);
+    EXPECT_EQ(a.drawMarginY, 32);
+    // The jet burns behind it, dark until the drone first stops.
+    const ActorPart& jet = a.parts1[0];
+    EXPECT_EQ(jet.kind, Stage2PartKindDroneJet);
+    EXPECT_EQ(jet.angle, WrapAngle(d.angle + 512));
+    EXPECT_EQ(jet.blend, 511);
+    EXPECT_EQ(jet.hitPoints, -1);
+    EXPECT_EQ(jet.command, 0);
   }
   // The shell closes again.
   for (int i = 0; i < 40; ++i) UpdateActors();

@@ -23,6 +23,47 @@ TEST_F(Stage2TwinPodFighter, KeptOutBeforeStageFrame200) {
   }
 }
 
+// The fighter and its two pods as set up: the pods start swung open to
+// either side and mirror each other's circles.
+TEST_F(Stage2TwinPodFighter, SetUpTable) {
+  const short slot = SpawnB(kPoolBTypeTwinPodFighter, 300, 200, 47);
+  Step();
+  const Actor& a = gActorPoolB[slot];
+  EXPECT_EQ(a.hitPoints, ScaleHitPoints(80));
+  EXPECT_EQ(Circles(a), (CircleList{{16, 0, 0}, {7, 19, 0}}));
+  EXPECT_EQ(a.cullMarginX, 120);
+  EXPECT_EQ(a.cullMarginY, 120);
+  EXPECT_EQ(a.drawMarginX, 32);
+  EXPECT_EQ(a.drawMarginY, 32);
+  EXPECT_EQ(a.airFrames, -1);
+  EXPECT_EQ(a.footHeight, 0);
+  EXPECT_EQ(a.angle, 512);
+  EXPECT_EQ(a.posX, 392);
+  EXPECT_EQ(a.posY, 220);
+  EXPECT_EQ(a.partCount2, 2);
+  struct Pod {
+    short index;
+    int baseAngle;
+    CircleList circles;
+  };
+  const Pod pods[] = {{0, 192, {{8, -32, -7}, {8, 7, -47}, {8, 0, -32}, {12, -10, -11}}},
+                      {1, 832, {{8, -32, 7}, {8, 7, 47}, {8, 0, 32}, {12, -10, 11}}}};
+  for (const Pod& pod : pods) {
+    const ActorPart& p = a.parts2[pod.index];
+    SCOPED_TRACE(pod.index);
+    EXPECT_EQ(p.kind, Stage2PartKindArmourPod);
+    EXPECT_EQ(p.state, ActorStateActive);
+    EXPECT_EQ(p.hitPoints, -1);
+    EXPECT_EQ(p.hitKind, HitKindShootableHarmful);
+    EXPECT_EQ(p.frame, pod.index);
+    EXPECT_EQ(p.baseAngle, pod.baseAngle);
+    EXPECT_EQ(p.angle, WrapAngle(512 + pod.baseAngle));
+    EXPECT_EQ(Circles(p), pod.circles);
+    EXPECT_EQ(p.drawMarginX, 80);
+    EXPECT_EQ(p.drawMarginY, 80);
+  }
+}
+
 // It comes in fast and brakes from the first frame it is left of screen x
 // 560, faster on stage 4; stopped, it remembers where the player was.
 TEST_F(Stage2TwinPodFighter, BrakesPastScreenX560) {
