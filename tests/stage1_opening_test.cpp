@@ -15,6 +15,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -25,11 +26,9 @@
 
 namespace {
 
-constexpr int kCarrierType = 14;
-
 short FindCarrier() {
   for (short s = 0; s < kPoolACount; ++s) {
-    if (gActorPoolA[s].state != 0 && gActorPoolA[s].type == kCarrierType) return s;
+    if (gActorPoolA[s].state != 0 && gActorPoolA[s].type == Stage1PoolATypeMothership) return s;
   }
   return -1;
 }
@@ -75,7 +74,9 @@ class Stage1Opening : public ::testing::Test {
     // The stage script places the carrier at the end of frame 0; do it
     // here where the script has not.
     if (FindCarrier() < 0) {
-      ASSERT_GE(SpawnActorA(ScreenToWorldX(396), ScreenToWorldY(-62), kCarrierType, 0, -1, 1), 0);
+      ASSERT_GE(SpawnActorA(ScreenToWorldX(396), ScreenToWorldY(-62), Stage1PoolATypeMothership, 0,
+                            -1, 1),
+                0);
     }
   }
 

@@ -6,24 +6,17 @@
 #include "engine/enemy_bullets.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
-#include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {
 
-constexpr short kAngleLeft = 512;
-constexpr short kAngleRight = 0;
-
 void SetUpBattery(short slot) {
   Actor& a = gActorPoolA[slot];
-  a.state = ActorStateActive;
-  SetScaledHitPoints(a, 9);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 9, .radius = 8, .cullMarginX = 40, .cullMarginY = 40, .drawMarginX = 40,
+             .drawMarginY = 20, .keepsFrameCounter = true});
   a.velX = a.velY = a.speed = 0;
   a.angle = kAngleLeft;
-  static const HitCircle kCircles[] = {{8, 0, 0}};
-  SetActorCircles(gActorPoolA, slot, kCircles, 1);
-  SetActorMargins(a, 40, 40, 40, 20);
   a.posY += GetMapParamYOffset(a.param);
 }
 

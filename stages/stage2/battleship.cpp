@@ -12,17 +12,17 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {
-
-constexpr short kAngleLeft = 512;
 
 // Hull section variants.
 enum HullVariant : short {
@@ -57,14 +57,14 @@ constexpr ShipPartSetUp kBattleshipParts[] = {
     {false, 0, Stage2PartKindBattleshipHull, 0, 0, 0, HullCentre, -1},
     {false, 1, Stage2PartKindBattleshipHull, 0, -48, 0, HullUpper, -1},
     {false, 2, Stage2PartKindBattleshipHull, 0, 48, 0, HullLower, -1},
-    {false, 3, Stage2PartKindUpperTurret, 0, 8, kAngleLeft, TurretGun, 4},
-    {false, 4, Stage2PartKindUpperTurret, -88, -19, 0, TurretBase, 1},
-    {false, 5, Stage2PartKindUpperTurret, 0, 8, kAngleLeft, TurretGun, 6},
-    {false, 6, Stage2PartKindUpperTurret, 32, -45, 0, TurretBase, 1},
-    {false, 7, Stage2PartKindLowerTurret, 0, -8, kAngleLeft, TurretGun, 8},
-    {false, 8, Stage2PartKindLowerTurret, -88, 19, 0, TurretBase, 2},
-    {false, 9, Stage2PartKindLowerTurret, 0, -8, kAngleLeft, TurretGun, 10},
-    {false, 10, Stage2PartKindLowerTurret, 32, 45, 0, TurretBase, 2},
+    {false, 3, Stage2PartKindBattleshipUpperTurret, 0, 8, kAngleLeft, TurretGun, 4},
+    {false, 4, Stage2PartKindBattleshipUpperTurret, -88, -19, 0, TurretBase, 1},
+    {false, 5, Stage2PartKindBattleshipUpperTurret, 0, 8, kAngleLeft, TurretGun, 6},
+    {false, 6, Stage2PartKindBattleshipUpperTurret, 32, -45, 0, TurretBase, 1},
+    {false, 7, Stage2PartKindBattleshipLowerTurret, 0, -8, kAngleLeft, TurretGun, 8},
+    {false, 8, Stage2PartKindBattleshipLowerTurret, -88, 19, 0, TurretBase, 2},
+    {false, 9, Stage2PartKindBattleshipLowerTurret, 0, -8, kAngleLeft, TurretGun, 10},
+    {false, 10, Stage2PartKindBattleshipLowerTurret, 32, 45, 0, TurretBase, 2},
     {true, 0, Stage2PartKindBattleshipLaser, -26, 0, kAngleLeft, 0, -1},
     {true, 1, Stage2PartKindBattleshipHull, 160, -32, 0, HullRearUpper, -1},
     {true, 2, Stage2PartKindBattleshipHull, 160, 32, 0, HullRearLower, -1},
@@ -86,15 +86,14 @@ constexpr short kLaserSpent = 1;
 
 void SetUpBattleship(short slot) {
   Actor& a = gActorPoolA[slot];
-  a.state = ActorStateActive;
-  SetScaledHitPoints(a, 400);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 400, .cullMarginX = 180, .cullMarginY = 240, .drawMarginX = 160,
+             .drawMarginY = 64, .keepsFrameCounter = true});
+  static const HitCircle kCircles[] = {{60, 54, 0}, {14, -14, 0}, {25, 30, 0}};
+  SetActorCircles(gActorPoolA, slot, kCircles, 3);
   a.speed = 1.8;
   a.heading = 0;
   a.airFrames = 0;
-  static const HitCircle kCircles[] = {{60, 54, 0}, {14, -14, 0}, {25, 30, 0}};
-  SetActorCircles(gActorPoolA, slot, kCircles, 3);
-  SetActorMargins(a, 180, 240, 160, 64);
   a.posX += 128;
   a.posY += GetMapParamYOffset(a.param);
   a.counter0 = a.counter1 = 0;
@@ -143,13 +142,12 @@ void RunBattleship(short slot) {
 
 void SetUpCruiser(short slot) {
   Actor& a = gActorPoolA[slot];
-  a.state = ActorStateActive;
-  SetScaledHitPoints(a, 290);
-  a.frame = 0;
-  a.speed = 2.4;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 290, .cullMarginX = 128, .cullMarginY = 160, .drawMarginX = 128,
+             .drawMarginY = 48, .keepsFrameCounter = true});
   static const HitCircle kCircles[] = {{26, -91, 0}, {31, -36, 0}, {33, 26, 0}, {20, 75, 0}};
   SetActorCircles(gActorPoolA, slot, kCircles, 4);
-  SetActorMargins(a, 128, 160, 128, 48);
+  a.speed = 2.4;
   a.posX += 108;
   a.posY += GetMapParamYOffset(a.param);
   a.counter0 = a.counter1 = 0;
@@ -238,17 +236,18 @@ void RunTurretGun(ActorPart& p, bool upper) {
 
 void RunTurretPart(ActorPart* parts, short index, bool upper) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    ActivatePart(parts, index);
-    SetScaledHitPoints(p, 140);
-    p.frame = p.variant;
-    p.hitKind = p.variant == TurretBase ? HitKindShootableHarmful : HitKindNone;
-    p.drawMarginX = 32;
-    p.drawMarginY = 16;
-    if (p.variant == TurretBase) {
-      SetPartHitCircle(parts, index, 0, 16, 0, static_cast<short>(upper ? 13 : -13));
-    }
+    // Only the base can be shot.
+    const bool base = p.variant == TurretBase;
+    SetUpPart(parts, index,
+              {.hitPoints = 140,
+               .radius = static_cast<short>(base ? 16 : 0),
+               .circleY = static_cast<short>(upper ? 13 : -13),
+               .hitKind = base ? HitKindShootableHarmful : HitKindNone,
+               .drawMarginX = 32,
+               .drawMarginY = 16,
+               .frame = p.variant});
   }
   if (p.state == ActorStateActive) {
     if (!SyncPartToPart(parts, p.linkedPart, parts, index)) return;
@@ -287,13 +286,9 @@ LaserCycle MakeShipLaserCycle(const ShipLaser& l) {
 void RunShipLaserPart(Actor* pool, short slot, ActorPart* parts, short index, const ShipLaser& l) {
   ActorPart& p = parts[index];
   Actor& owner = pool[slot];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    ActivatePart(parts, index);
-    p.hitPoints = p.maxHitPoints = 0;
-    p.hitKind = HitKindNone;
-    p.frame = -1;
-    p.drawMarginX = p.drawMarginY = 0;
+    SetUpPart(parts, index, {.hitPoints = 0, .drawMarginX = 0, .drawMarginY = 0, .frame = -1});
   }
   if (p.state >= ActorStateActive) {
     if (!SyncPartToOwner(pool, slot, parts, index, 1)) return;
@@ -349,25 +344,21 @@ void Stage2LaserCruiser(short slot) {
 void Stage2BattleshipHullPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const Actor& owner = pool[slot];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    ActivatePart(parts, index);
-    SetScaledHitPoints(p, 480);
-    p.frame = p.variant;
-    p.hitKind = HitKindNone;
-    if (p.variant == HullUpper || p.variant == HullLower) {
+    // The two long sections take shots; the centre and rear only cover.
+    const bool section = p.variant == HullUpper || p.variant == HullLower;
+    const bool centre = p.variant == HullCentre;
+    SetUpPart(parts, index,
+              {.hitPoints = 480,
+               .hitKind = section ? HitKindShootableHarmful : HitKindNone,
+               .drawMarginX = section ? 176 : (centre ? 160 : 64),
+               .drawMarginY = section ? 48 : (centre ? 96 : 32),
+               .frame = p.variant});
+    if (section) {
       static const HitCircle kCircles[] = {
           {18, -132, 26}, {26, -83, 23}, {28, -36, 18}, {36, 25, 10}, {40, 102, 11}};
-      p.hitKind = HitKindShootableHarmful;
       SetPartCircles(parts, index, kCircles, 5, p.variant == HullLower);
-      p.drawMarginX = 176;
-      p.drawMarginY = 48;
-    } else if (p.variant == HullCentre) {
-      p.drawMarginX = 160;
-      p.drawMarginY = 96;
-    } else {
-      p.drawMarginX = 64;
-      p.drawMarginY = 32;
     }
   }
   if (p.state == ActorStateDestroyed) LeaveHullAnchor(pool, slot, parts, index);
@@ -379,10 +370,7 @@ void Stage2BattleshipHullPart(Actor* pool, short slot, ActorPart* parts, short i
     p.angle = owner.angle;
     if (owner.state > ActorStateActive) p.state = ActorStateDying;
   }
-  if (p.state == ActorStateDying) {
-    SpawnLargeExplosion(p.posX, p.posY, 1, -1);
-    p.state = ActorStateFree;
-  }
+  ExplodeIfDestroyed(p);
 }
 
 void Stage2BattleshipUpperTurretPart(Actor*, short, ActorPart* parts, short index) {

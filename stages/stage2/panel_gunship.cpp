@@ -11,15 +11,16 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "shell/game_state.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {
 
-constexpr short kAngleLeft = 512;
 constexpr int kFirstFrameAllowed = 200;
 
 constexpr int kLeaving = 1000;
@@ -51,17 +52,14 @@ void SetUpGunship(short slot) {
     a.state = ActorStateFree;
     return;
   }
-  a.state = ActorStateActive;
-  SetScaledHitPoints(a, 40);
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 40, .radius = 32, .cullMarginX = 180, .cullMarginY = 120,
+             .drawMarginX = 64, .drawMarginY = 48, .keepsFrameCounter = true});
   a.speed = 4;
   a.airFrames = -1;
-  static const HitCircle kCircles[] = {{32, 0, 0}};
-  SetActorCircles(gActorPoolB, slot, kCircles, 1);
   a.counter0 = a.counter1 = 0;
   a.aux1 = 0;
   a.aux2 = LineFor(a.param).weaveStart;
-  SetActorMargins(a, 180, 120, 64, 48);
   a.footHeight = 0;
   a.angle = a.heading = kAngleLeft;
   a.velX = a.speed * gCosineTable[kAngleLeft];
@@ -166,10 +164,11 @@ void Stage2PanelGunship(short slot) {
 // Invulnerable panels that swing out from the hull to shield the guns.
 void Stage2HingedPanelPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    ActivateInvulnerablePart(parts, index, HitKindShootableHarmful, 80, 32);
-    p.frame = p.variant;
+    SetUpPart(parts, index,
+              {.hitKind = HitKindShootableHarmful, .drawMarginX = 80, .drawMarginY = 32,
+               .frame = p.variant});
     static const HitCircle kCircles[] = {
         {16, 0, 10}, {8, 24, 10}, {6, 38, 9}, {10, -26, 8}, {8, -41, -2}};
     SetPartCircles(parts, index, kCircles, 5, p.variant == 1);

@@ -1,35 +1,13 @@
-// Small steps the stage-2 ships, batteries and their parts share: type
-// numbers, set-up of bodies and parts, and the circle tables of parts that
-// come in a mirrored pair.
+// Small steps the stage-2 ships, batteries and their parts share: circle
+// lists of bodies and of parts that come in a mirrored pair, and the short
+// deaths of the ships.
 #pragma once
 
 #include "engine/actors.h"
-
-// Pool-A types and part kinds of stage 2 that its own handlers name.
-enum Stage2Type : int {
-  Stage2PoolATypeSquareDrone = 12,
-};
-
-enum Stage2PartKind : int {
-  Stage2PartKindArmourPod = 2,
-  Stage2PartKindHingedPanel = 3,
-  Stage2PartKindSphereShell = 4,
-  Stage2PartKindDroneJet = 5,
-  Stage2PartKindBattleshipHull = 6,
-  Stage2PartKindUpperTurret = 7,
-  Stage2PartKindLowerTurret = 8,
-  Stage2PartKindBattleshipLaser = 25,
-  Stage2PartKindCruiserLaser = 26,
-};
+#include "engine/stage_types.h"
 
 // Additive at full strength.
 constexpr short kAdditiveFullBlend = 511;
-
-// hitPoints = maxHitPoints = scoreValue = the scaled base.
-void SetScaledHitPoints(Actor& a, int base);
-void SetScaledHitPoints(ActorPart& p, int base);
-void MakeInvulnerable(ActorPart& p);
-void SetActorMargins(Actor& a, int cullX, int cullY, int drawX, int drawY);
 
 // One hit circle: radius, offset along, offset across.
 struct HitCircle {
@@ -43,13 +21,6 @@ void SetActorCircles(Actor* pool, short slot, const HitCircle* circles, int coun
 // The same for a part; mirrored negates every offset across.
 void SetPartCircles(ActorPart* parts, short index, const HitCircle* circles, int count,
                     bool mirrored);
-
-// The part's own frame counter, which the walk leaves alone.
-void AdvancePartFrame(ActorPart& p);
-// The common first call of a part: active, no circles, no command.
-void ActivatePart(ActorPart* parts, short index);
-// The same for armour and decoration that no shot can damage.
-void ActivateInvulnerablePart(ActorPart* parts, short index, short hitKind, int drawX, int drawY);
 
 // A ship shot down lingers in the dying state, timed from frame 0.
 void StartDying(Actor& a);

@@ -11,11 +11,13 @@
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"
 
@@ -58,15 +60,11 @@ void SetUpSphere(short slot) {
   const short b = MoveActorToTopSlot(gActorPoolA, kPoolACount, slot);
   if (b < 0) return;
   Actor& a = gActorPoolA[b];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  SetScaledHitPoints(a, 380);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, b,
+            {.hitPoints = 380, .radius = 54, .cullMarginX = 80, .cullMarginY = 80,
+             .drawMarginX = 64, .drawMarginY = 64});
   a.velX = a.velY = a.speed = 0;
   a.heading = 0;
-  static const HitCircle kCircles[] = {{54, 0, 0}};
-  SetActorCircles(gActorPoolA, b, kCircles, 1);
-  SetActorMargins(a, 80, 80, 64, 64);
   a.counter0 = 0;
   a.posX += 44;
   a.posY += GetMapParamYOffset(a.param);
@@ -107,15 +105,12 @@ short SnapToDiagonal(int angle) {
 
 void SetUpDrone(short slot) {
   Actor& a = gActorPoolA[slot];
-  a.state = ActorStateActive;
-  SetScaledHitPoints(a, 8);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 8, .radius = 16, .cullMarginX = 40, .cullMarginY = 40, .drawMarginX = 32,
+             .drawMarginY = 32, .keepsFrameCounter = true});
   a.speed = 3.2;
   a.heading = a.angle;
   a.angle = 0;
-  static const HitCircle kCircles[] = {{16, 0, 0}};
-  SetActorCircles(gActorPoolA, slot, kCircles, 1);
-  SetActorMargins(a, 40, 40, 32, 32);
   a.counter0 = a.counter1 = 0;
   a.aux1 = 0;
   InitPart(a.parts1, 0, Stage2PartKindDroneJet, 0, 0,
@@ -215,12 +210,8 @@ void RunDrone(short slot) {
 
 // Shell and jet are invulnerable: only a stage rule can destroy them, and
 // then they take their owner with them.
-bool ExplodeWithOwner(Actor* pool, short slot, ActorPart& p) {
-  if (p.state != ActorStateDestroyed) return false;
-  SpawnLargeExplosion(p.posX, p.posY, 1, -1);
-  p.state = ActorStateFree;
-  pool[slot].state = ActorStateDestroyed;
-  return true;
+void ExplodeWithOwner(Actor* pool, short slot, ActorPart& p) {
+  if (ExplodeIfDestroyed(p)) pool[slot].state = ActorStateDestroyed;
 }
 
 }  // namespace
@@ -250,21 +241,17 @@ void Stage2SquareDrone(short slot) {
 
 void Stage2SphereShellPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
-  if (p.state == ActorStateSpawned) {
-    ActivateInvulnerablePart(parts, index, HitKindNone, 64, 64);
-    p.frame = 0;
-  }
+  p.frameCounter = NextFrameCount(p.frameCounter);
+  if (p.state == ActorStateSpawned) SetUpPart(parts, index, {.drawMarginX = 64, .drawMarginY = 64});
   if (p.state == ActorStateActive && !SyncPartToOwner(pool, slot, parts, index, 1)) return;
   ExplodeWithOwner(pool, slot, p);
 }
 
 void Stage2DroneJetPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    ActivateInvulnerablePart(parts, index, HitKindNone, 32, 32);
-    p.frame = p.variant;
+    SetUpPart(parts, index, {.drawMarginX = 32, .drawMarginY = 32, .frame = p.variant});
     p.baseAngle = p.angle;
     p.blend = kAdditiveFullBlend;
   }

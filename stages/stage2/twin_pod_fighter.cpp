@@ -11,17 +11,18 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {
 
-constexpr short kAngleLeft = 512;
 // Both the fighter and the panel gunship keep away until the stage frame
 // has come this far.
 constexpr int kFirstFrameAllowed = 200;
@@ -43,18 +44,17 @@ void SetUpFighter(short slot) {
     a.state = ActorStateFree;
     return;
   }
-  a.state = ActorStateActive;
-  SetScaledHitPoints(a, 80);
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 80, .cullMarginX = 120, .cullMarginY = 120, .drawMarginX = 32,
+             .drawMarginY = 32, .keepsFrameCounter = true});
+  static const HitCircle kCircles[] = {{16, 0, 0}, {7, 19, 0}};
+  SetActorCircles(gActorPoolB, slot, kCircles, 2);
   a.speed = OnStage4() ? 11.6 : 7.2;
   a.airFrames = -1;
   a.heading = 0;
-  static const HitCircle kCircles[] = {{16, 0, 0}, {7, 19, 0}};
-  SetActorCircles(gActorPoolB, slot, kCircles, 2);
   a.counter0 = a.counter1 = 0;
-  SetActorMargins(a, 120, 120, 32, 32);
   a.footHeight = 0;
   a.aux1 = a.aux2 = 0;
-  a.frame = 0;
   a.posX += 92;
   a.posY += GetMapParamYOffset(a.param);
   InitPart(a.parts2, 0, Stage2PartKindArmourPod, 0, 0, 192, 0);
@@ -157,10 +157,11 @@ void Stage2TwinPodFighter(short slot) {
 void Stage2ArmourPodPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const Actor& owner = pool[slot];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    ActivateInvulnerablePart(parts, index, HitKindShootableHarmful, 80, 80);
-    p.frame = p.variant;
+    SetUpPart(parts, index,
+              {.hitKind = HitKindShootableHarmful, .drawMarginX = 80, .drawMarginY = 80,
+               .frame = p.variant});
     p.baseAngle = p.angle;
     static const HitCircle kCircles[] = {{8, -32, -7}, {8, 7, -47}, {8, 0, -32}, {12, -10, -11}};
     SetPartCircles(parts, index, kCircles, 4, p.variant == 1);

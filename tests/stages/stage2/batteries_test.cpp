@@ -5,12 +5,9 @@
 
 #include <vector>
 
-#include "ship_fixture.h"
+#include "tests/stages/stage2/ship_fixture.h"
 
 namespace {
-
-using stage2_test::kPoolATypeBattery;
-using stage2_test::kPoolATypeBatteryRight;
 
 class Stage2Batteries : public stage2_test::ShipTest {};
 
@@ -25,10 +22,10 @@ TEST_F(Stage2Batteries, FireOnTheirTimingTowardTheirSide) {
     double yShift;
   };
   const Case cases[] = {
-      {kPoolATypeBattery, DifficultyNormal, 0, 0, 512, -16, 0},
-      {kPoolATypeBatteryRight, DifficultyNormal, 0, 47, 0, 16, 20},
-      {kPoolATypeBattery, DifficultyEasy, 134, 40, 512, -16, -20},
-      {kPoolATypeBatteryRight, DifficultyEasy, 133, 0, -1, 0, 0},
+      {Stage2PoolATypeGunBattery, DifficultyNormal, 0, 0, 512, -16, 0},
+      {Stage2PoolATypeGunBatteryRight, DifficultyNormal, 0, 47, 0, 16, 20},
+      {Stage2PoolATypeGunBattery, DifficultyEasy, 134, 40, 512, -16, -20},
+      {Stage2PoolATypeGunBatteryRight, DifficultyEasy, 133, 0, -1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type * 10000 + c.difficulty * 1000 + c.timeRank);

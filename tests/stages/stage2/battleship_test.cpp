@@ -7,12 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "ship_fixture.h"
+#include "tests/stages/stage2/ship_fixture.h"
 
 namespace {
-
-using stage2_test::kPoolATypeBattleship;
-using stage2_test::kPoolATypeCruiser;
 
 class Stage2Battleship : public stage2_test::ShipTest {};
 
@@ -29,9 +26,9 @@ TEST_F(Stage2Battleship, SetUpTable) {
     double shiftX;
   };
   const Body bodies[] = {
-      {kPoolATypeBattleship, 400, {{60, 54, 0}, {14, -14, 0}, {25, 30, 0}}, 180, 240, 160, 64, 1.8,
+      {Stage2PoolATypeBattleship, 400, {{60, 54, 0}, {14, -14, 0}, {25, 30, 0}}, 180, 240, 160, 64, 1.8,
        11, 3, 128},
-      {kPoolATypeCruiser, 290, {{26, -91, 0}, {31, -36, 0}, {33, 26, 0}, {20, 75, 0}}, 128, 160,
+      {Stage2PoolATypeLaserCruiser, 290, {{26, -91, 0}, {31, -36, 0}, {33, 26, 0}, {20, 75, 0}}, 128, 160,
        128, 48, 2.4, 0, 1, 108},
   };
   for (const Body& b : bodies) {
@@ -68,15 +65,15 @@ TEST_F(Stage2Battleship, SetUpTable) {
   const CircleList upper = {{18, -132, 26}, {26, -83, 23}, {28, -36, 18}, {36, 25, 10}, {40, 102, 11}};
   const CircleList lower = {{18, -132, -26}, {26, -83, -23}, {28, -36, -18}, {36, 25, -10}, {40, 102, -11}};
   const Part parts[] = {
-      {kPoolATypeBattleship, false, 0, Stage2PartKindBattleshipHull, 480, 0, 4, {}, 160, 96},
-      {kPoolATypeBattleship, false, 1, Stage2PartKindBattleshipHull, 480, 1, 0, upper, 176, 48},
-      {kPoolATypeBattleship, false, 2, Stage2PartKindBattleshipHull, 480, 1, 1, lower, 176, 48},
-      {kPoolATypeBattleship, false, 3, Stage2PartKindUpperTurret, 140, 0, 0, {}, 32, 16},
-      {kPoolATypeBattleship, false, 4, Stage2PartKindUpperTurret, 140, 1, 1, {{16, 0, 13}}, 32, 16},
-      {kPoolATypeBattleship, false, 8, Stage2PartKindLowerTurret, 140, 1, 1, {{16, 0, -13}}, 32, 16},
-      {kPoolATypeBattleship, true, 0, Stage2PartKindBattleshipLaser, 0, 0, -1, {}, 0, 0},
-      {kPoolATypeBattleship, true, 2, Stage2PartKindBattleshipHull, 480, 0, 3, {}, 64, 32},
-      {kPoolATypeCruiser, true, 0, Stage2PartKindCruiserLaser, 0, 0, -1, {}, 0, 0},
+      {Stage2PoolATypeBattleship, false, 0, Stage2PartKindBattleshipHull, 480, 0, 4, {}, 160, 96},
+      {Stage2PoolATypeBattleship, false, 1, Stage2PartKindBattleshipHull, 480, 1, 0, upper, 176, 48},
+      {Stage2PoolATypeBattleship, false, 2, Stage2PartKindBattleshipHull, 480, 1, 1, lower, 176, 48},
+      {Stage2PoolATypeBattleship, false, 3, Stage2PartKindBattleshipUpperTurret, 140, 0, 0, {}, 32, 16},
+      {Stage2PoolATypeBattleship, false, 4, Stage2PartKindBattleshipUpperTurret, 140, 1, 1, {{16, 0, 13}}, 32, 16},
+      {Stage2PoolATypeBattleship, false, 8, Stage2PartKindBattleshipLowerTurret, 140, 1, 1, {{16, 0, -13}}, 32, 16},
+      {Stage2PoolATypeBattleship, true, 0, Stage2PartKindBattleshipLaser, 0, 0, -1, {}, 0, 0},
+      {Stage2PoolATypeBattleship, true, 2, Stage2PartKindBattleshipHull, 480, 0, 3, {}, 64, 32},
+      {Stage2PoolATypeLaserCruiser, true, 0, Stage2PartKindCruiserLaser, 0, 0, -1, {}, 0, 0},
   };
   for (const Part& c : parts) {
     SCOPED_TRACE(c.kind * 100 + c.front * 10 + c.index);
@@ -97,7 +94,7 @@ TEST_F(Stage2Battleship, SetUpTable) {
     EXPECT_EQ(p.drawMarginY, c.drawY);
   }
 
-  const short slot = SpawnA(kPoolATypeBattleship, 300 - 128, 200);
+  const short slot = SpawnA(Stage2PoolATypeBattleship, 300 - 128, 200);
   Step();
   gActorPoolA[slot].speed = 0;
   Step();
@@ -137,9 +134,9 @@ struct LaserCase {
 };
 
 const LaserCase kLaserCases[] = {
-    {kPoolATypeBattleship, 128, 640, 130, BulletTypeWideLaserWarning, BulletTypeWideLaserBeam,
+    {Stage2PoolATypeBattleship, 128, 640, 130, BulletTypeWideLaserWarning, BulletTypeWideLaserBeam,
      BulletTypeLaserBeam, 1.6, SoundEffectEnemyShot7},
-    {kPoolATypeCruiser, 108, 580, 120, BulletTypeLaserWarning, BulletTypeLaserBeam,
+    {Stage2PoolATypeLaserCruiser, 108, 580, 120, BulletTypeLaserWarning, BulletTypeLaserBeam,
      BulletTypeWideLaserBeam, 2.4, SoundEffectEnemyShot6},
 };
 
@@ -208,14 +205,14 @@ TEST_F(Stage2Battleship, FiresOnTheFrameItReachesItsLine) {
     double landsAt;    // screen x after that frame, from its line
     bool fires;
   };
-  const Case cases[] = {{kPoolATypeBattleship, 1.8, 0.25, false},
-                        {kPoolATypeBattleship, 1.8, 0, true},
-                        {kPoolATypeCruiser, 2.4, 0.25, false},
-                        {kPoolATypeCruiser, 2.4, 0, true}};
+  const Case cases[] = {{Stage2PoolATypeBattleship, 1.8, 0.25, false},
+                        {Stage2PoolATypeBattleship, 1.8, 0, true},
+                        {Stage2PoolATypeLaserCruiser, 2.4, 0.25, false},
+                        {Stage2PoolATypeLaserCruiser, 2.4, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type * 10 + c.fires);
     Reset();
-    const LaserCase& laser = kLaserCases[c.type == kPoolATypeBattleship ? 0 : 1];
+    const LaserCase& laser = kLaserCases[c.type == Stage2PoolATypeBattleship ? 0 : 1];
     const short slot =
         SpawnA(c.type, laser.triggerX + c.landsAt + c.firstStep - laser.setUpShift, 200);
     Step();
@@ -228,7 +225,7 @@ TEST_F(Stage2Battleship, FiresOnTheFrameItReachesItsLine) {
 // The four moving hull sections open while the ship is between screen x
 // 640 and 400 and close again past 400; the centre stays.
 TEST_F(Stage2Battleship, HullSectionsOpenInTheFiringZone) {
-  const short slot = SpawnA(kPoolATypeBattleship, 700 - 128, 200);
+  const short slot = SpawnA(Stage2PoolATypeBattleship, 700 - 128, 200);
   const Actor& a = gActorPoolA[slot];
   struct Section {
     const ActorPart* part;
@@ -277,7 +274,7 @@ TEST_F(Stage2Battleship, TurretGunsAimWithinTheirHalf) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gun * 10000 + c.toPlayer);
     Reset();
-    const short slot = SpawnA(kPoolATypeBattleship, 400 - 128, 200);
+    const short slot = SpawnA(Stage2PoolATypeBattleship, 400 - 128, 200);
     Actor& a = gActorPoolA[slot];
     Step();
     bool passed = false;
@@ -308,7 +305,7 @@ TEST_F(Stage2Battleship, TurretGunsAimWithinTheirHalf) {
 TEST_F(Stage2Battleship, GunsFireFiveShotBursts) {
   gPlayerX = 60;
   gPlayerY = 200;
-  const short slot = SpawnA(kPoolATypeBattleship, 400 - 128, 200);
+  const short slot = SpawnA(Stage2PoolATypeBattleship, 400 - 128, 200);
   Actor& a = gActorPoolA[slot];
   std::vector<int> fireFrames;
   int total = 0;
@@ -336,7 +333,7 @@ TEST_F(Stage2Battleship, GunsFireFiveShotBursts) {
 // on it blow up the next frame and their guns vanish a frame later,
 // without an explosion. The other side keeps its turrets.
 TEST_F(Stage2Battleship, ShotDownSectionTakesItsTurrets) {
-  const short slot = SpawnA(kPoolATypeBattleship, 400 - 128, 200);
+  const short slot = SpawnA(Stage2PoolATypeBattleship, 400 - 128, 200);
   Actor& a = gActorPoolA[slot];
   Step();
   Step();
@@ -372,7 +369,7 @@ TEST_F(Stage2Battleship, DeathsLingerAndCutTheBeam) {
     int type;
     int extraEffects;  // the cruiser throws two more explosions
   };
-  for (const Case& c : {Case{kPoolATypeBattleship, 0}, Case{kPoolATypeCruiser, 2}}) {
+  for (const Case& c : {Case{Stage2PoolATypeBattleship, 0}, Case{Stage2PoolATypeLaserCruiser, 2}}) {
     SCOPED_TRACE(c.type);
     Reset();
     const short slot = SpawnA(c.type, 500 - 128, 200);
@@ -407,7 +404,7 @@ TEST_F(Stage2Battleship, DeathsLingerAndCutTheBeam) {
 // With every bullet slot taken the laser spawns nothing, binds nothing and
 // still runs its count, so the ship still moves on.
 TEST_F(Stage2Battleship, LaserIntoAFullBulletPool) {
-  const short slot = SpawnA(kPoolATypeBattleship, 600 - 128, 200);
+  const short slot = SpawnA(Stage2PoolATypeBattleship, 600 - 128, 200);
   Actor& a = gActorPoolA[slot];
   UpdateActors();
   for (EnemyBullet& b : gEnemyBullets) {

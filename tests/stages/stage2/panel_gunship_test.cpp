@@ -6,11 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "ship_fixture.h"
+#include "tests/stages/stage2/ship_fixture.h"
 
 namespace {
-
-using stage2_test::kPoolBTypePanelGunship;
 
 class Stage2PanelGunship : public stage2_test::ShipTest {};
 
@@ -18,7 +16,7 @@ TEST_F(Stage2PanelGunship, KeptOutBeforeStageFrame200) {
   for (int frame : {-80, 199, 200}) {
     Reset();
     gStageFrame = frame;
-    const short slot = SpawnB(kPoolBTypePanelGunship, 500, 200);
+    const short slot = SpawnB(Stage2PoolBTypePanelGunship, 500, 200);
     Step();
     EXPECT_EQ(gActorPoolB[slot].state, frame < 200 ? ActorStateFree : ActorStateActive) << frame;
   }
@@ -27,7 +25,7 @@ TEST_F(Stage2PanelGunship, KeptOutBeforeStageFrame200) {
 // The gunship and its two panels as set up, the panels closed against the
 // hull and mirroring each other's circles.
 TEST_F(Stage2PanelGunship, SetUpTable) {
-  const short slot = SpawnB(kPoolBTypePanelGunship, 300, 200, 30);
+  const short slot = SpawnB(Stage2PoolBTypePanelGunship, 300, 200, 30);
   Step();
   const Actor& a = gActorPoolB[slot];
   EXPECT_EQ(a.hitPoints, ScaleHitPoints(40));
@@ -79,7 +77,7 @@ TEST_F(Stage2PanelGunship, StopsAtItsParametersLineAndWeaves) {
     Reset();
     // It comes in at 4 px a frame and lands exactly on its line once.
     const double start = c.line + 80;
-    const short slot = SpawnB(kPoolBTypePanelGunship, start - c.shift, 220, c.param);
+    const short slot = SpawnB(Stage2PoolBTypePanelGunship, start - c.shift, 220, c.param);
     const Actor& a = gActorPoolB[slot];
     Step();
     ASSERT_EQ(a.posX, start);
@@ -135,7 +133,7 @@ TEST_F(Stage2PanelGunship, FiresAtMostFourVolleys) {
     SCOPED_TRACE(c.upperPanelGone);
     Reset();
     gPlayerX = 60;
-    const short slot = SpawnB(kPoolBTypePanelGunship, 500 - 122, 220, 5);
+    const short slot = SpawnB(Stage2PoolBTypePanelGunship, 500 - 122, 220, 5);
     Actor& a = gActorPoolB[slot];
     std::vector<std::pair<int, int>> volleys;
     bool firedClosed = false;
@@ -178,7 +176,7 @@ TEST_F(Stage2PanelGunship, LeavesOncePastItsWorldLine) {
     SCOPED_TRACE(c.param * 10 + c.leaves);
     Reset();
     SetView(c.line + c.beyond - 640, 0);
-    const short slot = SpawnB(kPoolBTypePanelGunship, gCameraLeft + 300, 220, c.param);
+    const short slot = SpawnB(Stage2PoolBTypePanelGunship, gCameraLeft + 300, 220, c.param);
     const Actor& a = gActorPoolB[slot];
     Step();
     Step();
@@ -194,7 +192,7 @@ TEST_F(Stage2PanelGunship, LeavesOncePastItsWorldLine) {
 
 // Shot down, it bursts with both panels and is gone two frames later.
 TEST_F(Stage2PanelGunship, DiesWithItsPanels) {
-  const short slot = SpawnB(kPoolBTypePanelGunship, 400, 220, 5);
+  const short slot = SpawnB(Stage2PoolBTypePanelGunship, 400, 220, 5);
   Actor& a = gActorPoolB[slot];
   Step();
   Step();

@@ -11,19 +11,11 @@
 
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "../../engine_test_support.h"
+#include "tests/engine_test_support.h"
 #include "stages/stage2/ship_steps.h"
 
 namespace stage2_test {
 
-constexpr int kPoolATypeSphere = 11;
-constexpr int kPoolATypeDrone = 12;
-constexpr int kPoolATypeBattleship = 13;
-constexpr int kPoolATypeCruiser = 14;
-constexpr int kPoolATypeBattery = 15;
-constexpr int kPoolATypeBatteryRight = 16;
-constexpr int kPoolBTypeTwinPodFighter = 10;
-constexpr int kPoolBTypePanelGunship = 11;
 
 class ShipTest : public ::testing::Test {
  protected:

@@ -7,28 +7,21 @@
 #include <filesystem>
 #include <string>
 
-#include "../../play_folder.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
+#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/resources.h"
+#include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
 namespace {
-
-constexpr int kBattleship = 13;
-constexpr int kCruiser = 14;
-constexpr int kBattery = 15;
-constexpr int kBatteryRight = 16;
-constexpr int kSphere = 11;
-constexpr int kTwinPodFighter = 10;
-constexpr int kPanelGunship = 11;
 
 int CountBullets(int type) {
   int n = 0;
@@ -114,7 +107,7 @@ class Stage2ShipScreenshots : public ::testing::Test {
 };
 
 TEST_F(Stage2ShipScreenshots, BattleshipUnderItsWideLaser) {
-  const short slot = SpawnActorA(ScreenToWorldX(700) - 128, ScreenToWorldY(230), kBattleship, 0, -1, 0);
+  const short slot = SpawnActorA(ScreenToWorldX(700) - 128, ScreenToWorldY(230), Stage2PoolATypeBattleship, 0, -1, 0);
   ASSERT_GE(slot, 0);
   const Actor& ship = gActorPoolA[slot];
   // Late in the beam, once the muzzle ring has gone.
@@ -130,12 +123,12 @@ TEST_F(Stage2ShipScreenshots, BattleshipUnderItsWideLaser) {
 }
 
 TEST_F(Stage2ShipScreenshots, TheOtherShipsAtWork) {
-  SpawnActorA(ScreenToWorldX(560) - 108, ScreenToWorldY(330), kCruiser, 0, -1, 0);
-  SpawnActorA(ScreenToWorldX(330), ScreenToWorldY(370), kBattery, 0, -1, 0);
-  SpawnActorA(ScreenToWorldX(250), ScreenToWorldY(370), kBatteryRight, 0, -1, 0);
-  SpawnActorA(ScreenToWorldX(300) - 44, ScreenToWorldY(150), kSphere, 0, -1, 0);
-  SpawnActorB(ScreenToWorldX(600) - 92, ScreenToWorldY(80), kTwinPodFighter, 512, -1, 0);
-  SpawnActorB(ScreenToWorldX(640) - 122, ScreenToWorldY(220), kPanelGunship, 512, -1, 0);
+  SpawnActorA(ScreenToWorldX(560) - 108, ScreenToWorldY(330), Stage2PoolATypeLaserCruiser, 0, -1, 0);
+  SpawnActorA(ScreenToWorldX(330), ScreenToWorldY(370), Stage2PoolATypeGunBattery, 0, -1, 0);
+  SpawnActorA(ScreenToWorldX(250), ScreenToWorldY(370), Stage2PoolATypeGunBatteryRight, 0, -1, 0);
+  SpawnActorA(ScreenToWorldX(300) - 44, ScreenToWorldY(150), Stage2PoolATypeSphereSpawner, 0, -1, 0);
+  SpawnActorB(ScreenToWorldX(600) - 92, ScreenToWorldY(80), Stage2PoolBTypeTwinPodFighter, 512, -1, 0);
+  SpawnActorB(ScreenToWorldX(640) - 122, ScreenToWorldY(220), Stage2PoolBTypePanelGunship, 512, -1, 0);
   RunFrames(110);
   int live = 0;
   for (const Actor& a : gActorPoolA) live += a.state == ActorStateActive;

@@ -5,12 +5,9 @@
 
 #include <vector>
 
-#include "ship_fixture.h"
+#include "tests/stages/stage2/ship_fixture.h"
 
 namespace {
-
-using stage2_test::kPoolATypeDrone;
-using stage2_test::kPoolATypeSphere;
 
 class Stage2SphereDrones : public stage2_test::ShipTest {
  protected:
@@ -42,11 +39,11 @@ TEST_F(Stage2SphereDrones, SphereMovesUpThePool) {
     SCOPED_TRACE(c.own * 100 + c.busyFirst);
     Reset();
     Occupy(c.busyFirst, c.busyLast);
-    ASSERT_EQ(SpawnActorA(300, 200, kPoolATypeSphere, 0, c.own, 1), c.own);
+    ASSERT_EQ(SpawnActorA(300, 200, Stage2PoolATypeSphereSpawner, 0, c.own, 1), c.own);
     gActorPoolA[c.own].spawnEdge = 1;
     const int score = gScore;
     UpdateActors();
-    EXPECT_EQ(FindType(kPoolATypeSphere), c.expected);
+    EXPECT_EQ(FindType(Stage2PoolATypeSphereSpawner), c.expected);
     EXPECT_EQ(gScore, score);
     if (c.expected < 0) {
       EXPECT_EQ(CountNewEffects(), 0);
@@ -71,15 +68,15 @@ TEST_F(Stage2SphereDrones, SphereMovesUpThePool) {
 // On its timing the shell turns open by 4 a frame; at 128 four drones fly
 // out on the diagonals into slots below the sphere, from the next frame on.
 TEST_F(Stage2SphereDrones, ShellOpensAndReleasesFourDrones) {
-  SpawnActorA(300, 200, kPoolATypeSphere, 0, -1, 0);
+  SpawnActorA(300, 200, Stage2PoolATypeSphereSpawner, 0, -1, 0);
   UpdateActors();
-  const short slot = FindType(kPoolATypeSphere);
+  const short slot = FindType(Stage2PoolATypeSphereSpawner);
   ASSERT_EQ(slot, 63);
   const Actor& sphere = gActorPoolA[slot];
   const int period = ScaleIntervalByRank(160, 0);
   const int at = ScaleIntervalByRank(20, 0);
   int opening = -1;
-  for (int i = 0; i < period + at && FindType(kPoolATypeDrone) < 0; ++i) {
+  for (int i = 0; i < period + at && FindType(Stage2PoolATypeSquareDrone) < 0; ++i) {
     UpdateActors();
     if (opening < 0 && sphere.counter0 == 1) {
       opening = sphere.frameCounter;
@@ -102,7 +99,7 @@ TEST_F(Stage2SphereDrones, ShellOpensAndReleasesFourDrones) {
   for (const Drone& d : drones) {
     const Actor& a = gActorPoolA[d.slot];
     SCOPED_TRACE(d.slot);
-    EXPECT_EQ(a.type, kPoolATypeDrone);
+    EXPECT_EQ(a.type, Stage2PoolATypeSquareDrone);
     EXPECT_EQ(a.state, ActorStateSpawned);
     EXPECT_EQ(a.posX, d.x);
     EXPECT_EQ(a.posY, d.y);
@@ -153,7 +150,7 @@ TEST_F(Stage2SphereDrones, DroneRingByDifficulty) {
     Reset();
     gDifficulty = c.difficulty;
     gTimeRank = c.timeRank;
-    const short slot = SpawnA(kPoolATypeDrone, 200, 100, 128);
+    const short slot = SpawnA(Stage2PoolATypeSquareDrone, 200, 100, 128);
     const Actor& a = gActorPoolA[slot];
     std::vector<int> ring;
     bool closing = false;
@@ -189,7 +186,7 @@ TEST_F(Stage2SphereDrones, DroneDashesAtThePlayerAndLeavesLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toPlayer);
     Reset();
-    const short slot = SpawnA(kPoolATypeDrone, 320, 200, c.flyOut);
+    const short slot = SpawnA(Stage2PoolATypeSquareDrone, 320, 200, c.flyOut);
     const Actor& a = gActorPoolA[slot];
     int dash = -1;
     int leave = -1;
@@ -213,7 +210,7 @@ TEST_F(Stage2SphereDrones, DroneExplodesOnTerrain) {
   gMapWidth = 20;
   gMapHeight = 10;
   gTerrainLayer[3][3] = 1;
-  const short slot = SpawnA(kPoolATypeDrone, 100, 100, 128);
+  const short slot = SpawnA(Stage2PoolATypeSquareDrone, 100, 100, 128);
   const Actor& a = gActorPoolA[slot];
   int frames = 0;
   while (a.state != ActorStateFree && frames < 40) {

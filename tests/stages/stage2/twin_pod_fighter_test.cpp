@@ -5,11 +5,9 @@
 
 #include <vector>
 
-#include "ship_fixture.h"
+#include "tests/stages/stage2/ship_fixture.h"
 
 namespace {
-
-using stage2_test::kPoolBTypeTwinPodFighter;
 
 class Stage2TwinPodFighter : public stage2_test::ShipTest {};
 
@@ -17,7 +15,7 @@ TEST_F(Stage2TwinPodFighter, KeptOutBeforeStageFrame200) {
   for (int frame : {-80, 199, 200}) {
     Reset();
     gStageFrame = frame;
-    const short slot = SpawnB(kPoolBTypeTwinPodFighter, 500, 200);
+    const short slot = SpawnB(Stage2PoolBTypeTwinPodFighter, 500, 200);
     Step();
     EXPECT_EQ(gActorPoolB[slot].state, frame < 200 ? ActorStateFree : ActorStateActive) << frame;
   }
@@ -26,7 +24,7 @@ TEST_F(Stage2TwinPodFighter, KeptOutBeforeStageFrame200) {
 // The fighter and its two pods as set up: the pods start swung open to
 // either side and mirror each other's circles.
 TEST_F(Stage2TwinPodFighter, SetUpTable) {
-  const short slot = SpawnB(kPoolBTypeTwinPodFighter, 300, 200, 47);
+  const short slot = SpawnB(Stage2PoolBTypeTwinPodFighter, 300, 200, 47);
   Step();
   const Actor& a = gActorPoolB[slot];
   EXPECT_EQ(a.hitPoints, ScaleHitPoints(80));
@@ -75,7 +73,7 @@ TEST_F(Stage2TwinPodFighter, BrakesPastScreenX560) {
   for (const Case& c : {Case{2, 7.2, 0.15}, Case{4, 11.6, 0.3}}) {
     SCOPED_TRACE(c.stage);
     Reset(c.stage);
-    const short slot = SpawnB(kPoolBTypeTwinPodFighter, 700 - 92, 200);
+    const short slot = SpawnB(Stage2PoolBTypeTwinPodFighter, 700 - 92, 200);
     const Actor& a = gActorPoolB[slot];
     Step();
     ASSERT_EQ(a.posX, 700);
@@ -114,7 +112,7 @@ struct Shot {
 TEST_F(Stage2TwinPodFighter, OpensItsFanAndStops) {
   gPlayerX = 100;
   gPlayerY = 120;
-  const short slot = SpawnB(kPoolBTypeTwinPodFighter, 500 - 92, 200);
+  const short slot = SpawnB(Stage2PoolBTypeTwinPodFighter, 500 - 92, 200);
   const Actor& a = gActorPoolB[slot];
   for (int i = 0; i < 200 && a.counter0 == 0; ++i) Step();
   ASSERT_EQ(a.counter0, 1);
@@ -177,7 +175,7 @@ TEST_F(Stage2TwinPodFighter, PodsDieWithTheFighter) {
   for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
     SCOPED_TRACE(c.shockwave);
     Reset();
-    const short slot = SpawnB(kPoolBTypeTwinPodFighter, 500 - 92, 200);
+    const short slot = SpawnB(Stage2PoolBTypeTwinPodFighter, 500 - 92, 200);
     Actor& a = gActorPoolB[slot];
     Step();
     Step();
