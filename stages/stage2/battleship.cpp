@@ -206,13 +206,13 @@ double HullTarget(short variant, bool open) {
 // The aim of a gun from the angle to the player: the upper guns cover the
 // upper half, the lower guns the lower half.
 int UpperGunAim(int a) {
-  if (a >= 512) return a;
-  return a < 256 ? 0 : 512;
+  if (a >= kAngleLeft) return a;
+  return a < kAngleDown ? kAngleRight : kAngleLeft;
 }
 
 int LowerGunAim(int a) {
-  if (a <= 512) return a;
-  return a <= 768 ? 512 : 0;
+  if (a <= kAngleLeft) return a;
+  return a <= kAngleUp ? kAngleLeft : kAngleRight;
 }
 
 void RunTurretGun(ActorPart& p, bool upper) {

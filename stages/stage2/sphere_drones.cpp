@@ -78,7 +78,7 @@ void RunSphere(short slot) {
   if (IsRankTiming(a, 160, 20)) a.counter0 = 1;
   ActorPart& shell = a.parts1[0];
   if (a.counter0 != 1) {
-    shell.angle = static_cast<int16_t>(TurnAngleToward(0, shell.angle, 4));
+    shell.angle = static_cast<int16_t>(TurnAngleToward(kAngleRight, shell.angle, 4));
     return;
   }
   shell.angle = static_cast<int16_t>(TurnAngleToward(kShellOpenAngle, shell.angle, 4));
@@ -114,7 +114,7 @@ void SetUpDrone(short slot) {
   a.counter0 = a.counter1 = 0;
   a.aux1 = 0;
   InitPart(a.parts1, 0, Stage2PartKindDroneJet, 0, 0,
-           static_cast<short>(WrapAngle(a.heading + 512)), 0);
+           static_cast<short>(WrapAngle(a.heading + kHalfTurn)), 0);
   a.partCount1 = 1;
   // The jet's own set-up clears this before it is ever read.
   a.parts1[0].command = JetFlicker;
@@ -177,7 +177,7 @@ void StepDrone(Actor& a) {
       break;
     case DroneTurningAway: {
       // Away from the player, but always to the left.
-      short away = SnapToDiagonal(AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY) + 512);
+      short away = SnapToDiagonal(AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY) + kHalfTurn);
       if (away == 896) away = 640;
       if (away == 128) away = 384;
       a.heading = away;
@@ -269,7 +269,7 @@ void Stage2DroneJetPart(Actor* pool, short slot, ActorPart* parts, short index) 
         p.command = JetSpent;
       }
     }
-    p.angle = static_cast<int16_t>(WrapAngle(pool[slot].heading + 512));
+    p.angle = static_cast<int16_t>(WrapAngle(pool[slot].heading + kHalfTurn));
   }
   ExplodeWithOwner(pool, slot, p);
 }
