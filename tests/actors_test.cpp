@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/handler_tables.h"
+#include "engine/stage_types.h"
 #include "engine_test_support.h"
 
 using engine_test::ResetEngine;
@@ -357,7 +358,7 @@ TEST_F(ActorWalk, StageAndMusicDecideWhetherSceneryRuns) {
     SetUp();
     ResetEngine(c.stage);
     gMusicPhase = c.musicPhase;
-    gStageWorkA[254] = c.workA254;
+    gStageWorkA[kStage6WorkRearLegsSlot] = c.workA254;
     Place(gActorPoolD, 0, 4);
     RunFrame();
     EXPECT_EQ(!gCalls.empty(), c.walked) << "stage " << c.stage;

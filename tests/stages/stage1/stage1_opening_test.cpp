@@ -94,7 +94,9 @@ class Stage1Opening : public ::testing::Test {
       if (b.state != 0 && b.type == BulletTypeLaserBeam) ++f.laserBeams;
     }
     for (const Actor& a : gActorPoolA) {
-      if (a.state != 0 && (a.type == 15 || a.type == 16)) ++f.laserEmitters;
+      const bool emitter =
+          a.type == Stage1PoolATypeOffscreenLaserHigh || a.type == Stage1PoolATypeOffscreenLaserLow;
+      if (a.state != 0 && emitter) ++f.laserEmitters;
     }
     if (carrier >= 0) {
       for (int k = 0; k < 4; ++k) f.burningPoints += gActorPoolA[carrier].parts2[k].frame == 1;
