@@ -1,10 +1,15 @@
 // Stage 2's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
 //
-// Where they live: sphere_drones.cpp pool A 11-12 and parts 4-5;
-// battleship.cpp pool A 13-14 and parts 6-8, 25-26; batteries.cpp pool A
-// 15-16; twin_pod_fighter.cpp pool B 10 and part 2; panel_gunship.cpp
-// pool B 11 and part 3.
+// Which file holds which:
+//   sphere_drones.cpp     the sphere, its shell, the square drones and their
+//                         jets
+//   battleship.cpp        the battleship and the laser cruiser, the hull
+//                         sections, turrets and lasers
+//   batteries.cpp         the gun batteries, facing left and right
+//   twin_pod_fighter.cpp  the twin-pod fighter and its armour pods (also
+//                         stage 4's)
+//   panel_gunship.cpp     the panel gunship and its hinged panels
 #pragma once
 
 #include "engine/actors.h"
