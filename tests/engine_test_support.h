@@ -43,6 +43,18 @@ inline void ResetEngine(short stage = 1) {
   gPlayerY = 200;
 }
 
+// The field of a stage's family tests: the engine reset on the stage, an
+// empty map of the given size, normal difficulty, power rank 0, frame 0.
+inline void ResetStageField(short stage, short mapWidth, short mapHeight) {
+  ResetEngine(stage);
+  ClearMapLayers();
+  gMapWidth = mapWidth;
+  gMapHeight = mapHeight;
+  gDifficulty = DifficultyNormal;
+  gPowerRank = 0;
+  gStageFrame = 0;
+}
+
 // The globals that the tests of a stage's families change, as they were
 // when this was made. Restore empties the pools and the map through the
 // engine reset and puts the globals back, so that such a test leaves the

@@ -21,6 +21,7 @@
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/common/part_steps.h"
+#include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {
@@ -198,7 +199,7 @@ void SetUpOrb(short slot) {
   a.phase = 0;
   a.counter0 = a.counter1 = a.counter2 = a.counter3 = 0;
   a.aux1 = a.aux2 = 0;
-  a.blend = 511;
+  a.blend = kAdditiveFullBlend;
 }
 
 int OrbFrame(const Actor& a) { return (gStageFrame / 2) % 4 + a.counter0; }

@@ -40,13 +40,7 @@ inline int NewBullets(int type) {
 class Stage1Field : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_test::ResetEngine(1);
-    ClearMapLayers();
-    gMapWidth = 64;
-    gMapHeight = 10;
-    gDifficulty = DifficultyNormal;
-    gPowerRank = 0;
-    gStageFrame = 0;
+    engine_test::ResetStageField(1, 64, 10);
     gStageCountdown = 0;
     gCheckpointIndex = 1;  // past the opening: the script spawns nothing
     // A dead ship is neither touched nor hit, so nothing here can kill it.

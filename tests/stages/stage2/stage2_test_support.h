@@ -10,13 +10,8 @@
 namespace stage2_test {
 
 inline void ResetStage2(short difficulty) {
-  engine_test::ResetEngine(2);
-  ClearMapLayers();
-  gMapWidth = 40;
-  gMapHeight = 20;
+  engine_test::ResetStageField(2, 40, 20);
   gDifficulty = difficulty;
-  gPowerRank = 0;
-  gStageFrame = 0;
   gPlayerX = gPlayerY = 5000;
 }
 
