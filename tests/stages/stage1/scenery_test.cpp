@@ -27,16 +27,7 @@ constexpr int kSkyStripType = Stage1PoolDTypeSkyStrip;
 
 class Stage1Scenery : public stage1_test::Stage1Field {
  protected:
-
-  // The view's top-left corner at world (left, top), camera window alike.
-  static void PlaceView(double left, double top) {
-    gScreenOffsetX = -left;
-    gScreenOffsetY = -top;
-    gCameraLeft = left;
-    gCameraRight = left + 640;
-    gCameraTop = top;
-    gCameraBottom = top + 400;
-  }
+  static void PlaceView(double left, double top) { engine_test::PlaceView(left, top); }
 
   // One frame of a pool-D handler alone, as the walk counts it.
   static void StepD(short slot) {
