@@ -1,6 +1,5 @@
 #include "stages/stage2/stage2_handlers.h"
 
-void Stage2Boss(short) {}
 void Stage2SphereSpawner(short) {}
 void Stage2SquareDrone(short) {}
 void Stage2Battleship(short) {}
@@ -25,11 +24,5 @@ void Stage2BattleshipUpperTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage2BattleshipLowerTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage2RockWallBlockPart(Actor*, short, ActorPart*, short) {}
 void Stage2WallCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage2BossCorePart(Actor*, short, ActorPart*, short) {}
-void Stage2BossArmPart(Actor*, short, ActorPart*, short) {}
-void Stage2BossSidePanelPart(Actor*, short, ActorPart*, short) {}
-void Stage2BossClawPart(Actor*, short, ActorPart*, short) {}
-void Stage2BossNoseGunPart(Actor*, short, ActorPart*, short) {}
 void Stage2BattleshipLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage2CruiserLaserPart(Actor*, short, ActorPart*, short) {}
-void Stage2HomingRelaunchBullet(short) {}
