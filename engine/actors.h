@@ -188,3 +188,12 @@ void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
 void Weave(Actor& a);
+// Walkers walk in from 30 px beyond the screen edge nearer to x.
+double NearerEdgeEntryX(double x);
+// Walkers that keep 240 px beside the player at up to topSpeed: aux1 is the
+// x they walk to, counter0 above 0 (firing) brakes them, and after 600
+// frames counter1 picks the way they leave (1 left, 2 right).
+void SteerBesidePlayer(Actor& a, double topSpeed);
+// A walker's gun (its angle) mirrored across the vertical when it points
+// to the side the walker does not face.
+void KeepGunOnFacingSide(Actor& a);
