@@ -61,6 +61,20 @@ void StepVanish(EnemyBullet& b) {
   if (b.animFrame > 11) b.state = 0;
 }
 
+void RunOwnBullet(EnemyBullet& b, void (*setUp)(EnemyBullet&), void (*fly)(EnemyBullet&),
+                  short sound) {
+  if (b.state == 1) {
+    setUp(b);
+    if (IsFarOffView(b)) {
+      b.state = 0;
+      return;
+    }
+    RequestSoundEffect(sound);
+  }
+  if (b.state == 2) fly(b);
+  if (b.state == 3) StepVanish(b);
+}
+
 namespace {
 
 // Strictly inside the visible screen: a point on its edge is refused.

@@ -97,6 +97,11 @@ bool HitsWallMovingInWorld(const EnemyBullet& b);
 void StepFlyingFrames(EnemyBullet& b);
 // Frames 8 to 11, then the slot is free.
 void StepVanish(EnemyBullet& b);
+// A stage's own bullet with its set-up and flight: set up on its first
+// call (freed there when far off the view, else its shot sound), then it
+// flies in state 2 (the first call included) and vanishes in state 3.
+void RunOwnBullet(EnemyBullet& b, void (*setUp)(EnemyBullet&), void (*fly)(EnemyBullet&),
+                  short sound);
 
 // The shared mover; sound -1 for none, upright 1 draws the sprite unrotated.
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright);

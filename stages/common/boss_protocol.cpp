@@ -35,6 +35,34 @@ void EndBossFight(Actor& boss) {
 
 }  // namespace
 
+void PlaceBossParts(ActorPart* parts, const BossPartPlace* places, short count) {
+  for (short i = 0; i < count; ++i) {
+    const BossPartPlace& place = places[i];
+    InitPart(parts, i, place.kind, place.along, place.across, place.angle, 0);
+    parts[i].variant = place.variant;
+    parts[i].linkedPart = place.linkedPart;
+  }
+}
+
+void SteerBossByHeading(Actor& boss) {
+  boss.velX = gCosineTable[WrapAngle(boss.heading)] * boss.speed;
+  boss.velY = gSineTable[WrapAngle(boss.heading)] * boss.speed;
+}
+
+void MoveBossWithView(Actor& boss) {
+  boss.posX += boss.velX + gScrollStepX;
+  boss.posY += boss.velY + gScrollStepY;
+}
+
+void RunBossPhase(const BossPhase* table, short count, Actor& boss) {
+  for (short i = 0; i < count; ++i) {
+    if (table[i].phase == boss.phase) {
+      table[i].step(boss);
+      return;
+    }
+  }
+}
+
 void RegisterBoss(Actor& boss) {
   gActiveBossType = static_cast<short>(boss.type);
   gMusicPhase = MusicTrackWarning;
@@ -58,6 +86,10 @@ void FinishBossCoreStep(Actor* pool, short slot, ActorPart* parts, short index) 
     return;
   }
   PlacePartOnOwner(pool, slot, parts, index, 0);
+  // A core already blown up does not take a destroyed state back from a
+  // boss whose death another part restarted: that would burst it again and
+  // restart the death once more.
+  if (core.state == ActorStateDying && pool[slot].state == ActorStateDestroyed) return;
   core.state = pool[slot].state;
 }
 
@@ -72,11 +104,9 @@ bool RunBossDeath(Actor* pool, short slot, const BossDeath& death) {
   }
   if (boss.state != ActorStateDying) return false;
   if (death.clearParts != nullptr) death.clearParts(boss);
-  boss.velX = gCosineTable[WrapAngle(boss.heading)] * boss.speed;
-  boss.velY = gSineTable[WrapAngle(boss.heading)] * boss.speed;
+  SteerBossByHeading(boss);
   boss.speed = ApproachValue(boss.speed, kDyingBrake, 0);
-  boss.posX += boss.velX + gScrollStepX;
-  boss.posY += boss.velY + gScrollStepY;
+  MoveBossWithView(boss);
   if (boss.frameCounter == kBossDeathFrames) {
     EndBossFight(boss);
   } else if (death.explode != nullptr) {

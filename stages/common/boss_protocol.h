@@ -5,6 +5,33 @@
 
 #include "engine/actors.h"
 
+// Where a boss's part starts: its kind, offsets along and across, angle,
+// variant, and the part of the same array it hangs from (-1: the boss).
+struct BossPartPlace {
+  int kind;
+  double along, across;
+  short angle;
+  short variant;
+  short linkedPart = -1;
+};
+
+// Sets up a boss's part array from its table (the count of entries).
+void PlaceBossParts(ActorPart* parts, const BossPartPlace* places, short count);
+
+// Velocity = speed along the heading.
+void SteerBossByHeading(Actor& boss);
+// The boss moves by its velocity, with the view.
+void MoveBossWithView(Actor& boss);
+
+// A boss's phases: one function per phase, found through a small table.
+struct BossPhase {
+  short phase;
+  void (*step)(Actor& boss);
+};
+
+// Runs the step of the boss's phase; a phase not in the table does nothing.
+void RunBossPhase(const BossPhase* table, short count, Actor& boss);
+
 // At the boss's set-up: the map places it no second time while it lives,
 // the warning music starts, and it is never freed for distance.
 void RegisterBoss(Actor& boss);
