@@ -12,8 +12,8 @@
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_types.h"
-#include "engine_test_support.h"
-#include "laser_emitter_fixture.h"
+#include "tests/engine_test_support.h"
+#include "tests/laser_emitter_fixture.h"
 
 using engine_test::PlaceTestEmitter;
 using engine_test::ResetEngine;
