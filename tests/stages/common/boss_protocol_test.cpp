@@ -63,6 +63,8 @@ class CoreBoss : public ::testing::Test {
     Frame();  // set-up
     Frame();  // the cores set themselves up
   }
+  // No stage-clear countdown or boss registration is left for the next test.
+  void TearDown() override { ResetEngine(); }
 
   Actor& Boss() { return gActorPoolA[slot_]; }
   ActorPart& Core(short i) { return Boss().parts2[i]; }

@@ -72,7 +72,11 @@ class LaserCycleTest : public ::testing::Test {
     gMapHeight = 10;
     PlaceTestEmitter(300, 200);
   }
-  void TearDown() override { ClearMapLayers(); }
+  void TearDown() override {
+    ClearMapLayers();
+    gMapWidth = savedMapWidth_;
+    gMapHeight = savedMapHeight_;
+  }
 
   static ActorPart& Part() { return gActorPoolA[0].parts1[0]; }
 
@@ -105,6 +109,8 @@ class LaserCycleTest : public ::testing::Test {
     return n;
   }
 
+  const short savedMapWidth_ = gMapWidth;
+  const short savedMapHeight_ = gMapHeight;
   ScopedHandler<ActorHandler> owner_{gPoolAHandlers[0], engine_test::StillLaserOwner};
   ScopedHandler<PartHandler> emitter_{gPartHandlers[0], engine_test::TestLaserEmitter};
 };
