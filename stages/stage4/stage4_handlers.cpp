@@ -56,6 +56,3 @@ void Stage4BouncingBullet(short) {}
 void Stage4BounceTrailBullet(short) {}
 void Stage4GrowingOrbBullet(short) {}
 void Stage4BurstShellBullet(short) {}
-void Stage4LaserBeamBullet(short) {}
-void Stage4LaserChargeBullet(short) {}
-void Stage4LaserMuzzleRingBullet(short) {}

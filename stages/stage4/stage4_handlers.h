@@ -51,6 +51,7 @@ void Stage4BouncingBullet(short slot);
 void Stage4BounceTrailBullet(short slot);
 void Stage4GrowingOrbBullet(short slot);
 void Stage4BurstShellBullet(short slot);
+// laser_bullets.cpp
 void Stage4LaserBeamBullet(short slot);
 void Stage4LaserChargeBullet(short slot);
 void Stage4LaserMuzzleRingBullet(short slot);
