@@ -33,6 +33,11 @@ void EndBossFight(Actor& boss) {
   boss.state = ActorStateFree;
 }
 
+void BlowUpCore(ActorPart& core) {
+  core.state = ActorStateDying;
+  SpawnLargeExplosion(core.posX, core.posY, 1, -1);
+}
+
 }  // namespace
 
 void RegisterBoss(Actor& boss) {
@@ -52,8 +57,7 @@ void StepBossCoreTimeOut(ActorPart& core) {
 void FinishBossCoreStep(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& core = parts[index];
   if (core.state == ActorStateDestroyed) {
-    core.state = ActorStateDying;
-    SpawnLargeExplosion(core.posX, core.posY, 1, -1);
+    BlowUpCore(core);
     pool[slot].state = ActorStateDestroyed;
     return;
   }
@@ -83,4 +87,39 @@ bool RunBossDeath(Actor* pool, short slot, const BossDeath& death) {
     death.explode(boss);
   }
   return true;
+}
+
+void SetUpCoreBossBody(Actor& boss) {
+  boss.hitPoints = boss.maxHitPoints = boss.scoreValue = -1;
+  boss.velX = boss.velY = 0;
+}
+
+void StartCoreTimeOut(const Actor& boss, ActorPart& core, int startFrame) {
+  if (core.command == 0 && boss.frameCounter >= startFrame) core.command = 1;
+}
+
+// A core that died first waits and repeats the test on each call, so it
+// may set the boss to state 3 once more in the frame after the last core
+// did; the boss then starts its death again.
+void RunCoreDeath(Actor& boss, ActorPart& core, short cores) {
+  if (core.state == ActorStateDestroyed) {
+    boss.hitPoints -= 1;
+    BlowUpCore(core);
+  }
+  if (core.state != ActorStateDying) return;
+  core.frame = -1;
+  if (boss.hitPoints <= -1 - cores) {
+    boss.state = ActorStateDestroyed;
+    core.state = ActorStateFree;
+  }
+}
+
+void ExplodeBossInBoxes(Actor& boss) {
+  if (boss.frameCounter % 8 == 0) SpawnMediumExplosionInBox(boss.posX, boss.posY, 128, 128);
+  if (boss.frameCounter % 12 == 0) SpawnLargeExplosionInBox(boss.posX, boss.posY, 240, 240);
+}
+
+bool RunCoreBossDeath(Actor* pool, short slot) {
+  static constexpr BossDeath kDeath = {nullptr, ExplodeBossInBoxes};
+  return RunBossDeath(pool, slot, kDeath);
 }
