@@ -56,6 +56,45 @@ TEST_F(Stage3BossFight, PhasesRunThroughTwoAttacks) {
   EXPECT_EQ(boss.counter2, 1);
 }
 
+// Losing the core that faces the player ends the attack at once; losing
+// the other does not. The next attack turns the living core to the left:
+// with the body at 512 the boss fires only its homing pair.
+TEST_F(Stage3BossFight, TheFacingCoreDecidesTheAttack) {
+  struct Case {
+    short core;
+    bool endsAttack;
+    short nextTarget;
+  };
+  for (const Case c : {Case{kStage3BossCore0, true, kAngleLeft}, Case{kStage3BossCore1, false, kAngleRight}}) {
+    SCOPED_TRACE(c.core);
+    SetUp();
+    Actor& boss = SpawnBoss();
+    ASSERT_TRUE(RunUntilPhase(boss, Stage3BossAttacking, 3000));
+    Frames(30);
+    ASSERT_GT(DamagePart(boss.parts2, c.core, boss.parts2[c.core].hitPoints + 1), 0);
+    Frames(2);
+    EXPECT_EQ(boss.phase == Stage3BossRetracting, c.endsAttack);
+    EXPECT_EQ(boss.state, ActorStateActive);
+    ASSERT_TRUE(RunUntilPhase(boss, Stage3BossClosing, 4000));
+    EXPECT_EQ(boss.spawnEdge, c.nextTarget);
+    ASSERT_TRUE(RunUntilPhase(boss, Stage3BossAttacking, 3000));
+    // The body may still be finishing its turn.
+    for (int frame = 0; frame < 100 && boss.angle != c.nextTarget; ++frame) Frame();
+    ASSERT_EQ(boss.angle, c.nextTarget);
+    int twins = 0, homing = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+      Frame();
+      for (const EnemyBullet& b : gEnemyBullets) {
+        if (b.state == 0 || b.age != 1) continue;
+        twins += b.type == BulletTypeTwin;
+        homing += b.type == BulletTypeHoming;
+      }
+    }
+    EXPECT_EQ(twins > 0, c.nextTarget == kAngleRight);
+    EXPECT_EQ(homing > 0, c.nextTarget == kAngleLeft);
+  }
+}
+
 // Six pods below hard, eight from hard on, firing on a slower interval;
 // pods of odd index start their charge half an interval after the even
 // ones. Each charge ends in one flame orb.
