@@ -244,5 +244,25 @@ TEST_F(Stage3BossFight, BothCoresShotEndInTheStageClearCountdown) {
   EXPECT_EQ(CountItems(ItemUnlock), 1);
 }
 
+// A fight left alone: both cores get their command in the boss's 4800th
+// frame, shut, and die together 179 frames later; the boss dies as after a
+// kill, but no unlock item drops.
+TEST_F(Stage3BossFight, LeftAloneBothCoresTimeOut) {
+  Actor& boss = SpawnBoss();
+  while (boss.frameCounter < 4800) {
+    Frame();
+    ASSERT_EQ(boss.state, ActorStateActive);
+  }
+  const int written = gStageFrame;
+  for (short core = 0; core < kStage3BossCores; ++core) EXPECT_EQ(boss.parts2[core].command, 2);
+  while (boss.state == ActorStateActive && gStageFrame - written < 400) Frame();
+  EXPECT_EQ(gStageFrame - written, 179);
+  EXPECT_EQ(boss.hitPoints, -3);
+  EXPECT_EQ(gUnlockCode, -1);
+  while (BossAlive()) Frame();
+  EXPECT_EQ(gStageClearTimer, 2);
+  EXPECT_EQ(CountItems(ItemUnlock), 0);
+}
+
 }  // namespace
 }  // namespace stage3_boss_test

@@ -36,9 +36,8 @@ void Save(const std::string& name) {
   EXPECT_EQ(HeadlessSavePng(ArtifactPath(name.c_str()).c_str()), 0);
 }
 
-TEST(Stage3BossOnTheMap, FromTheLastCheckpointToTheStageClear) {
-  for (const short difficulty : {DifficultyNormal, DifficultyHard}) {
-    SCOPED_TRACE(difficulty);
+void RunFromTheLastCheckpoint(short difficulty) {
+  {
     const bool pictures = difficulty == DifficultyNormal;
     ResetGameForTest();
     WorkingFolder folder(KORVANEX_DATA_ROOT);
@@ -89,7 +88,7 @@ TEST(Stage3BossOnTheMap, FromTheLastCheckpointToTheStageClear) {
         shot = true;
       }
     }
-    RecordProperty(difficulty == DifficultyNormal ? "framesNormal" : "framesHard", frame);
+    ::testing::Test::RecordProperty("frames", frame);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(looped);
     EXPECT_TRUE(shot);
@@ -99,6 +98,15 @@ TEST(Stage3BossOnTheMap, FromTheLastCheckpointToTheStageClear) {
     EXPECT_GE(stoppedLeft, (gMapWidth - 40) * 40.0);
     HeadlessReleaseAllInput();
   }
+}
+
+// One run per difficulty: each is a whole stage start and fight.
+TEST(Stage3BossOnTheMap, FromTheLastCheckpointToTheStageClearOnNormal) {
+  RunFromTheLastCheckpoint(DifficultyNormal);
+}
+
+TEST(Stage3BossOnTheMap, FromTheLastCheckpointToTheStageClearOnHard) {
+  RunFromTheLastCheckpoint(DifficultyHard);
 }
 
 }  // namespace
