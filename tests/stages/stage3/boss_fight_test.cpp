@@ -178,8 +178,7 @@ TEST_F(Stage3BossFight, FlameOrbStopsWaitsAndReaims) {
       const EnemyBullet& t = gEnemyBullets[s];
       if (t.state == 0 || t.type != Stage3BulletTypeFlameTrail) continue;
       if (std::find(trailsBefore.begin(), trailsBefore.end(), s) == trailsBefore.end()) ++newTrails;
-      if (t.age >= 1 && t.age <= 3) EXPECT_EQ(t.harmful, 1);
-      if (t.age >= 4) EXPECT_EQ(t.harmful, 0);
+      EXPECT_EQ(t.harmful, t.age <= 3 ? 1 : 0) << t.age;
       EXPECT_LT(t.age, 16);
     }
     EXPECT_EQ(newTrails, orb.age % 4 == 0 && orb.speed > 1 ? 1 : 0) << frame;
