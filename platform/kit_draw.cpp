@@ -95,6 +95,7 @@ void KitResetShared() {
   KitReleaseAllImages();
   ReleaseAllSounds(0);
   KitCloseAllFiles();
+  KitForgetReportedFailures();
   KitResetTransparentColor();
   gDrawState = {0, 255, 255, 255, 255, 0};
   if (gCanvas != nullptr) {

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kit.h"
+#include "platform/kit_internal.h"
+
 namespace {
 
 struct Voice {
@@ -65,11 +68,12 @@ void ClearVoice(Voice& v) {
   v.inputEnded = false;
 }
 
-bool LoadWav(const char* path, Voice& v, char* reason, size_t reasonSize) {
+// Reads the open file; it stays the caller's.
+bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromFP(file, SDL_FALSE), 1, &spec, &data, &length) == nullptr) {
     std::snprintf(reason, reasonSize, "%s", SDL_GetError());
     return false;
   }
@@ -118,9 +122,11 @@ bool RenewStream(Voice& v, int channels, int rate) {
   return v.stream != nullptr;
 }
 
-bool OpenOgg(const char* path, Voice& v, char* reason, size_t reasonSize) {
+// Takes the open file over: the voice reads it while it plays and closes it
+// when released. On failure the caller still owns it.
+bool OpenOgg(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   v.ogg = new OggVorbis_File;
-  const int opened = ov_fopen(path, v.ogg);
+  const int opened = ov_open_callbacks(file, v.ogg, nullptr, 0, OV_CALLBACKS_DEFAULT);
   if (opened != 0) {
     delete v.ogg;
     v.ogg = nullptr;
@@ -231,21 +237,24 @@ void Rewind(Voice& v) {
 }  // namespace
 
 int MixerLoad(const char* path) {
-  char reason[256] = "cannot open the file";
+  char reason[256] = "";
   Voice loaded;
   bool ok = false;
-  char magic[4] = {};
-  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  std::FILE* file = OpenRegularFileForReading(path, reason, sizeof reason);
   if (file != nullptr) {
+    char magic[4] = {};
     const size_t got = std::fread(magic, 1, sizeof magic, file);
-    std::fclose(file);
+    std::rewind(file);
     if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
-      ok = LoadWav(path, loaded, reason, sizeof reason);
+      ok = LoadWav(file, loaded, reason, sizeof reason);
     } else if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) {
-      ok = OpenOgg(path, loaded, reason, sizeof reason);
+      ok = OpenOgg(file, loaded, reason, sizeof reason);
+      // The Ogg voice owns the file from here on.
+      if (loaded.ogg != nullptr) file = nullptr;
     } else {
       std::snprintf(reason, sizeof reason, "not a WAV or Ogg Vorbis file");
     }
+    if (file != nullptr) std::fclose(file);
   }
   if (ok) {
     AudioLock lock;
@@ -268,7 +277,7 @@ int MixerLoad(const char* path) {
     std::snprintf(reason, sizeof reason, "too many sounds loaded");
   }
   ClearVoice(loaded);
-  std::fprintf(stderr, "KORVANEX: cannot load sound \"%s\": %s\n", path != nullptr ? path : "", reason);
+  KitReportLoadFailure("sound", path, reason);
   return -1;
 }
 
