@@ -180,8 +180,10 @@ TEST_F(KitSound, MissingOrCorruptFilesGiveMinusOneAndSayWhich) {
   for (const char* name : {"missing.wav", "head.ogg", "junk.ogg", "junk.wav", "text.wav", "empty.ogg"}) {
     SCOPED_TRACE(name);
     const std::string path = dir_.File(name);
+    // Loaded again and again (the title's music is the boss theme of every
+    // stage), a file that cannot be read is still reported only once.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Load(path), -1);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(Load(path), -1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(path), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
