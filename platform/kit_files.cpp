@@ -1,13 +1,7 @@
-// Opening files, and the line reader for text files; plain POSIX and stdio,
-// the same on every back end.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The line reader for text files, and the report of files that cannot be
+// loaded; plain stdio, the same on every back end.
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,45 +14,6 @@ namespace {
 constexpr size_t kMaxRememberedFailures = 256;
 std::vector<std::string> gReportedFailures;
 
-void SetReason(char* reason, size_t reasonSize, const char* text) {
-  if (reason != nullptr && reasonSize > 0) std::snprintf(reason, reasonSize, "%s", text);
-}
-
-// Opens without blocking (a pipe with no writer would hold open() for
-// ever), keeps the descriptor only for a regular file and turns blocking
-// back on for it.
-std::FILE* OpenRegularFile(const char* path, int flags, const char* mode, char* reason, size_t reasonSize) {
-  SetReason(reason, reasonSize, "");
-  if (path == nullptr) {
-    SetReason(reason, reasonSize, std::strerror(EINVAL));
-    return nullptr;
-  }
-  const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    // A pipe with no reader refuses a writer with ENXIO.
-    SetReason(reason, reasonSize,
-              errno == EISDIR ? "is a folder, not a file" : (errno == ENXIO ? "is not a regular file" : std::strerror(errno)));
-    return nullptr;
-  }
-  struct stat info;
-  const bool statted = fstat(fd, &info) == 0;
-  if (!statted || !S_ISREG(info.st_mode)) {
-    SetReason(reason, reasonSize,
-              !statted ? std::strerror(errno) : (S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file"));
-    close(fd);
-    return nullptr;
-  }
-  const int status = fcntl(fd, F_GETFL);
-  const bool truncated = (flags & O_WRONLY) == 0 || ftruncate(fd, 0) == 0;
-  std::FILE* file = nullptr;
-  if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != -1 && truncated) file = fdopen(fd, mode);
-  if (file == nullptr) {
-    SetReason(reason, reasonSize, std::strerror(errno));
-    close(fd);
-  }
-  return file;
-}
-
 // The game reads one file at a time; a few spare slots cost nothing.
 constexpr int kMaxOpenFiles = 8;
 std::FILE* gOpenFiles[kMaxOpenFiles] = {};
@@ -69,14 +24,6 @@ std::FILE* FindFile(int handle) {
 }
 
 }  // namespace
-
-std::FILE* OpenRegularFileForReading(const char* path, char* reason, size_t reasonSize) {
-  return OpenRegularFile(path, O_RDONLY, "rb", reason, reasonSize);
-}
-
-std::FILE* OpenRegularFileForWriting(const char* path, char* reason, size_t reasonSize) {
-  return OpenRegularFile(path, O_WRONLY | O_CREAT, "wb", reason, reasonSize);
-}
 
 int OpenFileForReading(const char* path) {
   if (path == nullptr) return 0;
