@@ -68,12 +68,52 @@ void ClearVoice(Voice& v) {
   v.inputEnded = false;
 }
 
+uint32_t ReadLittle32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void WriteLittle32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// SDL allocates a chunk at the length its header claims before it finds
+// the file ends sooner: a damaged header of a few bytes asks for
+// gigabytes. Every chunk is cut to what the file holds, which is what SDL
+// then reads of a truncated chunk anyway.
+void CutWavChunksToTheFile(std::vector<uint8_t>& bytes) {
+  const size_t size = bytes.size();
+  if (size < 12) return;
+  if (ReadLittle32(&bytes[4]) > size - 8) WriteLittle32(&bytes[4], static_cast<uint32_t>(size - 8));
+  size_t at = 12;
+  while (at + 8 <= size) {
+    const size_t room = size - (at + 8);
+    size_t length = ReadLittle32(&bytes[at + 4]);
+    if (length > room) {
+      length = room;
+      WriteLittle32(&bytes[at + 4], static_cast<uint32_t>(length));
+    }
+    at += 8 + length + (length & 1);
+  }
+}
+
 // Reads the open file; it stays the caller's.
 bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
+  std::vector<uint8_t> contents;
+  uint8_t piece[4096];
+  for (size_t got = std::fread(piece, 1, sizeof piece, file); got > 0; got = std::fread(piece, 1, sizeof piece, file)) {
+    contents.insert(contents.end(), piece, piece + got);
+  }
+  if (std::ferror(file) != 0) {
+    std::snprintf(reason, reasonSize, "read error");
+    return false;
+  }
+  CutWavChunksToTheFile(contents);
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromFP(file, SDL_FALSE), 1, &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size())), 1, &spec, &data,
+                     &length) == nullptr) {
     std::snprintf(reason, reasonSize, "%s", SDL_GetError());
     return false;
   }
@@ -85,7 +125,8 @@ bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
     return false;
   }
   std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-  std::memcpy(buffer.data(), data, length);
+  // A data chunk of no bytes comes without a buffer.
+  if (length > 0) std::memcpy(buffer.data(), data, length);
   SDL_FreeWAV(data);
   cvt.buf = buffer.data();
   cvt.len = static_cast<int>(length);

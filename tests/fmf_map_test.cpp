@@ -352,7 +352,7 @@ TEST_F(FmfMapTest, FuzzInputsStayHarmless) {
   // The seeds and every input the fuzzer ever failed on; under the sanitizer
   // build any read or write outside a buffer fails here.
   int inputs = 0;
-  for (const char* folder : {"tests/fuzz/corpus", "tests/fuzz/regressions"}) {
+  for (const char* folder : {"tests/fuzz/corpus/fmf", "tests/fuzz/regressions/fmf"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(KORVANEX_SOURCE_DIR) / folder)) {
       if (entry.path().extension() == ".md") continue;
       std::ifstream in(entry.path(), std::ios::binary);
