@@ -12,6 +12,16 @@ enum ActorState : int {
   ActorStateDying = 4,
 };
 
+// An odd kind touches the player; a kind not divisible by 3 takes shots.
+enum HitKind : short {
+  HitKindNone = 0,
+  HitKindShootableHarmful = 1,
+  HitKindShootableOnly = 2,
+  HitKindHarmfulOnly = 3,
+  HitKindSolidBox = 4,
+  HitKindPushBox = 5,
+};
+
 // A gun, leg, plate, core or emitter hanging from an actor (or from another
 // part of the same array).
 struct ActorPart {
@@ -124,6 +134,23 @@ short SpawnActorB(double x, double y, int type, short angle, short hint, short e
 short SpawnActorC(double x, double y, int type, short angle);
 short SpawnActorD(double x, double y, int type, short angle, short hint);
 
+// What a type's set-up call gives its body; fields left out keep these
+// values. Velocity, counters and parts stay the type's own business.
+struct BodySetUp {
+  int hitPoints = -1;  // base value through ScaleHitPoints; -1: cannot be damaged
+  bool scores = true;  // false: shot down for no score
+  short radius = 0;    // the first hit circle; 0: all six stay cleared
+  short circleX = 0, circleY = 0;
+  int16_t hitKind = HitKindShootableHarmful;
+  int cullMarginX = 0, cullMarginY = 0;
+  int drawMarginX = 0, drawMarginY = 0;
+  int frame = 0;                   // -1: body not drawn
+  bool keepsFrameCounter = false;  // true: counts on from the spawn
+};
+
+// Active from the next call, with the body as given.
+void SetUpBody(Actor* pool, short slot, const BodySetUp& body);
+
 // Parts.
 void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, double offsetAcross,
               short angle, int frame);
@@ -162,3 +189,12 @@ void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
 void Weave(Actor& a);
+// Walkers walk in from 30 px beyond the screen edge nearer to x.
+double NearerEdgeEntryX(double x);
+// Walkers that keep 240 px beside the player at up to topSpeed: aux1 is the
+// x they walk to, counter0 above 0 (firing) brakes them, and after 600
+// frames counter1 picks the way they leave (1 left, 2 right).
+void SteerBesidePlayer(Actor& a, double topSpeed);
+// A walker's gun (its angle) mirrored across the vertical when it points
+// to the side the walker does not face.
+void KeepGunOnFacingSide(Actor& a);

@@ -18,22 +18,6 @@ namespace {
 
 Actor& ActorB(short slot) { return gActorPoolB[slot]; }
 
-// Set-up shared by every type: active from the next call, hit points,
-// one hit circle and the margins.
-void SetUpBody(short slot, int baseHitPoints, short radius, int cullX, int cullY, int drawX,
-               int drawY) {
-  Actor& a = ActorB(slot);
-  a.state = ActorStateActive;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(baseHitPoints);
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, radius, 0, 0);
-  a.hitKind = HitKindShootableHarmful;
-  a.cullMarginX = cullX;
-  a.cullMarginY = cullY;
-  a.drawMarginX = drawX;
-  a.drawMarginY = drawY;
-}
-
 short ShotGate(short param) { return param < 0 ? 0 : param; }
 
 // ---- Gun walkers ----
@@ -41,8 +25,9 @@ short ShotGate(short param) { return param < 0 ? 0 : param; }
 void SetUpWalker(short slot, bool ceiling) {
   Actor& a = ActorB(slot);
   // frameCounter keeps counting from the spawn: it times the leaving.
-  SetUpBody(slot, 8, 16, 120, 600, 32, 24);
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 8, .radius = 16, .cullMarginX = 120, .cullMarginY = 600,
+             .drawMarginX = 32, .drawMarginY = 24, .keepsFrameCounter = true});
   a.velX = a.velY = 0;
   a.speed = 3.2;
   a.airFrames = 0;
@@ -51,7 +36,7 @@ void SetUpWalker(short slot, bool ceiling) {
   a.counter0 = a.counter1 = 0;
   a.aux1 = 0;
   a.footHeight = 23;
-  a.posX = a.posX >= ScreenToWorldX(320) ? ScreenToWorldX(640) + 30 : ScreenToWorldX(0) - 30;
+  a.posX = NearerEdgeEntryX(a.posX);
   if (ceiling) {
     HangFromCeiling(a.posX, a.posY, 23);
   } else {
@@ -65,34 +50,11 @@ void SetUpWalker(short slot, bool ceiling) {
   a.partCount2 = 1;
 }
 
-// A gun on the wrong side of the body is mirrored across the vertical.
-void MirrorGun(Actor& a) {
-  const int g = a.angle;
-  const bool wrong = (a.facing == 0 && (g > 768 || g < 256)) ||
-                     (a.facing == 2 && g > 256 && g < 768);
-  if (wrong) a.angle = static_cast<int16_t>(WrapAngle(512 - g));
-}
-
 void RunWalker(short slot, bool ceiling) {
   Actor& a = ActorB(slot);
   const int level = a.facing == 0 ? 512 : 0;
   if (a.counter0 == 0 && a.angle == level) UpdateTurnPose(gActorPoolB, slot);
-  if (a.frameCounter % 8 == 1) {
-    a.aux1 = ScreenToWorldX(320) < gPlayerX ? gPlayerX - 240 : gPlayerX + 240;
-  }
-  if (a.counter0 > 0) {
-    a.speed = ApproachValue(a.speed, 0.4, 0);
-  } else if (a.frameCounter > 600) {
-    if (a.counter1 == 0) {
-      a.counter1 = ScreenToWorldX(320) < a.posX ? 1 : 2;
-    } else {
-      a.speed = ApproachValue(a.speed, 0.4, a.counter1 == 1 ? -3.2 : 3.2);
-    }
-  } else if (AbsoluteValue(a.posX - a.aux1) < 40) {
-    a.speed = ApproachValue(a.speed, 0.4, 0);
-  } else {
-    a.speed = ApproachValue(a.speed, 0.4, a.aux1 < a.posX ? -3.2 : 3.2);
-  }
+  SteerBesidePlayer(a, 3.2);
   StopOnMatchingCurrent(gActorPoolB, slot, 0, ceiling ? 1 : 0);
   if (IsRankTiming(a, 120, 80) && (a.facing == 0 || a.facing == 2)) a.counter0 = 1;
 
@@ -105,11 +67,11 @@ void RunWalker(short slot, bool ceiling) {
     } else if (a.facing == 2) {
       aim = ceiling ? ClampAngleToArc(aim, 0, 192, 0) : ClampAngleToArc(aim, 832, 0, 0);
     }
-    MirrorGun(a);
+    KeepGunOnFacingSide(a);
     if (a.counter0 < 40) a.angle = static_cast<int16_t>(TurnAngleToward(aim, a.angle, 8));
   } else {
     a.angle = static_cast<int16_t>(TurnAngleToward(levelNow, a.angle, 8));
-    MirrorGun(a);
+    KeepGunOnFacingSide(a);
   }
   if ((a.counter0 == 40 || a.counter0 == 44 || a.counter0 == 48) && IsAboveEasyOrHighRank()) {
     double across = a.facing == 0 ? 8 : -8;
@@ -144,9 +106,9 @@ void Walker(short slot, bool ceiling) {
 
 void SetUpWeaver(short slot, double speed, int cull, double accelDivisor) {
   Actor& a = ActorB(slot);
-  SetUpBody(slot, 8, 9, cull, cull, 16, 16);
-  a.frameCounter = 0;
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 8, .radius = 9, .cullMarginX = cull, .cullMarginY = cull,
+             .drawMarginX = 16, .drawMarginY = 16});
   a.velX = a.velY = 0;
   a.speed = speed;
   a.angle = 0;
@@ -205,9 +167,9 @@ void CeilingWalkerFromBehind(short slot) {
 void Swooper(short slot) {
   Actor& a = ActorB(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpBody(slot, 8, 10, 80, 80, 16, 16);
-    a.frameCounter = 0;
-    a.frame = 0;
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 8, .radius = 10, .cullMarginX = 80, .cullMarginY = 80,
+               .drawMarginX = 16, .drawMarginY = 16});
     a.velX = a.velY = 0;
     a.speed = 3.2;
     a.angle = 0;
@@ -286,9 +248,9 @@ void FormationEscort(short slot) {
 void Interceptor(short slot) {
   Actor& a = ActorB(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpBody(slot, 25, 18, 240, 240, 32, 32);
-    a.frameCounter = 0;
-    a.frame = 0;
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 25, .radius = 18, .cullMarginX = 240, .cullMarginY = 240,
+               .drawMarginX = 32, .drawMarginY = 32});
     a.velX = a.velY = 0;
     a.speed = 6.4;
     a.counter0 = 0;
@@ -338,12 +300,12 @@ void Interceptor(short slot) {
 void HomingFlyer(short slot) {
   Actor& a = ActorB(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpBody(slot, 5, 9, 240, 240, 32, 32);
-    a.frameCounter = 0;
-    a.frame = -1;
+    // Hidden and harmless until it comes out.
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 5, .radius = 9, .hitKind = HitKindNone, .cullMarginX = 240,
+               .cullMarginY = 240, .drawMarginX = 32, .drawMarginY = 32, .frame = -1});
     a.velX = a.velY = 0;
     a.heading = a.angle = 0;
-    a.hitKind = HitKindNone;
     a.counter0 = 0;
     a.footHeight = 0;
     a.speed = 2.4 + 0.4 * gDifficulty;
@@ -397,12 +359,11 @@ void AmbushDasher(short slot) {
       a.state = ActorStateFree;
       return;
     }
-    SetUpBody(slot, 8, 11, 80, 80, 16, 16);
-    a.frameCounter = 0;
-    a.frame = -1;
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 8, .radius = 11, .hitKind = HitKindNone, .cullMarginX = 80,
+               .cullMarginY = 80, .drawMarginX = 16, .drawMarginY = 16, .frame = -1});
     a.velX = a.velY = a.speed = 0;
     a.angle = a.heading = 0;
-    a.hitKind = HitKindNone;
     a.phase = 0;
     a.counter1 = 0;
     a.angle2 = 0;
