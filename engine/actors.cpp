@@ -276,6 +276,21 @@ short SpawnActorD(double x, double y, int type, short angle, short hint) {
   return slot;
 }
 
+short MoveActorToTopSlot(Actor* pool, short count, short slot) {
+  Actor& old = pool[slot];
+  old.state = ActorStateFree;
+  const short b = FindFreeActorSlot(pool, count, -1, 1);
+  if (b <= 0 || b <= slot) return -1;
+  const double x = old.posX;
+  const double y = old.posY;
+  const int16_t edge = old.spawnEdge;
+  ResetActor(pool, b, old.type, 0);
+  pool[b].posX = x;
+  pool[b].posY = y;
+  pool[b].spawnEdge = edge;
+  return b;
+}
+
 void SetUpBody(Actor* pool, short slot, const BodySetUp& body) {
   Actor& a = pool[slot];
   a.state = ActorStateActive;
@@ -558,6 +573,13 @@ bool DieWithTinyExplosion(Actor& a) {
   SpawnTinyExplosion(a.posX, a.posY, 1);
   a.state = ActorStateFree;
   return true;
+}
+
+void FlyAlongHeading(Actor& a) {
+  a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
+  a.velY = a.speed * gSineTable[WrapAngle(a.heading)];
+  a.posX += a.velX;
+  a.posY += a.velY;
 }
 
 // The vertical weave of the flyers and escorts: velY swings between the

@@ -133,6 +133,11 @@ short SpawnActorA(double x, double y, int type, short angle, short hint, short e
 short SpawnActorB(double x, double y, int type, short angle, short hint, short exact);
 short SpawnActorC(double x, double y, int type, short angle);
 short SpawnActorD(double x, double y, int type, short angle, short hint);
+// A generator's first step: it frees its slot and takes the highest free one,
+// reset as the same type at the same place and edge, so that what it spawns
+// below itself runs from the next frame. The new slot, or -1 when there is
+// none above the old one (the generator is then simply gone).
+short MoveActorToTopSlot(Actor* pool, short count, short slot);
 
 // What a type's set-up call gives its body; fields left out keep these
 // values. Velocity, counters and parts stay the type's own business.
@@ -189,6 +194,9 @@ void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
 void Weave(Actor& a);
+// Velocity from the speed along the heading, then one step of it through
+// the world (without the scroll).
+void FlyAlongHeading(Actor& a);
 // Walkers walk in from 30 px beyond the screen edge nearer to x.
 double NearerEdgeEntryX(double x);
 // Walkers that keep 240 px beside the player at up to topSpeed: aux1 is the

@@ -59,19 +59,9 @@ bool TurretMayFire(const Actor& a) {
 // A hatch moves to the highest free slot so that its fighters, launched
 // below it, are walked before it.
 void SetUpHatch(short slot, short angle, double yShift) {
-  Actor& old = ActorA(slot);
-  old.state = ActorStateFree;
-  const short b = FindFreeActorSlot(gActorPoolA, kPoolACount, -1, 1);
-  if (b <= 0 || b <= slot) return;
-  const double x = old.posX;
-  const double y = old.posY;
-  const int16_t edge = old.spawnEdge;
-  const int type = old.type;
-  ResetActor(gActorPoolA, b, type, 0);
+  const short b = MoveActorToTopSlot(gActorPoolA, kPoolACount, slot);
+  if (b < 0) return;
   Actor& a = ActorA(b);
-  a.posX = x;
-  a.posY = y;
-  a.spawnEdge = edge;
   SetUpBody(gActorPoolA, b,
             {.hitPoints = 90, .radius = 24, .circleY = 8, .cullMarginX = 120, .cullMarginY = 40,
              .drawMarginX = 40, .drawMarginY = 32});
@@ -146,10 +136,7 @@ void RunFighter(short slot, short levelHeading) {
   Actor& a = ActorA(slot);
   const double oldX = a.posX;
   const double oldY = a.posY;
-  a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
-  a.velY = a.speed * gSineTable[WrapAngle(a.heading)];
-  a.posX += a.velX;
-  a.posY += a.velY;
+  FlyAlongHeading(a);
   a.aux1 += a.velY;
   // Brake once clear of the hatch and level with the player.
   if (a.counter1 == 0 && AbsoluteValue(a.aux1) > 40) {
@@ -182,7 +169,12 @@ void RunFighter(short slot, short levelHeading) {
   TestTerrainAndSolids(a, oldX, oldY);
 }
 
-// ---- Spawners ----
+void MoveWithView(Actor& a) {
+  a.posX += gScrollStepX;
+  a.posY += gScrollStepY;
+}
+
+}  // namespace
 
 void SetUpSpawner(short slot) {
   Actor& a = ActorA(slot);
@@ -193,13 +185,6 @@ void SetUpSpawner(short slot) {
   a.posX += 20;
   a.posY += GetMapParamYOffset(a.param);
 }
-
-void MoveWithView(Actor& a) {
-  a.posX += gScrollStepX;
-  a.posY += gScrollStepY;
-}
-
-}  // namespace
 
 void FloorTurret(short slot) {
   Actor& a = ActorA(slot);

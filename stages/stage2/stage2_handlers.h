@@ -1,5 +1,19 @@
 // Stage 2's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   sphere_drones.cpp     the sphere, its shell, the square drones and their
+//                         jets
+//   battleship.cpp        the battleship and the laser cruiser, the hull
+//                         sections, turrets and lasers
+//   batteries.cpp         the gun batteries, facing left and right
+//   twin_pod_fighter.cpp  the twin-pod fighter and its armour pods (also
+//                         stage 4's)
+//   panel_gunship.cpp     the panel gunship and its hinged panels
+//   rocks.cpp             the rock spawners, the drifting rock and its
+//                         fragments
+//   rock_wall.cpp         the scrolling rock wall, its blocks, cores and orb
+//                         cannons, and the ion orbs they throw
 #pragma once
 
 #include "engine/actors.h"
