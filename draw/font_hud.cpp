@@ -10,13 +10,15 @@
 
 void DrawFontText(int x, int y, const char* text, int size) {
   if (text == nullptr) return;
+  constexpr int kGlyphCount = static_cast<int>(sizeof gFontGlyphs / sizeof gFontGlyphs[0]);
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; p++) {
     int code = *p;
     if (code >= 128) code = 0;
     if (code >= 'a' && code <= 'z') code -= 32;
     // The font has one glyph for the six codes after 'Z'.
     if (code >= 91 && code <= 96) code = 91;
-    if (code >= 17) DrawImage(x, y, gFontGlyphs[code], 1);
+    // "{" to DEL have no glyph: a file name or a line of text may hold them.
+    if (code >= 17 && code < kGlyphCount) DrawImage(x, y, gFontGlyphs[code], 1);
     x += size;
   }
 }

@@ -48,7 +48,7 @@ void WalkParts(Actor* pool, short slot, bool front) {
     part.facingSign = owner.facingSign;
     part.beamLengthPrev = part.beamLength;
     part.beamLength = 0;
-    if (IsPartLinkReady(parts, static_cast<short>(i))) {
+    if (IsPartLinkReady(parts, static_cast<short>(i), static_cast<short>(capacity))) {
       if (PartHandler handler = GetPartHandler(part.kind)) {
         handler(pool, slot, parts, static_cast<short>(i));
       }
@@ -342,10 +342,14 @@ void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, doubl
   p.brightness = 256;
 }
 
+short PartArraySize(const Actor& owner, const ActorPart* parts) {
+  return parts == owner.parts1 ? kParts1Count : kParts2Count;
+}
+
 // A part waits while the part it hangs from is still being set up.
-bool IsPartLinkReady(const ActorPart* parts, short index) {
+bool IsPartLinkReady(const ActorPart* parts, short index, short size) {
   const int link = parts[index].linkedPart;
-  if (link < 0 || link >= kParts2Count) return true;
+  if (link < 0 || link >= size) return true;
   return parts[link].state != ActorStateSpawned;
 }
 

@@ -159,7 +159,11 @@ void SetUpBody(Actor* pool, short slot, const BodySetUp& body);
 // Parts.
 void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, double offsetAcross,
               short angle, int frame);
-bool IsPartLinkReady(const ActorPart* parts, short index);
+// The number of entries of the owner's array that parts is (25 or 46):
+// a part's link is an index into its own array.
+short PartArraySize(const Actor& owner, const ActorPart* parts);
+// size: the entries of the array parts is; a link outside it never waits.
+bool IsPartLinkReady(const ActorPart* parts, short index, short size);
 void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, short extraAngle);
 void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                      short extraAngle);

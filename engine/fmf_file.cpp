@@ -1,9 +1,10 @@
 #include "engine/fmf_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/kit.h"
 
 namespace {
 
@@ -99,9 +100,10 @@ int LoadFmfMap(FmfMap* map, const char* path) {
   FreeFmfMapData(map);
   ForgetHeader(map);
   map->error[0] = '\0';
-  FILE* file = std::fopen(path, "rb");
+  char reason[128];
+  FILE* file = OpenRegularFileForReading(path, reason, sizeof reason);
   if (file == nullptr) {
-    std::snprintf(map->error, sizeof(map->error), "cannot be opened (%s)", std::strerror(errno));
+    std::snprintf(map->error, sizeof(map->error), "cannot be opened (%s)", reason);
     return 0;
   }
   long fileSize = -1;

@@ -225,7 +225,7 @@ void UpdateJointedLegPart(Actor* pool, short slot, ActorPart* parts, short index
     if (SnapAngleOnHalfTurn(previous, p.baseAngle)) p.command = stepTimer;
     return;
   }
-  if (p.linkedPart < 0 || p.linkedPart >= kParts2Count) return;
+  if (p.linkedPart < 0 || p.linkedPart >= PartArraySize(pool[slot], parts)) return;
   const ActorPart& linked = parts[p.linkedPart];
   if (p.variant == 1) {
     // Shin: bends at the knee while the foot is off the ground.
@@ -271,7 +271,7 @@ void UpdateStompingLegPart(Actor* pool, short slot, ActorPart* parts, short inde
     if (SnapAngleOnHalfTurn(previous, p.baseAngle)) p.command = stepTimer;
     return;
   }
-  if (p.linkedPart < 0 || p.linkedPart >= kParts2Count) return;
+  if (p.linkedPart < 0 || p.linkedPart >= PartArraySize(pool[slot], parts)) return;
   const ActorPart& linked = parts[p.linkedPart];
   int16_t bend = p.state == 2 ? p.counter0 : 0;
   p.baseAngle = linked.baseAngle;

@@ -6,7 +6,9 @@
 // either kind does nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // ---- window and frame ----
 void SetWindowTitle(const char* title);
@@ -36,6 +38,16 @@ void ReadKeyboardState(uint8_t keys[256]);       // 1 = down
 int IsKeyDown(int code);
 // Bit 0 down, 1 left, 2 right, 3 up, 4+n button n; 0 without a pad.
 int ReadJoypadState(int pad);
+
+// ---- files ----
+// Every file the game reads or writes goes through these two: only a
+// regular file is opened. A named pipe would block the game in open(), a
+// folder or a device reads as nonsense. Null on failure, with the reason
+// ("is a folder, not a file", "is not a regular file" or the system's
+// word) in reason when one is given. Writing truncates the file only once
+// it is known to be a regular one.
+std::FILE* OpenRegularFileForReading(const char* path, char* reason = nullptr, size_t reasonSize = 0);
+std::FILE* OpenRegularFileForWriting(const char* path, char* reason = nullptr, size_t reasonSize = 0);
 
 // ---- text files ----
 int OpenFileForReading(const char* path);        // 0 on failure

@@ -95,6 +95,7 @@ void KitResetShared() {
   KitReleaseAllImages();
   ReleaseAllSounds(0);
   KitCloseAllFiles();
+  KitForgetReportedFailures();
   KitResetTransparentColor();
   gDrawState = {0, 255, 255, 255, 255, 0};
   if (gCanvas != nullptr) {
@@ -272,9 +273,10 @@ int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format,
       out[x * 3 + 2] = static_cast<unsigned char>(source[x] >> 16);
     }
   }
-  std::FILE* f = std::fopen(path, "wb");
+  char reason[128];
+  std::FILE* f = OpenRegularFileForWriting(path, reason, sizeof reason);
   if (f == nullptr) {
-    std::fprintf(stderr, "KORVANEX: cannot write screenshot \"%s\"\n", path);
+    std::fprintf(stderr, "KORVANEX: cannot write screenshot \"%s\": %s\n", path, reason);
     return -1;
   }
   const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();

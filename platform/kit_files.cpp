@@ -1,10 +1,18 @@
-// The line reader for text files; plain stdio, the same on every back end.
+// The line reader for text files, and the report of files that cannot be
+// loaded; plain stdio, the same on every back end.
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 
 namespace {
+
+// Past this many different failures each is said every time again.
+constexpr size_t kMaxRememberedFailures = 256;
+std::vector<std::string> gReportedFailures;
 
 // The game reads one file at a time; a few spare slots cost nothing.
 constexpr int kMaxOpenFiles = 8;
@@ -21,7 +29,7 @@ int OpenFileForReading(const char* path) {
   if (path == nullptr) return 0;
   for (int i = 0; i < kMaxOpenFiles; i++) {
     if (gOpenFiles[i] != nullptr) continue;
-    gOpenFiles[i] = std::fopen(path, "rb");
+    gOpenFiles[i] = OpenRegularFileForReading(path);
     return gOpenFiles[i] != nullptr ? i + 1 : 0;
   }
   std::fprintf(stderr, "KORVANEX: cannot open \"%s\": too many open files\n", path);
@@ -82,3 +90,13 @@ void CloseReadFile(int handle) {
 void KitCloseAllFiles() {
   for (int i = 0; i < kMaxOpenFiles; i++) CloseReadFile(i + 1);
 }
+
+void KitReportLoadFailure(const char* what, const char* path, const char* reason) {
+  if (path == nullptr) path = "";
+  const std::string key = std::string(what) + '\n' + path + '\n' + reason;
+  if (std::find(gReportedFailures.begin(), gReportedFailures.end(), key) != gReportedFailures.end()) return;
+  if (gReportedFailures.size() < kMaxRememberedFailures) gReportedFailures.push_back(key);
+  std::fprintf(stderr, "KORVANEX: cannot load %s \"%s\": %s\n", what, path, reason);
+}
+
+void KitForgetReportedFailures() { gReportedFailures.clear(); }

@@ -128,20 +128,18 @@ bool BmpSizeIsSane(std::FILE* file) {
 SDL_Surface* ReadImage(const char* path) {
   char reason[256] = "";
   SDL_Surface* surface = nullptr;
-  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr) {
-    std::snprintf(reason, sizeof reason, "cannot open the file");
-  } else {
+  std::FILE* file = OpenRegularFileForReading(path, reason, sizeof reason);
+  if (file != nullptr) {
     unsigned char signature[8] = {};
     const size_t got = std::fread(signature, 1, sizeof signature, file);
     if (got == 8 && png_sig_cmp(signature, 0, 8) == 0) {
       std::rewind(file);
       surface = ReadPng(file, reason, sizeof reason);
-      std::fclose(file);
     } else if (got >= 2 && signature[0] == 'B' && signature[1] == 'M') {
       const bool sane = BmpSizeIsSane(file);
-      std::fclose(file);
-      SDL_Surface* loaded = sane ? SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1) : nullptr;
+      std::rewind(file);
+      // The stream stays ours: SDL reads it and leaves it open.
+      SDL_Surface* loaded = sane ? SDL_LoadBMP_RW(SDL_RWFromFP(file, SDL_FALSE), 1) : nullptr;
       if (!sane) {
         std::snprintf(reason, sizeof reason, "bad BMP size");
       } else if (loaded == nullptr) {
@@ -152,12 +150,12 @@ SDL_Surface* ReadImage(const char* path) {
         if (surface == nullptr) std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
       }
     } else {
-      std::fclose(file);
       std::snprintf(reason, sizeof reason, "not a BMP or PNG image");
     }
+    std::fclose(file);
   }
   if (surface == nullptr) {
-    std::fprintf(stderr, "KORVANEX: cannot load image \"%s\": %s\n", path != nullptr ? path : "", reason);
+    KitReportLoadFailure("image", path, reason);
     return nullptr;
   }
   if (gKeyEnabled) {

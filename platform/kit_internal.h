@@ -44,6 +44,11 @@ int KitReleaseSound(int handle);
 
 // ---- files (kit_files.cpp) ----
 void KitCloseAllFiles();
+// Says on stderr that a file could not be loaded as what ("image",
+// "sound"), once per file and reason: the game loads some files again at
+// every scene change, and the same line again and again only hides others.
+void KitReportLoadFailure(const char* what, const char* path, const char* reason);
+void KitForgetReportedFailures();
 
 // ---- handles ----
 // A handle packs a kind bit, a generation and a slot, so a released

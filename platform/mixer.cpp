@@ -8,6 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kit.h"
+#include "platform/kit_internal.h"
+
 namespace {
 
 struct Voice {
@@ -65,11 +68,52 @@ void ClearVoice(Voice& v) {
   v.inputEnded = false;
 }
 
-bool LoadWav(const char* path, Voice& v, char* reason, size_t reasonSize) {
+uint32_t ReadLittle32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void WriteLittle32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// SDL allocates a chunk at the length its header claims before it finds
+// the file ends sooner: a damaged header of a few bytes asks for
+// gigabytes. Every chunk is cut to what the file holds, which is what SDL
+// then reads of a truncated chunk anyway.
+void CutWavChunksToTheFile(std::vector<uint8_t>& bytes) {
+  const size_t size = bytes.size();
+  if (size < 12) return;
+  if (ReadLittle32(&bytes[4]) > size - 8) WriteLittle32(&bytes[4], static_cast<uint32_t>(size - 8));
+  size_t at = 12;
+  while (at + 8 <= size) {
+    const size_t room = size - (at + 8);
+    size_t length = ReadLittle32(&bytes[at + 4]);
+    if (length > room) {
+      length = room;
+      WriteLittle32(&bytes[at + 4], static_cast<uint32_t>(length));
+    }
+    at += 8 + length + (length & 1);
+  }
+}
+
+// Reads the open file; it stays the caller's.
+bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
+  std::vector<uint8_t> contents;
+  uint8_t piece[4096];
+  for (size_t got = std::fread(piece, 1, sizeof piece, file); got > 0; got = std::fread(piece, 1, sizeof piece, file)) {
+    contents.insert(contents.end(), piece, piece + got);
+  }
+  if (std::ferror(file) != 0) {
+    std::snprintf(reason, reasonSize, "read error");
+    return false;
+  }
+  CutWavChunksToTheFile(contents);
   SDL_AudioSpec spec;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &spec, &data, &length) == nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size())), 1, &spec, &data,
+                     &length) == nullptr) {
     std::snprintf(reason, reasonSize, "%s", SDL_GetError());
     return false;
   }
@@ -81,7 +125,8 @@ bool LoadWav(const char* path, Voice& v, char* reason, size_t reasonSize) {
     return false;
   }
   std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-  std::memcpy(buffer.data(), data, length);
+  // A data chunk of no bytes comes without a buffer.
+  if (length > 0) std::memcpy(buffer.data(), data, length);
   SDL_FreeWAV(data);
   cvt.buf = buffer.data();
   cvt.len = static_cast<int>(length);
@@ -118,9 +163,11 @@ bool RenewStream(Voice& v, int channels, int rate) {
   return v.stream != nullptr;
 }
 
-bool OpenOgg(const char* path, Voice& v, char* reason, size_t reasonSize) {
+// Takes the open file over: the voice reads it while it plays and closes it
+// when released. On failure the caller still owns it.
+bool OpenOgg(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   v.ogg = new OggVorbis_File;
-  const int opened = ov_fopen(path, v.ogg);
+  const int opened = ov_open_callbacks(file, v.ogg, nullptr, 0, OV_CALLBACKS_DEFAULT);
   if (opened != 0) {
     delete v.ogg;
     v.ogg = nullptr;
@@ -231,21 +278,24 @@ void Rewind(Voice& v) {
 }  // namespace
 
 int MixerLoad(const char* path) {
-  char reason[256] = "cannot open the file";
+  char reason[256] = "";
   Voice loaded;
   bool ok = false;
-  char magic[4] = {};
-  std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  std::FILE* file = OpenRegularFileForReading(path, reason, sizeof reason);
   if (file != nullptr) {
+    char magic[4] = {};
     const size_t got = std::fread(magic, 1, sizeof magic, file);
-    std::fclose(file);
+    std::rewind(file);
     if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
-      ok = LoadWav(path, loaded, reason, sizeof reason);
+      ok = LoadWav(file, loaded, reason, sizeof reason);
     } else if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) {
-      ok = OpenOgg(path, loaded, reason, sizeof reason);
+      ok = OpenOgg(file, loaded, reason, sizeof reason);
+      // The Ogg voice owns the file from here on.
+      if (loaded.ogg != nullptr) file = nullptr;
     } else {
       std::snprintf(reason, sizeof reason, "not a WAV or Ogg Vorbis file");
     }
+    if (file != nullptr) std::fclose(file);
   }
   if (ok) {
     AudioLock lock;
@@ -268,7 +318,7 @@ int MixerLoad(const char* path) {
     std::snprintf(reason, sizeof reason, "too many sounds loaded");
   }
   ClearVoice(loaded);
-  std::fprintf(stderr, "KORVANEX: cannot load sound \"%s\": %s\n", path != nullptr ? path : "", reason);
+  KitReportLoadFailure("sound", path, reason);
   return -1;
 }
 

@@ -1,21 +1,46 @@
 #!/usr/bin/env bash
-# Builds the FMF reader's fuzz target with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs it for a bounded time from the seed
-# corpus in tests/fuzz/corpus. Usage: scripts/fuzz.sh [seconds, default 60]
-# A failing input is written to build-fuzz/crashes/; copy it into
-# tests/fuzz/regressions/ so the test suite replays it from then on.
+# Builds the fuzz targets, one per reader of outside data (maps, replays,
+# the Option/ files, the ending text, images, sounds), with clang
+# (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs them
+# side by side, each for a bounded time from its seeds in
+# tests/fuzz/corpus/<target>/.
+# Usage: scripts/fuzz.sh [seconds per target, default 60] [target...]
+# A failing input is written to build-fuzz/crashes/<target>/; copy it into
+# tests/fuzz/regressions/<target>/ so the test suite replays it from then on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVANEX_FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:-60}
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for folder in "$root"/tests/fuzz/corpus/*/; do targets+=("$(basename "$folder")"); done
+fi
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEX_SANITIZE=ON -DKORVANEX_FUZZ=ON \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" --target fmf_fuzz -j "$(nproc)"
-mkdir -p "$build/corpus" "$build/crashes"
-# The first folder collects what the run finds; the seeds are only read.
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
+
+# The first folder collects what a run finds; the seeds are only read.
 # Leaks are left to the sanitizer test build, which replays the seeds: a
 # leak scan after every input would cost most of the run.
-"$build/tests/fuzz/fmf_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 -detect_leaks=0 \
-  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/" \
-  "$build/corpus" "$root/tests/fuzz/corpus"
+pids=()
+for target in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$target" "$build/crashes/$target"
+  "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 -detect_leaks=0 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
+    "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" >"$build/$target.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "fuzz $target: $(grep -h 'stat::number_of_executed_units' "$build/$target.log" | awk '{print $2}') inputs, no finding"
+  else
+    status=1
+    echo "fuzz $target: FAILED (input in $build/crashes/$target/)"
+    tail -n 60 "$build/$target.log"
+  fi
+done
+exit $status

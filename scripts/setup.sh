@@ -6,8 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
 
+# The last two only give the tests real files no one here made: Ogg sounds,
+# and BMP and PNG pictures.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libogg-dev
-          libvorbis-dev libgtest-dev googletest clang)
+          libvorbis-dev libgtest-dev googletest clang sound-theme-freedesktop libsdl2-image-tests)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/settings_files.h"
@@ -190,9 +191,10 @@ bool AreReplayChoicesValid(int pos) {
 bool LoadReplayFile(const char* path) {
   // What the file does not cover reads as '0', as it always has.
   std::memset(gReplayBuffer, '0', sizeof gReplayBuffer);
-  std::FILE* file = std::fopen(path, "rb");
+  char reason[128];
+  std::FILE* file = OpenRegularFileForReading(path, reason, sizeof reason);
   if (file == nullptr) {
-    std::fprintf(stderr, "replay %s: cannot be opened; not played\n", path);
+    std::fprintf(stderr, "replay %s: cannot be opened (%s); not played\n", path, reason);
     return false;
   }
   const size_t got = std::fread(gReplayBuffer, 1, sizeof gReplayBuffer, file);
@@ -212,9 +214,10 @@ bool SaveReplayFile() {
   char path[128];
   std::snprintf(path, sizeof path, "replay/%s/%s_%09d.rpy", DifficultyName(gDifficulty), DifficultyName(gDifficulty),
                 gScore);
-  std::FILE* file = std::fopen(path, "wb");
+  char reason[128];
+  std::FILE* file = OpenRegularFileForWriting(path, reason, sizeof reason);
   if (file == nullptr) {
-    std::fprintf(stderr, "replay %s: cannot be written (does the folder exist?)\n", path);
+    std::fprintf(stderr, "replay %s: cannot be written (%s)\n", path, reason);
     return false;
   }
   const size_t written = std::fwrite(gReplayBuffer, 1, sizeof gReplayBuffer, file);

@@ -58,7 +58,7 @@ bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || 
 // Skips leading white space and takes the longest decimal number there;
 // whatever follows is ignored. Values beyond the int range saturate.
 bool ReadNumberFile(const char* path, long long* value) {
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = OpenRegularFileForReading(path);
   if (file == nullptr) return false;
   int c = std::fgetc(file);
   while (c != EOF && IsSpace(c)) c = std::fgetc(file);
@@ -97,26 +97,29 @@ void ReadPercentFile(const char* path, short* target) {
   if (ReadNumberFile(path, &value)) *target = static_cast<short>(Clamp(value, 0, 100));
 }
 
-// Returns 0 on success, else the errno of the failure.
-int WriteNumberFile(const char* path, int value) {
+// False on failure, with the reason.
+bool WriteNumberFile(const char* path, int value, char* reason, size_t reasonSize) {
+  FILE* file = OpenRegularFileForWriting(path, reason, reasonSize);
+  if (file == nullptr) return false;
   errno = 0;
-  FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return errno != 0 ? errno : EIO;
   std::fprintf(file, "%d\r\n", value);
   const bool writeFailed = std::ferror(file) != 0;
   const int writeErrno = errno;
+  errno = 0;
   const bool closeFailed = std::fclose(file) != 0;
-  if (writeFailed || closeFailed) return errno != 0 ? errno : (writeErrno != 0 ? writeErrno : EIO);
-  return 0;
+  if (!writeFailed && !closeFailed) return true;
+  const int error = closeFailed && errno != 0 ? errno : (writeErrno != 0 ? writeErrno : EIO);
+  std::snprintf(reason, reasonSize, "%s", std::strerror(error));
+  return false;
 }
 
-void ReportWriteFailure(const char* path, int error) {
-  std::fprintf(stderr, "KORVANEX: cannot write \"%s\": %s\n", path, std::strerror(error));
+void ReportWriteFailure(const char* path, const char* reason) {
+  std::fprintf(stderr, "KORVANEX: cannot write \"%s\": %s\n", path, reason);
 }
 
 void WriteNumberFileOrReport(const char* path, int value) {
-  const int error = WriteNumberFile(path, value);
-  if (error != 0) ReportWriteFailure(path, error);
+  char reason[128];
+  if (!WriteNumberFile(path, value, reason, sizeof reason)) ReportWriteFailure(path, reason);
 }
 
 bool AssignmentsAreUsable() {
@@ -163,17 +166,17 @@ void SaveConfigFiles() {
   // The files run in the same order, skipping the unused conf4 between pads and keys.
   static_assert(kFirstKeyFile == kFirstPadFile + kPadFileCount + 1);
   // One line for the whole save, naming the first file that failed.
-  int firstError = 0;
+  char firstReason[128] = "";
   const char* firstFailedPath = nullptr;
   for (int i = 0; i < 2 + kPadFileCount + kKeyFileCount; i++) {
     const char* path = gOptionFileNames[i < 2 + kPadFileCount ? i : i + 1];
-    const int error = WriteNumberFile(path, values[i]);
-    if (error != 0 && firstFailedPath == nullptr) {
-      firstError = error;
+    char reason[128];
+    if (!WriteNumberFile(path, values[i], reason, sizeof reason) && firstFailedPath == nullptr) {
+      std::snprintf(firstReason, sizeof firstReason, "%s", reason);
       firstFailedPath = path;
     }
   }
-  if (firstFailedPath != nullptr) ReportWriteFailure(firstFailedPath, firstError);
+  if (firstFailedPath != nullptr) ReportWriteFailure(firstFailedPath, firstReason);
 }
 
 void LoadHighScores() {

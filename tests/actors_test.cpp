@@ -278,6 +278,22 @@ TEST_F(ActorWalk, PartsRunAfterOwnerInArrayOrderAndWaitForTheirLink) {
   EXPECT_EQ(order, expected);
 }
 
+// parts1 has 25 entries: a link of 25-45 there names no part, and once read
+// the front array's entry 0-20 behind it (here one still being set up).
+TEST_F(ActorWalk, ALinkPastItsOwnArrayNeverWaits) {
+  ScopedHandler<ActorHandler> owner(gPoolAHandlers[0], RecordA);
+  ScopedHandler<PartHandler> part(gPartHandlers[0], RecordPart);
+  Actor& a = Place(gActorPoolA, 0, 0);
+  InitPart(a.parts1, 0, 0, 0, 0, 0, 0);
+  a.parts1[0].linkedPart = kParts1Count + 5;
+  a.parts2[5].state = 1;
+  a.partCount1 = 1;
+  RunFrame();
+  std::vector<std::string> order;
+  for (const Call& c : gCalls) order.push_back(c.who + "[" + std::to_string(c.slot) + "]");
+  EXPECT_EQ(order, (std::vector<std::string>{"A[0]", "parts1[0]"}));
+}
+
 TEST_F(ActorWalk, FreesForCountsTypeEdgeAndDistanceBeforeOrAfterTheHandler) {
   ScopedHandler<ActorHandler> handler(gPoolBHandlers[1], RecordB);
   Place(gActorPoolB, 0, 1).partCount1 = 26;  // freed before its handler

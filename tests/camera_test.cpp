@@ -10,6 +10,7 @@
 #include "engine/fmf_map.h"
 #include "engine/map_spawn.h"
 #include "engine_test_support.h"
+#include "test_support.h"
 #include "stage_map_fixture.h"
 
 namespace {
@@ -432,6 +433,50 @@ TEST_F(CameraTest, VerticalLoopJumpsTheViewAndShiftsObjectsBy840) {
     }
   }
   HoldPad(0);
+}
+
+// The ship is kept 20 px inside the camera window on every side, except
+// vertically inside a vertical loop, where the loop brings it back.
+TEST(CameraViewTest, ShipStaysInsideTheWindowButLeavesItVerticallyInALoop) {
+  constexpr int kDown = 1, kLeft = 2, kRight = 4, kUp = 8;
+  struct Case {
+    const char* what;
+    bool loop;
+    int pad;
+    double x, y;                  // before the frame
+    double expectedX, expectedY;  // after it
+  } cases[] = {
+      {"top edge", false, kUp, 320, 21, 320, 20},
+      {"bottom edge", false, kDown, 320, 379, 320, 380},
+      {"left edge", false, kLeft, 21, 200, 20, 200},
+      {"right edge", false, kRight, 619, 200, 620, 200},
+      {"top edge in a loop", true, kUp, 320, 21, 320, 18.5},
+      {"bottom edge in a loop", true, kDown, 320, 379, 320, 381.5},
+      {"left edge in a loop", true, kLeft, 21, 200, 20, 200},
+      {"right edge in a loop", true, kRight, 619, 200, 620, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine_test::ResetEngine();
+    gMapWidth = 40;
+    gMapHeight = 40;
+    gCameraTopTarget = gCameraTop;
+    gCameraBottomTarget = gCameraBottom;
+    gPlayerControllable = 1;
+    gSpeedLevel = 0;
+    // A loop far larger than the window: no jump comes near.
+    gWrapYTop = c.loop ? -4000 : 0;
+    gWrapYBottom = c.loop ? 4000 : 0;
+    gPlayerVelY = 0;
+    gPlayerX = c.x;
+    gPlayerY = c.y;
+    UseTestPadButtons();
+    for (int bit = 0; bit < 4; ++bit) gButtonCounters[bit] = (c.pad >> bit) & 1;
+    UpdateCameraAndPlayer();
+    EXPECT_EQ(gPlayerX, c.expectedX);
+    EXPECT_EQ(gPlayerY, c.expectedY);
+    EXPECT_EQ(gDeathTimer, 0);
+  }
 }
 
 TEST(CameraViewTest, VisibilityTestsAndConversions) {

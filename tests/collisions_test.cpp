@@ -439,6 +439,44 @@ TEST(BulletVsShip, AHitKillsOrSpendsTheShield) {
   EXPECT_EQ(gPlayerShots[kShieldBurstSlot].type, ShotTypeShieldBurst);
 }
 
+// With a bullet on the ship every frame, in the stage frame's order (the
+// weapon pass counts the shield down, then the bullets are tested): a full
+// shield stays up until hit; broken, it lets bullets pass for the rest of
+// that frame and the six frames after it, and the next one kills.
+TEST(BulletVsShip, ABrokenShieldProtectsSevenFramesAndAFullOneStaysUp) {
+  struct Case {
+    const char* what;
+    short shield;
+    int quietFrames;   // frames before a bullet is let in at all
+    int deathFrame;    // frame of the death, counted from 1
+    int breakFrame;    // frame the shield breaks in (0: never)
+  } cases[] = {
+      {"full shield, hit at once", ShieldStateUp, 0, 8, 1},
+      {"full shield kept 100 frames first", ShieldStateUp, 100, 108, 101},
+      {"no shield", ShieldStateNone, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetCombat();
+    gShieldState = c.shield;
+    int breakFrame = 0;
+    int deathFrame = 0;
+    for (int frame = 1; frame <= 200 && deathFrame == 0; ++frame) {
+      UpdateWeaponController();
+      if (frame > c.quietFrames) SpawnEnemyBullet(BulletTypeSmallRound, 0, 0, gPlayerX, gPlayerY, 1);
+      const short before = gShieldState;
+      UpdateEnemyBullets();
+      if (before == ShieldStateUp && gShieldState == ShieldStateBroken) breakFrame = frame;
+      if (gDeathTimer != 0) deathFrame = frame;
+      if (frame == c.quietFrames) {
+        EXPECT_EQ(gShieldState, c.shield) << "a full shield does not wear off";
+      }
+    }
+    EXPECT_EQ(breakFrame, c.breakFrame);
+    EXPECT_EQ(deathFrame, c.deathFrame);
+  }
+}
+
 TEST(BulletVsShip, AgeZeroAndNonCollidingBulletsNeverHit) {
   ResetCombat();
   const short slot = SpawnEnemyBullet(BulletTypeSmallRound, 0, 0, gPlayerX, gPlayerY, 1);
@@ -474,10 +512,12 @@ TEST(BulletVsShip, TerrainContactKillsThroughTheShield) {
   EXPECT_EQ(gPlayerShots[kShieldBurstSlot].state, 0);
 }
 
+// Only the special slots 128 to 138 (charge weapon and shield burst)
+// cancel bullets; the main weapon's 0-63 and the sub weapons' 64-127 do not.
 TEST(BulletVsShots, SpecialShotsCancelBulletsOthersDoNot) {
   ResetCombat();
   gPlayerX = 100;
-  for (const short shot : {short{20}, short{128}}) {
+  for (const short shot : {short{0}, short{20}, short{63}, short{64}, short{127}, short{128}, short{133}, short{138}}) {
     ResetCombat();
     MakeShot(shot, 400, 300, 5, 10);
     const short slot = SpawnEnemyBullet(BulletTypeSmallRound, 512, 0, 400, 300, 1);

@@ -5,6 +5,7 @@
 
 #ifdef KORVANEX_DATA_ROOT
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -218,6 +219,38 @@ TEST(ContentGenerator, DrawingIsDeterministic) {
       ASSERT_EQ(a.px[i].r, b.px[i].r);
       ASSERT_EQ(a.px[i].a, b.px[i].a);
     }
+  }
+}
+
+// The weapon-select scene writes each row's label over the picture (at
+// size 14, 20-pixel glyphs): the picture keeps those places plain, dark
+// band with no text and no rule of its own, or every label shows twice.
+TEST(ContentGenerator, WeaponSelectPictureLeavesItsLabelsToTheGame) {
+  DecodedImage picture;
+  std::string error;
+  ASSERT_TRUE(ReadImageFile(std::string(KORVANEX_DATA_ROOT) + "/data/weapon/weaponselect.bmp", picture, error)) << error;
+  ASSERT_EQ(picture.w, 640);
+  ASSERT_EQ(picture.h, 480);
+  struct Label {
+    int x, y;
+    const char* text;
+  } labels[] = {
+      {48, 51, "main weapon"},
+      {48, 163, "primary sub weapon"},
+      {48, 259, "secondary sub weapon"},
+      {48, 371, "charge weapon"},
+  };
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.text);
+    const int right = label.x + 14 * static_cast<int>(std::string(label.text).size()) + 6;
+    int brightest = 0;
+    for (int y = label.y; y < label.y + 20; y++) {
+      for (int x = label.x; x < right; x++) {
+        const uint32_t p = picture.rgba[static_cast<size_t>(y) * 640 + x];
+        for (int shift : {0, 8, 16}) brightest = std::max(brightest, static_cast<int>((p >> shift) & 0xFF));
+      }
+    }
+    EXPECT_LT(brightest, 128);
   }
 }
 

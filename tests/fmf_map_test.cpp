@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
+#include "test_support.h"
 #include "tests/fuzz/fmf_fuzz_input.h"
 
 namespace {
@@ -100,43 +102,55 @@ class FmfMapTest : public ::testing::Test {
 };
 
 TEST_F(FmfMapTest, ReaderRefusesEveryFileThatDoesNotHoldItsLayers) {
-  const fs::path folder = fs::temp_directory_path() / "korvanex_fmf_reader";
-  fs::create_directories(folder);
+  const fs::path folder = MakeTempDir();
   std::vector<uint8_t> oversized = Header("FMF_", 100, 0x10000, 0x10000, 5, 16);
   oversized.resize(120);
   std::vector<uint8_t> shortLayers = Header("FMF_", 2000, 20, 12, 5, 16);
   shortLayers.resize(2020);
   std::vector<uint8_t> truncated = Header("FMF_", 2400, 20, 12, 5, 16);
   truncated.resize(120);
+  enum class Put { Bytes, Nothing, Folder, Pipe };
   struct Case {
     const char* what;
-    std::vector<uint8_t> bytes;  // empty: no file at all
+    Put put;
+    std::vector<uint8_t> bytes;
     const char* message;
   } cases[] = {
-      {"missing", {}, "cannot be opened"},
-      {"short header", {'F', 'M', 'F', '_', 1, 2, 3}, "is 7 bytes long, shorter than its 20-byte header"},
-      {"wrong magic", Header("FMG_", 0, 0, 0, 0, 16), "does not begin with \"FMF_\""},
-      {"truncated", truncated, "is truncated: header asks for 2400 bytes of layer data, only 100 follow"},
-      {"gigabytes", Header("FMF_", 0xF0000000u, 1, 1, 1, 16), "more than any map holds"},
-      {"size products past 32 bits", oversized, "5 layers of 65536x65536 16-bit cells do not fit in its 100 bytes"},
-      {"layers longer than the data", shortLayers, "5 layers of 20x12 16-bit cells do not fit in its 2000 bytes"},
+      {"missing", Put::Nothing, {}, "cannot be opened"},
+      // A folder once read as a file of 2^63 - 1 bytes; a pipe with no
+      // writer held the game in open().
+      {"a folder", Put::Folder, {}, "cannot be opened (is a folder, not a file)"},
+      {"a named pipe", Put::Pipe, {}, "cannot be opened (is not a regular file)"},
+      {"short header", Put::Bytes, {'F', 'M', 'F', '_', 1, 2, 3}, "is 7 bytes long, shorter than its 20-byte header"},
+      {"wrong magic", Put::Bytes, Header("FMG_", 0, 0, 0, 0, 16), "does not begin with \"FMF_\""},
+      {"truncated", Put::Bytes, truncated, "is truncated: header asks for 2400 bytes of layer data, only 100 follow"},
+      {"gigabytes", Put::Bytes, Header("FMF_", 0xF0000000u, 1, 1, 1, 16), "more than any map holds"},
+      {"size products past 32 bits", Put::Bytes, oversized,
+       "5 layers of 65536x65536 16-bit cells do not fit in its 100 bytes"},
+      {"layers longer than the data", Put::Bytes, shortLayers,
+       "5 layers of 20x12 16-bit cells do not fit in its 2000 bytes"},
   };
   for (const Case& c : cases) {
     const fs::path path = folder / "map.fmf";
-    fs::remove(path);
-    if (!c.bytes.empty()) {
+    fs::remove_all(path);
+    if (c.put == Put::Bytes) {
       std::ofstream out(path, std::ios::binary);
       out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    } else if (c.put == Put::Folder) {
+      fs::create_directory(path);
+    } else if (c.put == Put::Pipe) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
     EXPECT_EQ(LoadFmfMap(&map_, path.string().c_str()), 0) << c.what;
     EXPECT_NE(std::string(map_.error).find(c.message), std::string::npos) << c.what << ": " << map_.error;
     EXPECT_EQ(map_.layerData, nullptr) << c.what;
     EXPECT_EQ(GetFmfCell(&map_, 0, 0, 0), -1) << c.what;
-    if (!c.bytes.empty()) {
+    if (c.put == Put::Bytes) {
       EXPECT_EQ(LoadFmfMapFromMemory(&map_, c.bytes.data(), c.bytes.size()), 0) << c.what;
       EXPECT_NE(std::string(map_.error).find(c.message), std::string::npos) << c.what;
     }
   }
+  fs::remove_all(folder / "map.fmf");
   // A sound file loads, and a later failed load leaves nothing behind.
   const std::vector<uint8_t> good = MainMap().Bytes();
   {
@@ -149,7 +163,6 @@ TEST_F(FmfMapTest, ReaderRefusesEveryFileThatDoesNotHoldItsLayers) {
   EXPECT_EQ(GetFmfCell(&map_, 2, 2, 5), 0x0100);
   EXPECT_EQ(LoadFmfMap(&map_, (folder / "map.fmf").string().c_str()), 0);
   EXPECT_EQ(GetFmfCell(&map_, 2, 2, 5), -1);
-  fs::remove_all(folder);
 }
 
 TEST_F(FmfMapTest, CellsOutsideTheMapOrItsLayersReadMinusOne) {
@@ -339,7 +352,7 @@ TEST_F(FmfMapTest, FuzzInputsStayHarmless) {
   // The seeds and every input the fuzzer ever failed on; under the sanitizer
   // build any read or write outside a buffer fails here.
   int inputs = 0;
-  for (const char* folder : {"tests/fuzz/corpus", "tests/fuzz/regressions"}) {
+  for (const char* folder : {"tests/fuzz/corpus/fmf", "tests/fuzz/regressions/fmf"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(KORVANEX_SOURCE_DIR) / folder)) {
       if (entry.path().extension() == ".md") continue;
       std::ifstream in(entry.path(), std::ios::binary);

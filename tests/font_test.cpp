@@ -44,6 +44,11 @@ TEST_F(Font, TextFoldsCaseAndLeavesGapsForUndrawableBytes) {
   DrawFontText(0, 5, "\x10" "1\xe9" "2", 14);
   EXPECT_EQ(Drawn(), (std::vector<Glyph>{{'1', 14, 5}, {'2', 42, 5}}));
 
+  // The font ends at 95: "{", "|", "}", "~" and DEL (from a replay's file
+  // name or the ending text) once read past the glyph table.
+  DrawFontText(0, 5, "{|}~\x7f" "9", 14);
+  EXPECT_EQ(Drawn(), (std::vector<Glyph>{{'9', 70, 5}}));
+
   DrawFontText(3, 4, " \x11!", 14);  // 17 is the first drawable code; the space is 32
   EXPECT_EQ(Drawn(), (std::vector<Glyph>{{' ', 3, 4}, {17, 17, 4}, {'!', 31, 4}}));
 

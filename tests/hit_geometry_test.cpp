@@ -328,6 +328,39 @@ TEST_F(Limbs, StompingLegPoseByVariant) {
   }
 }
 
+// A link past the 25 entries of parts1 names no part; it once read the
+// front array's part behind the end (here spinning at 300) as the thigh.
+TEST_F(Limbs, ALinkPastItsOwnArrayIsNotFollowed) {
+  for (int16_t variant : {1, 2}) {
+    for (bool stomping : {false, true}) {
+      SCOPED_TRACE(std::to_string(variant) + (stomping ? " stomping" : " jointed"));
+      SetUp();
+      InitPart(parts(), 1, 0, 0, 0, 0, 0);
+      parts()[1].state = 2;
+      parts()[1].variant = static_cast<int16_t>(stomping ? variant + 1 : variant);
+      parts()[1].linkedPart = kParts1Count + 3;
+      owner_->parts2[3].baseAngle = 300;
+      owner_->parts2[3].angle = 300;
+      if (stomping) {
+        UpdateStompingLegPart(gActorPoolA, 0, parts(), 1, 4, 0, 100, 40, 20, 64, 0, 12, 0);
+      } else {
+        UpdateJointedLegPart(gActorPoolA, 0, parts(), 1, 4, 0, 100, 32, 0, 10);
+      }
+      EXPECT_NE(parts()[1].baseAngle, 300);
+    }
+  }
+  // The front array's own links reach all of its 46 entries.
+  SetUp();
+  ActorPart* front = owner_->parts2;
+  InitPart(front, 1, 0, 0, 0, 0, 0);
+  front[1].state = 2;
+  front[1].variant = 2;
+  front[1].linkedPart = kParts2Count - 1;
+  front[kParts2Count - 1].baseAngle = 300;
+  UpdateJointedLegPart(gActorPoolA, 0, front, 1, 4, 0, 100, 32, 0, 10);
+  EXPECT_EQ(front[1].baseAngle, 300);
+}
+
 TEST(LimbKinematics, SwingOnArcStartsSlowAndAccelerates) {
   ResetEngine();
   ActorPart parts[1] = {};

@@ -93,6 +93,42 @@ TEST_F(KitSound, PlayedOnceEndsAtItsLength) {
   }
 }
 
+// A chunk header may claim more than the file holds (a file cut short, or
+// damage): what the file holds plays, and nothing is allocated for the rest
+// (a claim of 1.8 GB once made the loader allocate it all).
+TEST_F(KitSound, AWavChunkLongerThanItsFilePlaysWhatTheFileHolds) {
+  const int frames = 1000;
+  WriteWav16(dir_.File("whole.wav"), 44100, 2, Constant(frames, 2, 5000));
+  const std::vector<unsigned char> whole = ReadBytes(dir_.File("whole.wav"));
+  const size_t dataLength = 36 + 4;  // offset of the data chunk's length
+  auto withLength = [&](size_t at, uint32_t value) {
+    std::vector<unsigned char> bytes = whole;
+    for (size_t i = 0; i < 4 && at + i < bytes.size(); i++) bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    int frames;
+  } cases[] = {
+      {"cut after 600 frames", std::vector<unsigned char>(whole.begin(), whole.begin() + 44 + 600 * 4), 600},
+      {"data claims 1.8 GB", withLength(dataLength, 0x70000000u), frames},
+      {"RIFF claims 4 GB", withLength(4, 0xFFFFFFF0u), frames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(dir_.File("odd.wav"), c.bytes);
+    const int h = Load(dir_.File("odd.wav"));
+    ASSERT_GT(h, 0);
+    PlaySoundHandle(h, 1, 1);
+    EXPECT_GT(Rms(Pull(c.frames - 10), 0, c.frames - 10), 4000);
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    Pull(20);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    ReleaseHandle(h);
+  }
+}
+
 TEST_F(KitSound, LoopsWrapWithoutAGap) {
   // 44 whole periods, so the looped signal is one unbroken sine.
   const int frames = 4400;
@@ -180,8 +216,10 @@ TEST_F(KitSound, MissingOrCorruptFilesGiveMinusOneAndSayWhich) {
   for (const char* name : {"missing.wav", "head.ogg", "junk.ogg", "junk.wav", "text.wav", "empty.ogg"}) {
     SCOPED_TRACE(name);
     const std::string path = dir_.File(name);
+    // Loaded again and again (the title's music is the boss theme of every
+    // stage), a file that cannot be read is still reported only once.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Load(path), -1);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(Load(path), -1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(path), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

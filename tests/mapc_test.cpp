@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "tools/mapc/map_compile.h"
 #include "tools/mapc/map_decompile.h"
 #include "tests/test_support.h"
@@ -52,8 +53,8 @@ std::string Joined(const std::vector<std::string>& errors) {
 }
 
 TEST(MapCompiler, TestMapsRoundTripExactly) {
-  const fs::path data = fs::temp_directory_path() / "korvanex_mapc_round_trip";
-  fs::remove_all(data);
+  // A folder of this run's own: another test program may run at once.
+  const fs::path data = fs::path(MakeTempDir()) / "data";
   ASSERT_FALSE(TestMaps().empty());
   for (const fs::path& path : TestMaps()) {
     SCOPED_TRACE(path.filename().string());
@@ -77,7 +78,6 @@ TEST(MapCompiler, TestMapsRoundTripExactly) {
       for (int v = 0; v < kVariantCount; ++v) EXPECT_EQ(MainMapBytes(again, v), MainMapBytes(maps, v));
     }
   }
-  fs::remove_all(data);
 }
 
 // A small source that compiles; a case changes one part of it.

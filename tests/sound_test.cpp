@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/mixer.h"
 #include "shell/sound.h"
 
 namespace {
@@ -28,30 +30,40 @@ void PutLittle(std::vector<unsigned char>& out, unsigned value, int bytes) {
   for (int i = 0; i < bytes; i++) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// A short 16-bit mono tone.
-void WriteWav(const std::string& path) {
-  const int sampleRate = 22050;
-  const int samples = 2205;
+// 16-bit mono samples as a WAV file.
+void WriteMonoWav(const std::string& path, int sampleRate, const std::vector<int16_t>& samples) {
+  const unsigned bytes = static_cast<unsigned>(samples.size() * 2);
   std::vector<unsigned char> out;
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; i++) out.push_back(static_cast<unsigned char>(t[i]));
+  };
   tag("RIFF");
-  PutLittle(out, 36 + samples * 2, 4);
+  PutLittle(out, 36 + bytes, 4);
   tag("WAVE");
   tag("fmt ");
   PutLittle(out, 16, 4);
   PutLittle(out, 1, 2);
   PutLittle(out, 1, 2);
-  PutLittle(out, sampleRate, 4);
-  PutLittle(out, sampleRate * 2, 4);
+  PutLittle(out, static_cast<unsigned>(sampleRate), 4);
+  PutLittle(out, static_cast<unsigned>(sampleRate) * 2, 4);
   PutLittle(out, 2, 2);
   PutLittle(out, 16, 2);
   tag("data");
-  PutLittle(out, samples * 2, 4);
-  for (int i = 0; i < samples; i++) {
-    const int value = static_cast<int>(8000 * std::sin(i * 0.1));
-    PutLittle(out, static_cast<unsigned>(value) & 0xFFFF, 2);
-  }
+  PutLittle(out, bytes, 4);
+  for (int16_t sample : samples) PutLittle(out, static_cast<unsigned>(sample) & 0xFFFF, 2);
   WriteBytes(path, out);
+}
+
+// A short 16-bit mono tone.
+void WriteWav(const std::string& path) {
+  std::vector<int16_t> samples(2205);
+  for (size_t i = 0; i < samples.size(); i++) samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.1));
+  WriteMonoWav(path, 22050, samples);
+}
+
+// A steady level at the mixer's rate, so the mixed output is the level.
+void WriteLevelWav(const std::string& path, int level) {
+  WriteMonoWav(path, 44100, std::vector<int16_t>(4000, static_cast<int16_t>(level)));
 }
 
 // A short Ogg Vorbis tone.
@@ -404,6 +416,61 @@ TEST_F(SoundTest, SilentPhaseKeepsTheTrackAndThreeMeansBoss) {
   HeadlessClearSoundLog();
   SwitchMusicTrack(MusicTrackMain);
   EXPECT_EQ(PlaysOf(gMusicTrackHandles[0]), 1);
+}
+
+// Which file each track of each set plays, and how: every music file is
+// made a steady level of its own, so the mixer's output names the file a
+// track plays (the loader goes by content, not by name).
+TEST_F(SoundTest, EverySetPlaysItsOwnFilesLoopedOrOnce) {
+  const std::string files[] = {"boss",   "stage1", "stage2",  "stage3", "stage4", "stage5",  "stage6",
+                               "warning", "lastboss", "goodend", "badend", "gameover", "select"};
+  for (size_t i = 0; i < std::size(files); ++i) {
+    WriteLevelWav("data/music/" + files[i] + ".ogg", 1000 + 1000 * static_cast<int>(i));
+  }
+  auto level = [&](const std::string& name) {
+    for (size_t i = 0; i < std::size(files); ++i) {
+      if (files[i] == name) return 1000 + 1000 * static_cast<int>(i);
+    }
+    return 0;
+  };
+  struct Track {
+    const char* file;  // nullptr: no track
+    int playType;
+  };
+  struct Set {
+    short set;
+    Track tracks[3];
+  } sets[] = {
+      {MusicSetTitle, {{"boss", 3}, {nullptr, -1}, {nullptr, -1}}},
+      {MusicSetStage1, {{"stage1", 3}, {"warning", 1}, {"boss", 3}}},
+      {MusicSetStage2, {{"stage2", 3}, {"warning", 1}, {"boss", 3}}},
+      {MusicSetStage3, {{"stage3", 3}, {"warning", 1}, {"boss", 3}}},
+      {MusicSetStage4, {{"stage4", 3}, {"warning", 1}, {"boss", 3}}},
+      {MusicSetStage5, {{"stage5", 3}, {"warning", 1}, {"boss", 3}}},
+      {MusicSetStage6, {{"stage6", 3}, {"warning", 1}, {"lastboss", 3}}},
+      {MusicSetGoodEnding, {{"goodend", 1}, {nullptr, -1}, {nullptr, -1}}},
+      {MusicSetBadEnding, {{"badend", 1}, {nullptr, -1}, {nullptr, -1}}},
+      {MusicSetGameOver, {{"gameover", 1}, {nullptr, -1}, {nullptr, -1}}},
+      {MusicSetWeaponSelect, {{"select", 3}, {nullptr, -1}, {nullptr, -1}}},
+  };
+  std::vector<int16_t> mixed(2 * 64);
+  for (const Set& s : sets) {
+    LoadMusicSet(s.set);
+    for (int t = 0; t < 3; ++t) {
+      const Track& track = s.tracks[t];
+      SCOPED_TRACE("set " + std::to_string(s.set) + " track " + std::to_string(t));
+      EXPECT_EQ(gMusicTrackPlayTypes[t], track.playType);
+      if (track.file == nullptr) {
+        EXPECT_LE(gMusicTrackHandles[t], 0);
+        continue;
+      }
+      ASSERT_GT(gMusicTrackHandles[t], 0);
+      PlaySoundHandle(gMusicTrackHandles[t], 1, 1);
+      MixerPull(mixed.data(), 64);
+      StopSoundHandle(gMusicTrackHandles[t]);
+      EXPECT_EQ(mixed[100], level(track.file)) << "expected " << track.file;
+    }
+  }
 }
 
 TEST_F(SoundTest, MissingMusicFileLeavesAFailedHandleThatPlaysNothing) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/stage_script.h"
+#include "platform/headless/headless.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/resources.h"
@@ -290,21 +292,51 @@ TEST_F(TitleMenu, ReplayListSlidesInScrollsAndPlaysTheChosenFile) {
   EXPECT_EQ(gReplayFileList.head, nullptr);  // a game empties the list
 }
 
+// The list shows any name, also one with bytes the font lacks (they once
+// read past the glyph table); choosing a file that cannot be played (too
+// short, or a named pipe, which once held the game in open()) only says so.
 TEST_F(TitleMenu, BrokenReplayFromTheListIsRefused) {
-  fs::create_directories("replay/normal");
-  WriteReplay("replay/normal/short.rpy", 4000);
-  gMenuCursor[MenuPageTop] = GameModeReplay;
-  gMenuPage = MenuPageDifficulty;
-  gMenuCursor[MenuPageDifficulty] = DifficultyNormal;
-  Frame(ActionShot);
-  ASSERT_EQ(gReplayFileCount, 1);
-  for (int i = 0; i < 40; i++) Frame();
-  testing::internal::CaptureStderr();
-  Frame(ActionShot);
-  const std::string message = testing::internal::GetCapturedStderr();
-  EXPECT_NE(message.find("replay/normal/short.rpy"), std::string::npos) << message;
-  EXPECT_EQ(gSceneState, SceneTitleMenu);
-  EXPECT_EQ(gMenuPage, MenuPageTop);
+  struct Case {
+    const char* name;
+    bool pipe;
+    const char* shown;    // a run of the name as the list draws it
+    const char* message;  // what stderr says when it is chosen
+  } cases[] = {
+      {"short.rpy", false, "SHORT.RPY", "4000 of 512000 bytes"},
+      {"normal_{1}.rpy", false, ".RPY", "4000 of 512000 bytes"},
+      {"normal_000000001.rpy", true, "NORMAL[000000001.RPY", "is not a regular file"},  // "_" looks like "["
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("replay");
+    fs::create_directories("replay/normal");
+    const std::string path = std::string("replay/normal/") + c.name;
+    if (c.pipe) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      WriteReplay(path, 4000);
+    }
+    gSceneState = SceneTitleMenu;
+    gMenuCursor[MenuPageTop] = GameModeReplay;
+    gMenuPage = MenuPageDifficulty;
+    gMenuCursor[MenuPageDifficulty] = DifficultyNormal;
+    Frame(ActionShot);
+    ASSERT_EQ(gReplayFileCount, 1);
+    UseLoggedFontGlyphs();
+    HeadlessEnableDrawLog(true);
+    for (int i = 0; i < 40; i++) Frame();
+    const std::vector<ScreenText> texts = ScreenTexts();
+    HeadlessEnableDrawLog(false);
+    HeadlessClearDrawLog();
+    EXPECT_NE(FindScreenText(texts, c.shown), nullptr);
+    testing::internal::CaptureStderr();
+    Frame(ActionShot);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(gSceneState, SceneTitleMenu);
+    EXPECT_EQ(gMenuPage, MenuPageTop);
+  }
 }
 
 TEST_F(TitleMenu, DemonstrationStartsAfter1200FramesOnTheFirstPage) {

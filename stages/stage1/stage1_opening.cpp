@@ -266,7 +266,7 @@ void Stage1LaunchedShipPart(Actor* pool, short slot, ActorPart* parts, short ind
   }
 }
 
-void Stage1JetFlamePart(Actor*, short, ActorPart* parts, short index) {
+void Stage1JetFlamePart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
@@ -280,7 +280,7 @@ void Stage1JetFlamePart(Actor*, short, ActorPart* parts, short index) {
   if (p.state >= ActorStateDestroyed) p.state = ActorStateFree;
   // It goes with the ship it hangs from.
   const int linked = p.linkedPart;
-  if (linked >= 0 && linked < kParts2Count &&
+  if (linked >= 0 && linked < PartArraySize(pool[slot], parts) &&
       (parts[linked].state == ActorStateFree || parts[linked].state >= ActorStateDestroyed)) {
     p.state = ActorStateFree;
   }

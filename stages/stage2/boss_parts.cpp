@@ -172,7 +172,7 @@ void Stage2BossArmPart(Actor* pool, short slot, ActorPart* parts, short index) {
   p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) SetUpArm(parts, index);
   if (p.state == ActorStateActive) {
-    const bool linked = p.linkedPart >= 0 && p.linkedPart < kParts2Count;
+    const bool linked = p.linkedPart >= 0 && p.linkedPart < PartArraySize(boss, parts);
     const short alive = linked ? SyncPartToPart(parts, p.linkedPart, parts, index)
                                : FollowOrEase(pool, slot, parts, index, 4);
     if (alive == 0) return;

@@ -401,17 +401,19 @@ void ScreenBackground(Image& im, const ImageEntry& e) {
   for (int x = 0; x < im.w; x += 32)
     for (int y = 0; y < im.h; y++) im.at(x, y) = Add(im.at(x, y), Colour(0x102040, 0.6f));
   if (kind == "weaponselect") {
+    // One band per row of icons. The game writes each row's label at the
+    // band's top (20 px above the icons), so the band holds no text of its
+    // own and its rules stay clear of the label; the second and third rows
+    // share a rule.
     const int rows[4] = {71, 183, 279, 391};
-    const char* names[4] = {"MAIN WEAPON", "SUB WEAPON 1", "SUB WEAPON 2", "CHARGE WEAPON"};
     const int colours[4] = {0x8b0314, 0x09fc6e, 0x09fc6e, 0xe9ff19};
     for (int r = 0; r < 4; r++) {
       const Rgba c = Colour(colours[r]);
-      const int y0 = rows[r] - 14, y1 = std::min(im.h, rows[r] + 80);
+      const int y0 = rows[r] - 22, y1 = std::min(im.h, rows[r] + 76);
       for (int y = y0; y < y1; y++)
         for (int x = 40; x < 620; x++) im.at(x, y) = Mix(im.at(x, y), Colour(0x0a1a2c), 0.7f);
       FillRect(im, 40, y0, 620, y0 + 2, Scale(c, 0.9f));
       FillRect(im, 40, y1 - 2, 620, y1, Scale(c, 0.5f));
-      DrawText(im, 46, y0 + 3, names[r], 1, Lighten(c, 0.7f), Lighten(c, 0.4f), Colour(0x000000));
       for (int i = 0; i < 6; i++) {
         const int x = 96 * i + 64;
         if (x + 64 > 620) break;
