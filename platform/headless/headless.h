@@ -13,9 +13,11 @@ void HeadlessSetKey(int code, bool down);
 void HeadlessSetPad(int state);
 void HeadlessReleaseAllInput();
 
-// ---- clock: every GetMillisecondClock call advances it by 1 ms ----
+// ---- clock: every GetMillisecondClock call advances it by 1 ms, and
+// SleepMilliseconds by the time slept ----
 void HeadlessSetClock(int ms);
 int HeadlessClock();
+int HeadlessSleptMs();                     // all SleepMilliseconds since the reset
 
 // ---- window ----
 void HeadlessCloseWindow();                // the next PumpWindowMessages returns -1
