@@ -184,6 +184,7 @@ void RunTimedStageFrame(StageResult& r, bool check) {
 StageResult FlyStage(int stage, bool check) {
   StageResult r;
   HeadlessReset();
+  HeadlessSeedRandom(static_cast<uint64_t>(stage));  // the same shakes in every run
   gSceneState = SceneBoot;
   gPaused = 0;
   gDemoActive = 0;

@@ -17,7 +17,23 @@ struct Picture {
   SDL_Texture* keyed;   // colour-keyed pixels have alpha 0
   SDL_Texture* opaque;  // the same pixels, all opaque; made on the first opaque draw
   int references;
+  KitPixels keyedPixels;
+  KitPixels opaquePixels;
 };
+
+// The software renderer keeps a texture's pixels in one place for its
+// whole life: found once, they can be read without locking.
+KitPixels PixelsOf(SDL_Texture* texture) {
+  KitPixels p = {nullptr, 0, 0, 0};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (texture == nullptr || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return p;
+  SDL_UnlockTexture(texture);
+  SDL_QueryTexture(texture, nullptr, nullptr, &p.width, &p.height);
+  p.pixels = static_cast<const uint32_t*>(pixels);
+  p.pitch = pitch / 4;
+  return p;
+}
 
 struct Image {
   bool used;
@@ -192,11 +208,11 @@ int AddPicture(SDL_Surface* surface) {
   if (texture == nullptr) return -1;
   for (size_t i = 0; i < gPictures.size(); i++) {
     if (gPictures[i].keyed == nullptr) {
-      gPictures[i] = {texture, nullptr, 0};
+      gPictures[i] = {texture, nullptr, 0, PixelsOf(texture), {nullptr, 0, 0, 0}};
       return static_cast<int>(i);
     }
   }
-  gPictures.push_back({texture, nullptr, 0});
+  gPictures.push_back({texture, nullptr, 0, PixelsOf(texture), {nullptr, 0, 0, 0}});
   return static_cast<int>(gPictures.size() - 1);
 }
 
@@ -205,7 +221,7 @@ void DropPicture(int index) {
   if (--picture.references > 0) return;
   if (picture.keyed != nullptr) SDL_DestroyTexture(picture.keyed);
   if (picture.opaque != nullptr) SDL_DestroyTexture(picture.opaque);
-  picture = {nullptr, nullptr, 0};
+  picture = {nullptr, nullptr, 0, {nullptr, 0, 0, 0}, {nullptr, 0, 0, 0}};
 }
 
 // A new handle showing rect of a picture, or -1 when the table is full.
@@ -250,6 +266,7 @@ SDL_Texture* OpaqueTexture(Picture& picture) {
   }
   SDL_UnlockTexture(picture.keyed);
   picture.opaque = MakeTexture(copy.data(), width * 4, width, height);
+  picture.opaquePixels = PixelsOf(picture.opaque);
   return picture.opaque;
 }
 
@@ -262,6 +279,13 @@ bool KitLookUpImage(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* re
   *texture = opaque ? OpaqueTexture(picture) : picture.keyed;
   *rect = image->rect;
   return *texture != nullptr;
+}
+
+bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels) {
+  if (!KitLookUpImage(handle, opaque, texture, rect)) return false;
+  const Picture& picture = gPictures[static_cast<size_t>(FindImage(handle)->picture)];
+  *pixels = opaque ? picture.opaquePixels : picture.keyedPixels;
+  return pixels->pixels != nullptr;
 }
 
 void KitReleaseAllImages() {

@@ -19,6 +19,9 @@ void HeadlessSetClock(int ms);
 int HeadlessClock();
 int HeadlessSleptMs();                     // all SleepMilliseconds since the reset
 
+// ---- the kit's random source (the screen shake), clock-seeded unless seeded here ----
+void HeadlessSeedRandom(uint64_t seed);
+
 // ---- window ----
 void HeadlessCloseWindow();                // the next PumpWindowMessages returns -1
 void HeadlessFailInitialize(bool fail);    // InitializeKit returns -1

@@ -141,6 +141,8 @@ void HeadlessSetClock(int ms) { gClock = static_cast<uint32_t>(ms); }
 int HeadlessClock() { return static_cast<int>(gClock); }
 int HeadlessSleptMs() { return gSleptMs; }
 
+void HeadlessSeedRandom(uint64_t seed) { KitSeedRandom(seed); }
+
 void HeadlessCloseWindow() { gWindowClosed = true; }
 void HeadlessFailInitialize(bool fail) { gFailInitialize = fail; }
 void HeadlessFailClear(bool fail) { gFailClear = fail; }
