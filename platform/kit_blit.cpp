@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <vector>
+#include <type_traits>
 
 #include "platform/kit_internal.h"
 
@@ -73,50 +73,66 @@ void ForEachPixel(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch
   }
 }
 
-// Rows of the plain alpha blend, four pixels at a time where they are all
-// clear or all opaque (most of a sprite, all of a background chip).
+// Rows of the plain alpha blend: runs of opaque pixels are copied whole,
+// runs of clear ones skipped (most of a sprite, all of a background chip).
 void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h) {
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
     uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
     int x = 0;
-    for (; x + 4 <= w; x += 4) {
-      const uint32_t all = s[x] & s[x + 1] & s[x + 2] & s[x + 3];
-      const uint32_t any = s[x] | s[x + 1] | s[x + 2] | s[x + 3];
-      if ((any >> 24) == 0) continue;
-      if ((all >> 24) == 0xFF) {
-        std::memcpy(d + x, s + x, 4 * sizeof(uint32_t));
-        continue;
+    while (x < w) {
+      const uint32_t a = s[x] >> 24;
+      int end = x + 1;
+      if (a == 0xFF) {
+        while (end < w && (s[end] >> 24) == 0xFF) ++end;
+        std::memcpy(d + x, s + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
+      } else if (a == 0) {
+        while (end < w && (s[end] >> 24) == 0) ++end;
+      } else {
+        BlendShifted(s[x], d[x]);
       }
-      for (int k = 0; k < 4; ++k) BlendShifted(s[x + k], d[x + k]);
+      x = end;
     }
-    for (; x < w; ++x) BlendShifted(s[x], d[x]);
   }
 }
 
-template <bool kAdd>
-void BlendRowsDivided(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h,
-                      const KitBlitMode& m) {
+// Calls body with the per-pixel blend of the mode. A clear source pixel
+// leaves the target as it is in every blending mode, so it is skipped.
+template <typename Body>
+void WithBlend(const KitBlitMode& m, Body body) {
   const bool colour = (m.r & m.g & m.b) != 0xFF;
   const bool alpha = m.alpha != 0xFF;
-  // A clear source pixel leaves the target as it is in every mode.
-  auto skipClear = [](auto blend) {
-    return [blend](uint32_t s, uint32_t& d) {
-      if ((s >> 24) != 0) blend(s, d);
+  auto divided = [&body, &m, colour, alpha](auto add) {
+    constexpr bool kAdd = decltype(add)::value;
+    auto skipClear = [](auto blend) {
+      return [blend](uint32_t s, uint32_t& d) {
+        if ((s >> 24) != 0) blend(s, d);
+      };
     };
+    if (colour && alpha) {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, true>(s, d, m); }));
+    } else if (colour) {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, false>(s, d, m); }));
+    } else if (alpha) {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, true>(s, d, m); }));
+    } else {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, false>(s, d, m); }));
+    }
   };
-  if (colour && alpha) {
-    ForEachPixel(src, srcPitch, dst, dstPitch, w, h,
-                 skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, true>(s, d, m); }));
-  } else if (colour) {
-    ForEachPixel(src, srcPitch, dst, dstPitch, w, h,
-                 skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, false>(s, d, m); }));
-  } else if (alpha) {
-    ForEachPixel(src, srcPitch, dst, dstPitch, w, h,
-                 skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, true>(s, d, m); }));
-  } else {
-    ForEachPixel(src, srcPitch, dst, dstPitch, w, h,
-                 skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, false>(s, d, m); }));
+  switch (m.blend) {
+    case KitBlendNone:
+      body([](uint32_t s, uint32_t& d) { d = s; });
+      break;
+    case KitBlendAlpha:
+      if (colour || alpha) {
+        divided(std::false_type());
+      } else {
+        body([](uint32_t s, uint32_t& d) { BlendShifted(s, d); });
+      }
+      break;
+    case KitBlendAdd:
+      divided(std::true_type());
+      break;
   }
 }
 
@@ -173,28 +189,6 @@ void RotatedBox(int width, int height, double degrees, float centerX, float cent
   }
 }
 
-// Quarter turns move pixels without resampling.
-void RotateQuarter(const uint32_t* src, int pitch, int w, int h, int quarter, uint32_t* out, int outW,
-                   int outH) {
-  for (int y = 0; y < outH; ++y) {
-    for (int x = 0; x < outW; ++x) {
-      int sx = x;
-      int sy = y;
-      if (quarter == 1) {
-        sx = y;
-        sy = h - 1 - x;
-      } else if (quarter == 2) {
-        sx = w - 1 - x;
-        sy = h - 1 - y;
-      } else if (quarter == 3) {
-        sx = w - 1 - y;
-        sy = x;
-      }
-      out[static_cast<size_t>(y) * outW + x] = src[static_cast<ptrdiff_t>(sy) * pitch + sx];
-    }
-  }
-}
-
 uint32_t Lerp(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -210,38 +204,71 @@ uint32_t Lerp(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, in
   return out;
 }
 
-// Scans the target box back into the image in 16.16 fixed point, nearest
-// or bilinear; what falls outside the image stays clear.
-void RotateScan(const uint32_t* src, int pitch, int w, int h, const SDL_Rect& box, int isin, int icos,
-                float centerX, float centerY, bool smooth, uint32_t* out) {
+// Where the turned image lands and which of its box's pixels the clip keeps.
+struct Placement {
+  const uint32_t* src;
+  int pitch, w, h;     // the image
+  SDL_Rect box;        // the turned image's box, relative to the placed part
+  int left, top;       // the box's top-left on the target
+  int firstX, endX, firstY, endY;  // box pixels inside the clip
+  uint32_t* dst;
+  int dstPitch;
+};
+
+// Quarter turns move pixels without resampling.
+template <typename Pixel>
+void BlendQuarter(const Placement& p, int quarter, Pixel pixel) {
+  for (int y = p.firstY; y < p.endY; ++y) {
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    for (int x = p.firstX; x < p.endX; ++x) {
+      int sx = x;
+      int sy = y;
+      if (quarter == 1) {
+        sx = y;
+        sy = p.h - 1 - x;
+      } else if (quarter == 2) {
+        sx = p.w - 1 - x;
+        sy = p.h - 1 - y;
+      } else if (quarter == 3) {
+        sx = p.w - 1 - y;
+        sy = x;
+      }
+      pixel(p.src[static_cast<ptrdiff_t>(sy) * p.pitch + sx], row[x]);
+    }
+  }
+}
+
+// Scans the box back into the image in 16.16 fixed point, nearest or
+// bilinear, blending each sample straight onto the target; what falls
+// outside the image is clear and leaves the target alone.
+template <typename Pixel>
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
-  for (int y = 0; y < box.h; ++y) {
-    const double srcX = box.x + 0 + 0.5 - centerX;
-    const double srcY = box.y + y + 0.5 - centerY;
-    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half);
-    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half);
-    uint32_t* row = out + static_cast<size_t>(y) * box.w;
-    for (int x = 0; x < box.w; ++x) {
+  for (int y = p.firstY; y < p.endY; ++y) {
+    const double srcX = p.box.x + 0 + 0.5 - centerX;
+    const double srcY = p.box.y + y + 0.5 - centerY;
+    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * p.firstX;
+    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * p.firstX;
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    for (int x = p.firstX; x < p.endX; ++x) {
       const int dx = sdx >> 16;
       const int dy = sdy >> 16;
       if (smooth) {
-        if (dx > -1 && dy > -1 && dx < w - 1 && dy < h - 1) {
-          const uint32_t* p = src + static_cast<ptrdiff_t>(dy) * pitch + dx;
-          row[x] = Lerp(p[0], p[1], p[pitch], p[pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF);
+        if (dx > -1 && dy > -1 && dx < p.w - 1 && dy < p.h - 1) {
+          const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
+          pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[x]);
         }
-      } else if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) &&
-                 static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
-        row[x] = src[static_cast<ptrdiff_t>(dy) * pitch + dx];
+      } else if (static_cast<unsigned>(dx) < static_cast<unsigned>(p.w) &&
+                 static_cast<unsigned>(dy) < static_cast<unsigned>(p.h)) {
+        pixel(p.src[static_cast<ptrdiff_t>(dy) * p.pitch + dx], row[x]);
       }
       sdx += icos;
       sdy += isin;
     }
   }
 }
-
-std::vector<uint32_t> gRotated;
 
 // One axis of a blit cut to the clip: the start moves in, the length shrinks.
 void ClipSpan(int clipStart, int clipLength, int& at, int& from, int& length) {
@@ -257,8 +284,8 @@ void ClipSpan(int clipStart, int clipLength, int& at, int& from, int& length) {
 
 }  // namespace
 
-bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, int x, int y,
-             const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
+bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const uint8_t* rowKinds, int x,
+             int y, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
   if (mode.blend == KitBlendNone && (mode.alpha & mode.r & mode.g & mode.b) != 0xFF) return false;
   // The part of the source that exists, then of the target inside the clip.
   int w = part.w < srcW - part.x ? part.w : srcW - part.x;
@@ -272,23 +299,24 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
   const int dstPitch = target->pitch / 4;
   uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
   const bool modulated = (mode.alpha & mode.r & mode.g & mode.b) != 0xFF;
-  switch (mode.blend) {
-    case KitBlendNone:
-      for (int row = 0; row < h; ++row) {
-        std::memcpy(to + static_cast<ptrdiff_t>(row) * dstPitch, from + static_cast<ptrdiff_t>(row) * srcPitch,
-                    static_cast<size_t>(w) * sizeof(uint32_t));
+  if (mode.blend == KitBlendNone) {
+    for (int row = 0; row < h; ++row) {
+      std::memcpy(to + static_cast<ptrdiff_t>(row) * dstPitch, from + static_cast<ptrdiff_t>(row) * srcPitch,
+                  static_cast<size_t>(w) * sizeof(uint32_t));
+    }
+  } else if (mode.blend == KitBlendAlpha && !modulated) {
+    for (int row = 0; row < h; ++row) {
+      const uint8_t kind = rowKinds != nullptr ? rowKinds[sy - part.y + row] : static_cast<uint8_t>(KitRowMixed);
+      const uint32_t* s = from + static_cast<ptrdiff_t>(row) * srcPitch;
+      uint32_t* d = to + static_cast<ptrdiff_t>(row) * dstPitch;
+      if (kind == KitRowOpaque) {
+        std::memcpy(d, s, static_cast<size_t>(w) * sizeof(uint32_t));
+      } else if (kind == KitRowMixed) {
+        BlendRowsShifted(s, srcPitch, d, dstPitch, w, 1);
       }
-      break;
-    case KitBlendAlpha:
-      if (modulated) {
-        BlendRowsDivided<false>(from, srcPitch, to, dstPitch, w, h, mode);
-      } else {
-        BlendRowsShifted(from, srcPitch, to, dstPitch, w, h);
-      }
-      break;
-    case KitBlendAdd:
-      BlendRowsDivided<true>(from, srcPitch, to, dstPitch, w, h, mode);
-      break;
+    }
+  } else {
+    WithBlend(mode, [&](auto pixel) { ForEachPixel(from, srcPitch, to, dstPitch, w, h, pixel); });
   }
   return true;
 }
@@ -305,16 +333,38 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float
   double cosine = 0;
   double sine = 0;
   RotatedBox(part.w, part.h, degrees, centerX, centerY, box, cosine, sine);
-  if (box.w <= 0 || box.h <= 0) return true;
-  gRotated.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0);
-  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  Placement p;
+  p.src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  p.pitch = picture.pitch;
+  p.w = part.w;
+  p.h = part.h;
+  p.box = box;
+  p.left = x + box.x;
+  p.top = y + box.y;
+  // The turned image is blitted whole, cut to the clip.
+  int from = 0;
+  int at = p.left;
+  p.endX = box.w;
+  ClipSpan(clip.x, clip.w, at, from, p.endX);
+  p.firstX = from;
+  p.endX += from;
+  from = 0;
+  at = p.top;
+  p.endY = box.h;
+  ClipSpan(clip.y, clip.h, at, from, p.endY);
+  p.firstY = from;
+  p.endY += from;
+  if (box.w <= 0 || box.h <= 0 || p.endX <= p.firstX || p.endY <= p.firstY) return true;
+  p.dst = static_cast<uint32_t*>(target->pixels);
+  p.dstPitch = target->pitch / 4;
   const int quarter = static_cast<int>(degrees / 90);
-  if (quarter == degrees / 90) {
-    RotateQuarter(src, picture.pitch, part.w, part.h, ((quarter % 4) + 4) % 4, gRotated.data(), box.w, box.h);
-  } else {
-    RotateScan(src, picture.pitch, part.w, part.h, box, static_cast<int>(sine * 65536.0),
-               static_cast<int>(cosine * 65536.0), centerX, centerY, smooth, gRotated.data());
-  }
-  return KitBlit(gRotated.data(), box.w, box.w, box.h, {0, 0, box.w, box.h}, x + box.x, y + box.y, clip, mode,
-                 target);
+  WithBlend(mode, [&](auto pixel) {
+    if (quarter == degrees / 90) {
+      BlendQuarter(p, ((quarter % 4) + 4) % 4, pixel);
+    } else {
+      BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+                pixel);
+    }
+  });
+  return true;
 }

@@ -182,10 +182,11 @@ void DrawImage(int x, int y, int handle, int transparent) {
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
-  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels)) return;
+  const uint8_t* rowKinds = nullptr;
+  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &rowKinds)) return;
   gBufferClean = false;
-  if (gOwnBlitter && KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, x, y, gClip,
-                             BlitMode(transparent != 0), gBackBuffer)) {
+  if (gOwnBlitter && KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, rowKinds, x, y,
+                             gClip, BlitMode(transparent != 0), gBackBuffer)) {
     return;
   }
   PrepareTexture(texture, transparent != 0);
@@ -198,7 +199,8 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
-  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels)) return;
+  const uint8_t* rowKinds = nullptr;
+  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &rowKinds)) return;
   gBufferClean = false;
   const float w = static_cast<float>(source.w * scale);
   const float h = static_cast<float>(source.h * scale);
@@ -213,8 +215,8 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
     if (static_cast<int>(degrees / 360) == degrees / 360) {
       const SDL_FRect screen = {0, 0, kKitScreenWidth, kKitScreenHeight};
       if (!SDL_HasIntersectionF(&target, &screen)) return;
-      if (KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, left, top, gClip, mode,
-                  gBackBuffer)) {
+      if (KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, rowKinds, left, top, gClip,
+                  mode, gBackBuffer)) {
         return;
       }
     } else if (KitBlitRotated(pixels, source, left, top, w / 2.0f, h / 2.0f, degrees, gDrawState.textureFilter == 1,

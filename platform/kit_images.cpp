@@ -40,6 +40,7 @@ struct Image {
   int generation;
   int picture;
   SDL_Rect rect;
+  std::vector<uint8_t> rowKinds;  // found on the first keyed draw; empty until then
 };
 
 std::vector<Picture> gPictures;
@@ -230,10 +231,11 @@ int AddImage(int picture, const SDL_Rect& rect) {
   while (slot < gImages.size() && gImages[slot].used) slot++;
   if (slot == gImages.size()) {
     if (gImages.size() >= static_cast<size_t>(kKitMaxSlots)) return -1;
-    gImages.push_back({false, 0, 0, {0, 0, 0, 0}});
+    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}});
   }
   Image& image = gImages[slot];
   image.used = true;
+  image.rowKinds.clear();
   image.generation = KitNextGeneration(image.generation);
   image.picture = picture;
   image.rect = rect;
@@ -281,11 +283,34 @@ bool KitLookUpImage(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* re
   return *texture != nullptr;
 }
 
-bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels) {
+bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
+                          const uint8_t** rowKinds) {
   if (!KitLookUpImage(handle, opaque, texture, rect)) return false;
-  const Picture& picture = gPictures[static_cast<size_t>(FindImage(handle)->picture)];
+  Image& image = *FindImage(handle);
+  const Picture& picture = gPictures[static_cast<size_t>(image.picture)];
   *pixels = opaque ? picture.opaquePixels : picture.keyedPixels;
-  return pixels->pixels != nullptr;
+  if (pixels->pixels == nullptr) return false;
+  *rowKinds = nullptr;
+  if (opaque) return true;
+  if (image.rowKinds.empty() && image.rect.h > 0) {
+    image.rowKinds.resize(static_cast<size_t>(image.rect.h));
+    for (int y = 0; y < image.rect.h; y++) {
+      const uint32_t* row = pixels->pixels + static_cast<ptrdiff_t>(image.rect.y + y) * pixels->pitch + image.rect.x;
+      bool anyClear = false;
+      bool anyOpaque = false;
+      bool anyBetween = false;
+      for (int x = 0; x < image.rect.w; x++) {
+        const uint32_t a = row[x] >> 24;
+        anyClear |= a == 0;
+        anyOpaque |= a == 0xFF;
+        anyBetween |= a != 0 && a != 0xFF;
+      }
+      image.rowKinds[static_cast<size_t>(y)] =
+          anyBetween || (anyClear && anyOpaque) ? KitRowMixed : (anyClear ? KitRowClear : KitRowOpaque);
+    }
+  }
+  *rowKinds = image.rowKinds.data();
+  return true;
 }
 
 void KitReleaseAllImages() {

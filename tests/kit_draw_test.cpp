@@ -315,11 +315,18 @@ class OwnBlitter : public KitDraw {
 
   int RandomImage(std::mt19937& rng, int w, int h) {
     std::vector<uint32_t> p(static_cast<size_t>(w) * h);
-    for (uint32_t& v : p) {
-      const uint32_t alpha = std::uniform_int_distribution<int>(0, 3)(rng) == 0   ? 0
-                             : std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? rng() & 0xFF
-                                                                                   : 0xFF;
-      v = (alpha << 24) | (rng() & 0xFFFFFF);
+    // Rows all opaque, all clear, or mixed, as sprites and background chips have them.
+    for (int y = 0; y < h; ++y) {
+      const int rowStyle = std::uniform_int_distribution<int>(0, 2)(rng);
+      for (int x = 0; x < w; ++x) {
+        uint32_t alpha = rowStyle == 1 ? 0xFF : 0;
+        if (rowStyle == 0) {
+          alpha = std::uniform_int_distribution<int>(0, 3)(rng) == 0   ? 0
+                  : std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? rng() & 0xFF
+                                                                        : 0xFF;
+        }
+        p[static_cast<size_t>(y) * w + x] = (alpha << 24) | (rng() & 0xFFFFFF);
+      }
     }
     const std::string path = dir_.File("alpha" + std::to_string(count_++) + ".png");
     if (!WritePng(path, w, h, p, PngKind::Rgba)) return -1;
