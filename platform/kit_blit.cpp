@@ -96,6 +96,30 @@ void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstP
   }
 }
 
+// The plain alpha blend along the image's runs: opaque runs copied whole,
+// clear ones skipped, the pixels between blended one by one. firstRow and
+// firstColumn place the blitted block in the image's rectangle.
+void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch,
+               uint32_t* dst, int dstPitch, int w, int h) {
+  const int lastColumn = firstColumn + w;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch - firstColumn;
+    uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch - firstColumn;
+    const KitRun* run = runs.runs + runs.rowFirst[firstRow + y];
+    const KitRun* end = runs.runs + runs.rowFirst[firstRow + y + 1];
+    for (; run != end && run->start < lastColumn; ++run) {
+      const int from = run->start > firstColumn ? run->start : firstColumn;
+      const int to = run->start + run->length < lastColumn ? run->start + run->length : lastColumn;
+      if (from >= to || run->kind == KitRunClear) continue;
+      if (run->kind == KitRunOpaque) {
+        std::memcpy(d + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      } else {
+        for (int x = from; x < to; ++x) BlendShifted(s[x], d[x]);
+      }
+    }
+  }
+}
+
 // Calls body with the per-pixel blend of the mode. A clear source pixel
 // leaves the target as it is in every blending mode, so it is skipped.
 template <typename Body>
@@ -284,8 +308,8 @@ void ClipSpan(int clipStart, int clipLength, int& at, int& from, int& length) {
 
 }  // namespace
 
-bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const uint8_t* rowKinds, int x,
-             int y, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
+bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
+             const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
   if (mode.blend == KitBlendNone && (mode.alpha & mode.r & mode.g & mode.b) != 0xFF) return false;
   // The part of the source that exists, then of the target inside the clip.
   int w = part.w < srcW - part.x ? part.w : srcW - part.x;
@@ -304,17 +328,10 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
       std::memcpy(to + static_cast<ptrdiff_t>(row) * dstPitch, from + static_cast<ptrdiff_t>(row) * srcPitch,
                   static_cast<size_t>(w) * sizeof(uint32_t));
     }
+  } else if (mode.blend == KitBlendAlpha && !modulated && runs != nullptr) {
+    BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h);
   } else if (mode.blend == KitBlendAlpha && !modulated) {
-    for (int row = 0; row < h; ++row) {
-      const uint8_t kind = rowKinds != nullptr ? rowKinds[sy - part.y + row] : static_cast<uint8_t>(KitRowMixed);
-      const uint32_t* s = from + static_cast<ptrdiff_t>(row) * srcPitch;
-      uint32_t* d = to + static_cast<ptrdiff_t>(row) * dstPitch;
-      if (kind == KitRowOpaque) {
-        std::memcpy(d, s, static_cast<size_t>(w) * sizeof(uint32_t));
-      } else if (kind == KitRowMixed) {
-        BlendRowsShifted(s, srcPitch, d, dstPitch, w, 1);
-      }
-    }
+    BlendRowsShifted(from, srcPitch, to, dstPitch, w, h);
   } else {
     WithBlend(mode, [&](auto pixel) { ForEachPixel(from, srcPitch, to, dstPitch, w, h, pixel); });
   }

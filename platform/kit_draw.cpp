@@ -182,10 +182,10 @@ void DrawImage(int x, int y, int handle, int transparent) {
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
-  const uint8_t* rowKinds = nullptr;
-  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &rowKinds)) return;
+  const KitRuns* runs = nullptr;
+  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &runs)) return;
   gBufferClean = false;
-  if (gOwnBlitter && KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, rowKinds, x, y,
+  if (gOwnBlitter && KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, x, y,
                              gClip, BlitMode(transparent != 0), gBackBuffer)) {
     return;
   }
@@ -199,8 +199,8 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
-  const uint8_t* rowKinds = nullptr;
-  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &rowKinds)) return;
+  const KitRuns* runs = nullptr;
+  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &runs)) return;
   gBufferClean = false;
   const float w = static_cast<float>(source.w * scale);
   const float h = static_cast<float>(source.h * scale);
@@ -215,7 +215,7 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
     if (static_cast<int>(degrees / 360) == degrees / 360) {
       const SDL_FRect screen = {0, 0, kKitScreenWidth, kKitScreenHeight};
       if (!SDL_HasIntersectionF(&target, &screen)) return;
-      if (KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, rowKinds, left, top, gClip,
+      if (KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, left, top, gClip,
                   mode, gBackBuffer)) {
         return;
       }

@@ -40,8 +40,35 @@ struct Image {
   int generation;
   int picture;
   SDL_Rect rect;
-  std::vector<uint8_t> rowKinds;  // found on the first keyed draw; empty until then
+  // Found on the first keyed draw; empty until then.
+  std::vector<uint32_t> rowFirst;
+  std::vector<KitRun> runs;
+  KitRuns runTable;
 };
+
+KitRunKind RunKindOf(uint32_t pixel) {
+  const uint32_t a = pixel >> 24;
+  return a == 0 ? KitRunClear : (a == 0xFF ? KitRunOpaque : KitRunPartial);
+}
+
+void FindRuns(Image& image, const KitPixels& pixels) {
+  image.rowFirst.clear();
+  image.runs.clear();
+  for (int y = 0; y < image.rect.h; y++) {
+    image.rowFirst.push_back(static_cast<uint32_t>(image.runs.size()));
+    const uint32_t* row = pixels.pixels + static_cast<ptrdiff_t>(image.rect.y + y) * pixels.pitch + image.rect.x;
+    int x = 0;
+    while (x < image.rect.w) {
+      const KitRunKind kind = RunKindOf(row[x]);
+      int end = x + 1;
+      while (end < image.rect.w && RunKindOf(row[end]) == kind) end++;
+      image.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), kind});
+      x = end;
+    }
+  }
+  image.rowFirst.push_back(static_cast<uint32_t>(image.runs.size()));
+  image.runTable = {image.rowFirst.data(), image.runs.data()};
+}
 
 std::vector<Picture> gPictures;
 std::vector<Image> gImages;
@@ -231,11 +258,12 @@ int AddImage(int picture, const SDL_Rect& rect) {
   while (slot < gImages.size() && gImages[slot].used) slot++;
   if (slot == gImages.size()) {
     if (gImages.size() >= static_cast<size_t>(kKitMaxSlots)) return -1;
-    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}});
+    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}, {}, {nullptr, nullptr}});
   }
   Image& image = gImages[slot];
   image.used = true;
-  image.rowKinds.clear();
+  image.rowFirst.clear();
+  image.runs.clear();
   image.generation = KitNextGeneration(image.generation);
   image.picture = picture;
   image.rect = rect;
@@ -284,32 +312,16 @@ bool KitLookUpImage(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* re
 }
 
 bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
-                          const uint8_t** rowKinds) {
+                          const KitRuns** runs) {
   if (!KitLookUpImage(handle, opaque, texture, rect)) return false;
   Image& image = *FindImage(handle);
   const Picture& picture = gPictures[static_cast<size_t>(image.picture)];
   *pixels = opaque ? picture.opaquePixels : picture.keyedPixels;
   if (pixels->pixels == nullptr) return false;
-  *rowKinds = nullptr;
+  *runs = nullptr;
   if (opaque) return true;
-  if (image.rowKinds.empty() && image.rect.h > 0) {
-    image.rowKinds.resize(static_cast<size_t>(image.rect.h));
-    for (int y = 0; y < image.rect.h; y++) {
-      const uint32_t* row = pixels->pixels + static_cast<ptrdiff_t>(image.rect.y + y) * pixels->pitch + image.rect.x;
-      bool anyClear = false;
-      bool anyOpaque = false;
-      bool anyBetween = false;
-      for (int x = 0; x < image.rect.w; x++) {
-        const uint32_t a = row[x] >> 24;
-        anyClear |= a == 0;
-        anyOpaque |= a == 0xFF;
-        anyBetween |= a != 0 && a != 0xFF;
-      }
-      image.rowKinds[static_cast<size_t>(y)] =
-          anyBetween || (anyClear && anyOpaque) ? KitRowMixed : (anyClear ? KitRowClear : KitRowOpaque);
-    }
-  }
-  *rowKinds = image.rowKinds.data();
+  if (image.rowFirst.empty()) FindRuns(image, *pixels);
+  *runs = &image.runTable;
   return true;
 }
 

@@ -45,13 +45,22 @@ struct KitPixels {
   int pitch;
   int width, height;
 };
-// What the rows of a keyed image hold, so whole rows can be copied or skipped.
-enum KitRowKind : uint8_t { KitRowClear, KitRowOpaque, KitRowMixed };
+// Runs of clear, opaque and partly clear pixels along the rows of a keyed
+// image, so opaque runs can be copied whole and clear ones skipped.
+enum KitRunKind : uint8_t { KitRunClear, KitRunOpaque, KitRunPartial };
+struct KitRun {
+  uint16_t start, length;  // columns of the image's rectangle
+  KitRunKind kind;
+};
+struct KitRuns {
+  const uint32_t* rowFirst;  // index of each row's first run; one more entry closes the last row
+  const KitRun* runs;
+};
 // As KitLookUpImage, with the picture's pixels and, for a keyed image, the
-// kind of each row of its rectangle (null for an opaque one); false when
-// the pixels cannot be read.
+// runs of its rectangle (null for an opaque one); false when the pixels
+// cannot be read.
 bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
-                          const uint8_t** rowKinds);
+                          const KitRuns** runs);
 void KitReleaseAllImages();
 void KitResetTransparentColor();
 
@@ -63,10 +72,10 @@ struct KitBlitMode {
   uint8_t r, g, b;
 };
 // Draws part of a picture (pitch in pixels) with its top-left at (x, y),
-// inside clip; rowKinds, if not null, tells the kind of each row of part.
-// False: a case it leaves to SDL's renderer; nothing was drawn.
-bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const uint8_t* rowKinds, int x,
-             int y, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
+// inside clip; runs, if not null, are those of part. False: a case it
+// leaves to SDL's renderer; nothing was drawn.
+bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
+             const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
 // The same, turned clockwise by degrees about (centerX, centerY) of the part
 // placed at (x, y); smooth reads the picture bilinearly.
 bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
