@@ -10,6 +10,7 @@
 #include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
@@ -415,7 +416,9 @@ void DrawStageFrame() {
     SetOpaque();
   }
   if (stage >= 1 && stage <= 6 && gScreenFade > 0) DrawWhiteFlashOverlay(gScreenFade);
-  if (stage == 6 && gStageWorkA[254] >= 100) DrawActorPool(gActorPoolD, kPoolDCount, 4);
+  if (stage == 6 && gStageWorkA[kStage6WorkRearLegsSlot] >= kStage6RearLegsShown) {
+    DrawActorPool(gActorPoolD, kPoolDCount, 4);
+  }
 
   // On stage 1 in normal play the pools lie under the player's shots,
   // otherwise over them.

@@ -6,11 +6,13 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
+#include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
+#include "engine/stage_types.h"
 #include "engine/stage_script.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
@@ -29,9 +31,6 @@ constexpr short kPoolIndexB = 1;
 constexpr short kPoolIndexC = 2;
 constexpr short kPoolIndexD = 3;
 
-// Frame counters wrap at 65535, not 65536.
-int32_t NextFrameCount(int32_t counter) { return (counter + 1) % 65535; }
-
 int16_t LowerFlash(int16_t flash) {
   if (flash <= 0) return flash;
   return static_cast<int16_t>(flash > 16 ? flash - 16 : 0);
@@ -45,7 +44,7 @@ void WalkParts(Actor* pool, short slot, bool front) {
   const int capacity = front ? kParts2Count : kParts1Count;
   for (int i = 0; i < (front ? owner.partCount2 : owner.partCount1) && i < capacity; ++i) {
     ActorPart& part = parts[i];
-    if (part.state == 0) continue;
+    if (part.state == ActorStateFree) continue;
     part.facingSign = owner.facingSign;
     part.beamLengthPrev = part.beamLength;
     part.beamLength = 0;
@@ -90,10 +89,10 @@ int TurnDistance(int a, int b) {
 void MoveActorAndParts(Actor& actor, double dy) {
   actor.posY += dy;
   for (ActorPart& part : actor.parts1) {
-    if (part.state != 0) part.posY += dy;
+    if (part.state != ActorStateFree) part.posY += dy;
   }
   for (ActorPart& part : actor.parts2) {
-    if (part.state != 0) part.posY += dy;
+    if (part.state != ActorStateFree) part.posY += dy;
   }
 }
 
@@ -139,8 +138,9 @@ void UpdateActors() {
   if (gSolidPartTimer > 0) --gSolidPartTimer;
   // Scenery runs only where a stage has some, and on stage 6 only while the
   // big walker's rear legs are shown.
-  const bool walkPoolD = gStageNumber == 1 || (gStageNumber == 5 && gMusicPhase == 0) ||
-                         (gStageNumber == 6 && gStageWorkA[254] >= 100);
+  const bool walkPoolD =
+      gStageNumber == 1 || (gStageNumber == 5 && gMusicPhase == 0) ||
+      (gStageNumber == 6 && gStageWorkA[kStage6WorkRearLegsSlot] >= kStage6RearLegsShown);
   if (walkPoolD) UpdateActorPool(gActorPoolD, kPoolIndexD, kPoolDCount);
   UpdateActorPool(gActorPoolC, kPoolIndexC, kPoolCCount);
   UpdateActorPool(gActorPoolB, kPoolIndexB, kPoolBCount);
@@ -152,36 +152,38 @@ void UpdateActors() {
 void UpdateActorPool(Actor* pool, short poolIndex, short count) {
   for (short slot = 0; slot < count; ++slot) {
     Actor& a = pool[slot];
-    if (a.state < 1) continue;
+    if (a.state < ActorStateSpawned) continue;
     a.frameCounter = NextFrameCount(a.frameCounter);
     if (a.partCount1 > kParts1Count || a.partCount2 > kParts2Count) {
-      a.state = 0;
+      a.state = ActorStateFree;
       continue;
     }
-    if (a.state >= 2 && IsOffViewXY(a.posX, a.posY, a.cullMarginX, a.cullMarginY,
-                                     a.cullWrapAware, 0)) {
-      a.state = 0;
+    if (a.state >= ActorStateActive && IsOffViewXY(a.posX, a.posY, a.cullMarginX, a.cullMarginY,
+                                                   a.cullWrapAware, 0)) {
+      a.state = ActorStateFree;
       continue;
     }
     const double oldY = a.posY;
     // Once a boss is dead everything but the scenery is destroyed.
-    if (poolIndex != kPoolIndexD && gStageClearTimer > 0 && a.state < 3) a.state = 3;
+    if (poolIndex != kPoolIndexD && gStageClearTimer > 0 && a.state < ActorStateDestroyed) {
+      a.state = ActorStateDestroyed;
+    }
     if (a.type < 0) {
-      a.state = 0;
+      a.state = ActorStateFree;
       continue;
     }
     if (ActorHandler handler = GetActorHandler(poolIndex, a.type)) handler(slot);
     // The bullet-clearing shockwave takes pools B and C with it, not pool A.
     if ((poolIndex == kPoolIndexB || poolIndex == kPoolIndexC) && gClearBulletsFlag == 1 &&
-        (a.state == 1 || a.state == 2)) {
-      a.state = 3;
+        (a.state == ActorStateSpawned || a.state == ActorStateActive)) {
+      a.state = ActorStateDestroyed;
     }
     // A map copy from an edge its type does not accept lives for one call.
     if (a.spawnEdge * a.allowedEdge == -1) {
-      a.state = 0;
+      a.state = ActorStateFree;
       continue;
     }
-    if (a.state == 0) continue;
+    if (a.state == ActorStateFree) continue;
     a.facingSign = static_cast<int16_t>(a.facing == 0 ? 1 : (a.facing == 2 ? -1 : 0));
     WalkParts(pool, slot, false);
     WalkParts(pool, slot, true);
@@ -196,15 +198,17 @@ short FindFreeActorSlot(const Actor* pool, short count, short hint, short downwa
   if (downward == 0) {
     int start = hint + 1;
     if (start < 0) start = 0;
-    if (start >= count) return pool[count - 1].state == 0 ? static_cast<short>(count - 1) : -1;
+    if (start >= count) {
+      return pool[count - 1].state == ActorStateFree ? static_cast<short>(count - 1) : -1;
+    }
     for (int i = start; i < count; ++i) {
-      if (pool[i].state == 0) return static_cast<short>(i);
+      if (pool[i].state == ActorStateFree) return static_cast<short>(i);
     }
     return -1;
   }
   const int start = (hint >= 0 && hint < count) ? hint - 1 : count - 1;
   for (int i = start; i >= 0; --i) {
-    if (pool[i].state == 0) return static_cast<short>(i);
+    if (pool[i].state == ActorStateFree) return static_cast<short>(i);
   }
   return -1;
 }
@@ -213,7 +217,7 @@ short FindFreeActorSlot(const Actor* pool, short count, short hint, short downwa
 // the type's first handler call; only the part counts are cleared.
 void ResetActor(Actor* pool, short slot, int type, short param) {
   Actor& a = pool[slot];
-  a.state = 1;
+  a.state = ActorStateSpawned;
   a.frameCounter = 1;
   a.type = type;
   a.facing = 0;
@@ -228,7 +232,7 @@ void ResetActor(Actor* pool, short slot, int type, short param) {
   a.drawMarginX = a.drawMarginY = 0;
   a.cullWrapAware = 1;
   a.partCount1 = a.partCount2 = 0;
-  a.hitKind = 1;
+  a.hitKind = HitKindShootableHarmful;
   a.damageFlash = 0;
   a.drawOffsetY = 0;
   a.aux3 = a.aux4 = 0;
@@ -272,11 +276,27 @@ short SpawnActorD(double x, double y, int type, short angle, short hint) {
   return slot;
 }
 
+void SetUpBody(Actor* pool, short slot, const BodySetUp& body) {
+  Actor& a = pool[slot];
+  a.state = ActorStateActive;
+  if (!body.keepsFrameCounter) a.frameCounter = 0;
+  a.hitPoints = a.maxHitPoints = ScaleHitPoints(body.hitPoints);
+  a.scoreValue = body.scores ? a.hitPoints : 0;
+  ClearActorHitCircles(pool, slot);
+  if (body.radius > 0) SetActorHitCircle(pool, slot, 0, body.radius, body.circleX, body.circleY);
+  a.hitKind = body.hitKind;
+  a.cullMarginX = body.cullMarginX;
+  a.cullMarginY = body.cullMarginY;
+  a.drawMarginX = body.drawMarginX;
+  a.drawMarginY = body.drawMarginY;
+  a.frame = body.frame;
+}
+
 // The caller raises the part count and writes variant, circles and hit points.
 void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, double offsetAcross,
               short angle, int frame) {
   ActorPart& p = parts[index];
-  p.state = 1;
+  p.state = ActorStateSpawned;
   p.frameCounter = 1;
   p.kind = kind;
   p.offsetAlong = offsetAlong;
@@ -288,7 +308,7 @@ void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, doubl
   p.hitPoints = p.maxHitPoints = 0;
   p.scoreValue = 0;
   p.recoil = 0;
-  p.hitKind = 0;
+  p.hitKind = HitKindNone;
   p.counter0 = p.counter1 = 0;
   p.command = 0;
   p.aux1 = p.aux2 = p.aux3 = p.aux4 = 0;
@@ -311,7 +331,7 @@ void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, doubl
 bool IsPartLinkReady(const ActorPart* parts, short index) {
   const int link = parts[index].linkedPart;
   if (link < 0 || link >= kParts2Count) return true;
-  return parts[link].state != 1;
+  return parts[link].state != ActorStateSpawned;
 }
 
 namespace {
@@ -335,8 +355,8 @@ bool PartTargetOnOwner(const Actor& owner, const ActorPart& p, short extraAngle,
 short CopyStateFrom(int32_t state, ActorPart& p) {
   if (p.state != state) p.frameCounter = 0;
   p.state = state;
-  if (state != 2) p.beamFiring = 0;
-  return state != 0 ? 1 : 0;
+  if (state != ActorStateActive) p.beamFiring = 0;
+  return state != ActorStateFree ? 1 : 0;
 }
 
 }  // namespace

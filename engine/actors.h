@@ -12,6 +12,16 @@ enum ActorState : int {
   ActorStateDying = 4,
 };
 
+// An odd kind touches the player; a kind not divisible by 3 takes shots.
+enum HitKind : short {
+  HitKindNone = 0,
+  HitKindShootableHarmful = 1,
+  HitKindShootableOnly = 2,
+  HitKindHarmfulOnly = 3,
+  HitKindSolidBox = 4,
+  HitKindPushBox = 5,
+};
+
 // A gun, leg, plate, core or emitter hanging from an actor (or from another
 // part of the same array).
 struct ActorPart {
@@ -123,6 +133,23 @@ short SpawnActorA(double x, double y, int type, short angle, short hint, short e
 short SpawnActorB(double x, double y, int type, short angle, short hint, short exact);
 short SpawnActorC(double x, double y, int type, short angle);
 short SpawnActorD(double x, double y, int type, short angle, short hint);
+
+// What a type's set-up call gives its body; fields left out keep these
+// values. Velocity, counters and parts stay the type's own business.
+struct BodySetUp {
+  int hitPoints = -1;  // base value through ScaleHitPoints; -1: cannot be damaged
+  bool scores = true;  // false: shot down for no score
+  short radius = 0;    // the first hit circle; 0: all six stay cleared
+  short circleX = 0, circleY = 0;
+  int16_t hitKind = HitKindShootableHarmful;
+  int cullMarginX = 0, cullMarginY = 0;
+  int drawMarginX = 0, drawMarginY = 0;
+  int frame = 0;                   // -1: body not drawn
+  bool keepsFrameCounter = false;  // true: counts on from the spawn
+};
+
+// Active from the next call, with the body as given.
+void SetUpBody(Actor* pool, short slot, const BodySetUp& body);
 
 // Parts.
 void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, double offsetAcross,

@@ -4,6 +4,13 @@
 // breaks, table contents, the random sequence) must stay bit-exact.
 #pragma once
 
+// The four directions, and a half turn.
+constexpr int kAngleRight = 0;
+constexpr int kAngleDown = 256;
+constexpr int kAngleLeft = 512;
+constexpr int kAngleUp = 768;
+constexpr int kHalfTurn = 512;
+
 extern double gSineTable[1024];
 extern double gCosineTable[1024];
 

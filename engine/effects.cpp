@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
@@ -54,8 +55,6 @@ const ActorHandler gEffectHandlers[kEffectHandlerCount] = {
 namespace {
 
 constexpr short kLastEffectSlot = kEffectCount - 1;
-
-int32_t NextAge(int32_t age) { return (age + 1) % 65535; }
 
 // The first call of a handler completes the record; later calls animate it.
 bool SetUpOnFirstCall(Effect& e) {
@@ -270,7 +269,7 @@ void UpdateEffectPool() {
   for (short slot = 0; slot < kEffectCount; ++slot) {
     Effect& e = gEffects[slot];
     if (e.state <= 0) continue;
-    e.age = NextAge(e.age);
+    e.age = NextFrameCount(e.age);
     if (e.type >= 0 && e.type < kEffectHandlerCount) gEffectHandlers[e.type](slot);
     DriftEffect(slot);
   }

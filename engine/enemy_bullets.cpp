@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
+#include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr int kSpawnCullMargin = 60;
 constexpr int16_t kNoBeamCut = 9999;
+
+}  // namespace
 
 void SetVelocity(EnemyBullet& b, int angle, double speed) {
   const int a = WrapAngle(angle);
@@ -57,6 +60,8 @@ void StepVanish(EnemyBullet& b) {
   if (b.age % 3 == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
   if (b.animFrame > 11) b.state = 0;
 }
+
+namespace {
 
 // Strictly inside the visible screen: a point on its edge is refused.
 bool IsOnScreen(double x, double y) {
@@ -301,7 +306,7 @@ void UpdateEnemyBullets() {
   for (short slot = 0; slot < kEnemyBulletCount; ++slot) {
     EnemyBullet& b = gEnemyBullets[slot];
     if (b.state <= 0) continue;
-    b.age = (b.age + 1) % 65535;
+    b.age = NextFrameCount(b.age);
     if (b.age % (b.type == 22 ? 4 : 2) == 0) b.flashFrame = static_cast<int16_t>(b.flashFrame + 1);
     if (b.type < 0 || b.type >= kBulletHandlerCount) {
       b.state = 0;
@@ -643,12 +648,14 @@ void RunLaserStep(Actor* pool, short slot, ActorPart* parts, short index, const 
     p.beamLengthPrev = 0;
   }
   if (p.command > c.switchValue) {
-    p.beamFiring = 1;
-    Bind(SpawnEnemyBullet(c.warningType, p.angle, 15, 0, 0, 0), pool, slot, parts, index, c, 0,
-         c.lineCullMargin);
-    if (p.frameCounter % 2 == 0) {
-      Bind(SpawnEnemyBullet(c.chargeType, 0, 0, 0, 0, 0), pool, slot, parts, index, c, 80,
-           c.particleCullMargin);
+    if (!c.noWarning) {
+      p.beamFiring = 1;
+      Bind(SpawnEnemyBullet(c.warningType, p.angle, 15, 0, 0, 0), pool, slot, parts, index, c, 0,
+           c.lineCullMargin);
+      if (p.frameCounter % 2 == 0) {
+        Bind(SpawnEnemyBullet(c.chargeType, 0, 0, 0, 0, 0), pool, slot, parts, index, c, 80,
+             c.particleCullMargin);
+      }
     }
     p.command = static_cast<int16_t>(p.command - 1);
     return;
@@ -659,8 +666,10 @@ void RunLaserStep(Actor* pool, short slot, ActorPart* parts, short index, const 
   }
   if (p.command == c.switchValue) {
     RequestSoundEffect(c.sound);
-    Bind(SpawnEnemyBullet(c.ringType, 0, 0, 0, 0, 0), pool, slot, parts, index, c, 80,
-         c.particleCullMargin);
+    if (!c.noWarning) {
+      Bind(SpawnEnemyBullet(c.ringType, 0, 0, 0, 0, 0), pool, slot, parts, index, c, 80,
+           c.particleCullMargin);
+    }
   }
   p.beamFiring = 1;
   const short beam = SpawnEnemyBullet(c.beamType, p.angle, 15, 0, 0, 0);
@@ -670,5 +679,7 @@ void RunLaserStep(Actor* pool, short slot, ActorPart* parts, short index, const 
         static_cast<int16_t>(p.frameCounter % 3 != 0 ? -1 : 4 + (p.frameCounter / 3) % 4);
   }
   Bind(beam, pool, slot, parts, index, c, 0, c.lineCullMargin);
-  p.command = static_cast<int16_t>(p.command - 1);
+  if (!c.beamStepsEverySecondFrame || p.frameCounter % 2 == 0) {
+    p.command = static_cast<int16_t>(p.command - 1);
+  }
 }

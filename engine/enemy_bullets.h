@@ -84,6 +84,20 @@ short SpawnEnemyBulletFromTop(int type, int angle, double speed, double x, doubl
 void BindBulletToPart(short slot, short ownerSlot, short ownerPart, double muzzleAlong,
                       double muzzleAcross, Actor* ownerPool, ActorPart* ownerParts, short work0);
 
+// Steps the bullet types of every stage share.
+void SetVelocity(EnemyBullet& b, int angle, double speed);
+// More than 60 px outside the view: a bullet set up there frees itself.
+bool IsFarOffView(const EnemyBullet& b);
+// Bullets move with the screen.
+void MoveWithScreen(EnemyBullet& b);
+// The move this frame, scroll included, against the terrain.
+bool HitsWallMovingWithScreen(const EnemyBullet& b);
+bool HitsWallMovingInWorld(const EnemyBullet& b);
+// Flying frames 4 to 7, one step every third frame of age.
+void StepFlyingFrames(EnemyBullet& b);
+// Frames 8 to 11, then the slot is free.
+void StepVanish(EnemyBullet& b);
+
 // The shared mover; sound -1 for none, upright 1 draws the sprite unrotated.
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright);
 void UpdateEnemyBullets();
@@ -117,6 +131,12 @@ struct LaserCycle {
   double muzzleAlong, muzzleAcross;
   short lineCullMargin;      // warning and beam segments; 0 keeps the spawn's
   short particleCullMargin;  // charge particles and rings; 0 keeps the spawn's
+  // An emitter out of sight: no warning line, charge particles or muzzle
+  // ring, and the part reports firing only once the beam runs.
+  bool noWarning = false;
+  // The beam's countdown steps only on even frame counts of the part, so
+  // the beam lasts twice as long.
+  bool beamStepsEverySecondFrame = false;
 };
 
 // 120 / 70 / 0 with the generic laser bullets and sound.

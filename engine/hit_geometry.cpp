@@ -5,6 +5,7 @@
 #include "engine/angles.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
+#include "engine/frame_count.h"
 #include "engine/stage_script.h"
 #include "shell/sound.h"
 
@@ -23,8 +24,6 @@ void SetBoxEdges(ActorPart& p, short halfWidth, short halfHeight) {
   p.hitOffsetY[0] = static_cast<int16_t>(-halfHeight);
   p.hitOffsetY[1] = halfHeight;
 }
-
-int32_t NextFrameCount(int32_t counter) { return (counter + 1) % 65535; }
 
 bool IsMoving(const Actor& owner) { return owner.groundSpeed != 0; }
 
@@ -155,15 +154,15 @@ void UpdateWheelPart(short radius, Actor* pool, short slot, ActorPart* parts, sh
                      short reverse) {
   ActorPart& p = parts[index];
   p.frameCounter = NextFrameCount(p.frameCounter);
-  if (p.state == 1) {
-    p.state = 2;
+  if (p.state == ActorStateSpawned) {
+    p.state = ActorStateActive;
     p.hitPoints = p.maxHitPoints = 0;
     ClearPartHitCircles(parts, index);
     p.command = p.counter0 = p.counter1 = 0;
   }
-  if (p.state < 2) return;
+  if (p.state < ActorStateActive) return;
   if (SyncPartToOwner(pool, slot, parts, index, 1) == 0) return;
-  if (p.state == 2) RotateBySpeed(radius, p.baseAngle, pool[slot].groundSpeed, reverse);
+  if (p.state == ActorStateActive) RotateBySpeed(radius, p.baseAngle, pool[slot].groundSpeed, reverse);
 }
 
 void UpdateWalkerLegPart(Actor* pool, short slot, ActorPart* parts, short index, short radius,

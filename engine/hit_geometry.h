@@ -4,16 +4,6 @@
 
 #include "engine/actors.h"
 
-// An odd kind touches the player; a kind not divisible by 3 takes shots.
-enum HitKind : short {
-  HitKindNone = 0,
-  HitKindShootableHarmful = 1,
-  HitKindShootableOnly = 2,
-  HitKindHarmfulOnly = 3,
-  HitKindSolidBox = 4,
-  HitKindPushBox = 5,
-};
-
 // Frames left in which solid pool-B actors and solid box parts are known to
 // exist; a solid object renews its flag at least every 16 frames.
 extern short gSolidActorTimer;

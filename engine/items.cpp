@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
+#include "engine/frame_count.h"
 #include "engine/rank_score.h"
 #include "engine/weapons.h"
 #include "shell/game_state.h"
@@ -198,7 +199,7 @@ void SetStarPopup(short kind, double x, double y) {
 
 void UpdateItem(short slot) {
   Item& item = gItems[slot];
-  item.frameCounter = (item.frameCounter + 1) % 65535;
+  item.frameCounter = NextFrameCount(item.frameCounter);
   if (item.state == 1) {
     item.state = 2;
     item.frameCounter = 0;
@@ -243,7 +244,7 @@ void UpdateItem(short slot) {
 
 void UpdatePopup(short slot) {
   TextPopup& p = gPopups[slot];
-  p.frameCounter = (p.frameCounter + 1) % 65535;
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == 1) {
     p.state = 2;
     p.frameCounter = 0;

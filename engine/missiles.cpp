@@ -17,21 +17,14 @@ namespace {
 
 Actor& ActorC(short slot) { return gActorPoolC[slot]; }
 
-// Set-up shared by every projectile; they score nothing when shot down.
-void SetUpProjectile(short slot, int baseHitPoints, int cullX, int cullY, int draw,
-                     short launchSound) {
+// Set-up shared by every projectile: they score nothing when shot down,
+// start from rest and ignore the vertical loop.
+void Launch(short slot, BodySetUp body, short launchSound) {
   Actor& a = ActorC(slot);
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = ScaleHitPoints(baseHitPoints);
-  a.scoreValue = 0;
-  a.frame = 0;
+  body.scores = false;
+  SetUpBody(gActorPoolC, slot, body);
   a.velX = a.velY = 0;
   a.heading = 0;
-  ClearActorHitCircles(gActorPoolC, slot);
-  a.cullMarginX = cullX;
-  a.cullMarginY = cullY;
-  a.drawMarginX = a.drawMarginY = draw;
   a.cullWrapAware = 0;
   a.footHeight = 0;
   RequestSoundEffect(launchSound);
@@ -99,8 +92,10 @@ void SteerLevelling(Actor& a) {
 void HomingMissile(short slot) {
   Actor& a = ActorC(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpProjectile(slot, 20, 480, 480, 16, SoundEffectEnemyShot5);
-    SetActorHitCircle(gActorPoolC, slot, 0, 5, 0, 0);
+    Launch(slot,
+           {.hitPoints = 20, .radius = 5, .cullMarginX = 480, .cullMarginY = 480,
+            .drawMarginX = 16, .drawMarginY = 16},
+           SoundEffectEnemyShot5);
     a.speed = ScaleBulletSpeed(6.4);
     a.heading = a.angle;
   } else if (a.state == ActorStateActive) {
@@ -124,7 +119,10 @@ void HomingMissile(short slot) {
 void LevellingMissile(short slot) {
   Actor& a = ActorC(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpProjectile(slot, 5, 480, 480, 28, SoundEffectEnemyShot5);
+    Launch(slot,
+           {.hitPoints = 5, .cullMarginX = 480, .cullMarginY = 480,
+            .drawMarginX = 28, .drawMarginY = 28},
+           SoundEffectEnemyShot5);
     SetRowOfCircles(slot, 5, 8);
     const int draw = RuntimeRandom();
     a.speed = 7.2 + draw % 2;
@@ -167,8 +165,10 @@ void LevellingMissile(short slot) {
 void ArtilleryShell(short slot) {
   Actor& a = ActorC(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpProjectile(slot, 5, 120, 800, 16, SoundEffectEnemyShot5);
-    SetActorHitCircle(gActorPoolC, slot, 0, 5, 0, 0);
+    Launch(slot,
+           {.hitPoints = 5, .radius = 5, .cullMarginX = 120, .cullMarginY = 800,
+            .drawMarginX = 16, .drawMarginY = 16},
+           SoundEffectEnemyShot5);
     a.phase = 0;
     a.counter0 = a.counter1 = 0;
     a.aux1 = a.aux2 = 0;
@@ -194,8 +194,10 @@ void ArtilleryShell(short slot) {
 void TargetMissile(short slot) {
   Actor& a = ActorC(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpProjectile(slot, 20, 480, 480, 32, SoundEffectEnemyShot5);
-    SetActorHitCircle(gActorPoolC, slot, 0, 6, 0, 0);
+    Launch(slot,
+           {.hitPoints = 20, .radius = 6, .cullMarginX = 480, .cullMarginY = 480,
+            .drawMarginX = 32, .drawMarginY = 32},
+           SoundEffectEnemyShot5);
     a.speed = ScaleBulletSpeed(6.4);
     a.heading = a.angle;
     a.counter0 = a.counter1 = 0;
@@ -225,8 +227,10 @@ void TargetMissile(short slot) {
 void TimedBomb(short slot) {
   Actor& a = ActorC(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpProjectile(slot, 20, 480, 480, 32, SoundEffectEnemyShot5);
-    SetActorHitCircle(gActorPoolC, slot, 0, 9, 0, 0);
+    Launch(slot,
+           {.hitPoints = 20, .radius = 9, .cullMarginX = 480, .cullMarginY = 480,
+            .drawMarginX = 32, .drawMarginY = 32},
+           SoundEffectEnemyShot5);
     a.velX = -1.6;
     a.velY = 0;
     a.heading = a.angle;
@@ -254,7 +258,10 @@ void Torpedo(short slot) {
   Actor& a = ActorC(slot);
   if (a.state == ActorStateSpawned) {
     const int code = a.angle < 0 ? 0 : a.angle;
-    SetUpProjectile(slot, 240, 480, 960, 32, SoundEffectEnemyShot5);
+    Launch(slot,
+           {.hitPoints = 240, .cullMarginX = 480, .cullMarginY = 960,
+            .drawMarginX = 32, .drawMarginY = 32},
+           SoundEffectEnemyShot5);
     SetRowOfCircles(slot, 4, 6);
     a.speed = 6.4;
     a.velX = a.velY = 0;
@@ -305,7 +312,10 @@ void Torpedo(short slot) {
 void Grenade(short slot) {
   Actor& a = ActorC(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpProjectile(slot, 8000, 120, 800, 32, SoundEffectEnemyShot4);
+    Launch(slot,
+           {.hitPoints = 8000, .cullMarginX = 120, .cullMarginY = 800,
+            .drawMarginX = 32, .drawMarginY = 32},
+           SoundEffectEnemyShot4);
     SetRowOfCircles(slot, 4, 6);
     a.phase = 0;
     a.counter1 = 0;

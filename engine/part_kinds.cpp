@@ -2,6 +2,7 @@
 
 #include "engine/angles.h"
 #include "engine/effects.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr short kRotorVariantForward = 101;  // spins +16
 // destroyed for its own handler.
 void RunRotor(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  p.frameCounter = (p.frameCounter + 1) % 65535;
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
     p.state = ActorStateActive;
     p.hitPoints = p.maxHitPoints = p.scoreValue = -1;

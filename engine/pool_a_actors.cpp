@@ -19,17 +19,6 @@ namespace {
 
 Actor& ActorA(short slot) { return gActorPoolA[slot]; }
 
-void SetHitPoints(Actor& a, int base) {
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(base);
-}
-
-void SetMargins(Actor& a, int cullX, int cullY, int drawX, int drawY) {
-  a.cullMarginX = cullX;
-  a.cullMarginY = cullY;
-  a.drawMarginX = drawX;
-  a.drawMarginY = drawY;
-}
-
 // Map parameters 33 to 53 pick one of the seven items; a lower one drops
 // nothing (the remainder of 26, 19, ... would be 0, a valid item).
 void DropParamItem(const Actor& a) {
@@ -42,14 +31,9 @@ void DropParamItem(const Actor& a) {
 
 void SetUpTurret(short slot, short heading, short angle, int yNudge) {
   Actor& a = ActorA(slot);
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  SetHitPoints(a, 12);
-  ClearActorHitCircles(gActorPoolA, slot);
-  SetActorHitCircle(gActorPoolA, slot, 0, 9, 0, 4);
-  a.hitKind = HitKindShootableHarmful;
-  SetMargins(a, 40, 40, 20, 20);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 12, .radius = 9, .circleY = 4, .cullMarginX = 40, .cullMarginY = 40,
+             .drawMarginX = 20, .drawMarginY = 20});
   a.velX = a.velY = a.speed = 0;
   a.airFrames = 0;
   a.heading = heading;
@@ -88,22 +72,17 @@ void SetUpHatch(short slot, short angle, double yShift) {
   a.posX = x;
   a.posY = y;
   a.spawnEdge = edge;
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  SetHitPoints(a, 90);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, b,
+            {.hitPoints = 90, .radius = 24, .circleY = 8, .cullMarginX = 120, .cullMarginY = 40,
+             .drawMarginX = 40, .drawMarginY = 32});
   a.velX = a.velY = a.speed = 0;
   a.airFrames = 0;
   a.heading = 0;
   a.angle = angle;
-  ClearActorHitCircles(gActorPoolA, b);
-  SetActorHitCircle(gActorPoolA, b, 0, 24, 0, 8);
   SetActorHitCircle(gActorPoolA, b, 1, 16, -20, 16);
   SetActorHitCircle(gActorPoolA, b, 2, 16, 20, 16);
-  a.hitKind = HitKindShootableHarmful;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
-  SetMargins(a, 120, 40, 40, 32);
   a.posX += 20;  // a hatch spans two cells
   a.posY += yShift;
 }
@@ -145,14 +124,9 @@ void DieWithMediumExplosion(Actor& a) {
 
 void SetUpFighter(short slot, short angle, short rotorVariant) {
   Actor& a = ActorA(slot);
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  SetHitPoints(a, 8);
-  ClearActorHitCircles(gActorPoolA, slot);
-  SetActorHitCircle(gActorPoolA, slot, 0, 9, 0, 0);
-  a.hitKind = HitKindShootableHarmful;
-  SetMargins(a, 120, 480, 25, 25);
-  a.frame = 0;
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 8, .radius = 9, .cullMarginX = 120, .cullMarginY = 480,
+             .drawMarginX = 25, .drawMarginY = 25});
   a.velX = a.velY = 0;
   a.speed = 3.2;
   a.heading = a.angle;
@@ -212,13 +186,8 @@ void RunFighter(short slot, short levelHeading) {
 
 void SetUpSpawner(short slot) {
   Actor& a = ActorA(slot);
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
-  a.frame = -1;
-  ClearActorHitCircles(gActorPoolA, slot);
-  a.hitKind = HitKindNone;
-  SetMargins(a, 40, 40, 0, 0);
+  SetUpBody(gActorPoolA, slot,
+            {.hitKind = HitKindNone, .cullMarginX = 40, .cullMarginY = 40, .frame = -1});
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
   a.posX += 20;
@@ -343,14 +312,9 @@ void WaveFlyerSpawner(short slot) {
 void ItemCarrier(short slot) {
   Actor& a = ActorA(slot);
   if (a.state == ActorStateSpawned) {
-    a.state = ActorStateActive;
-    a.frameCounter = 0;
-    SetHitPoints(a, 16);
-    ClearActorHitCircles(gActorPoolA, slot);
-    SetActorHitCircle(gActorPoolA, slot, 0, 12, 0, 0);
-    a.hitKind = HitKindShootableHarmful;
-    SetMargins(a, 40, 40, 32, 32);
-    a.frame = 0;
+    SetUpBody(gActorPoolA, slot,
+              {.hitPoints = 16, .radius = 12, .cullMarginX = 40, .cullMarginY = 40,
+               .drawMarginX = 32, .drawMarginY = 32});
     a.velX = a.velY = a.speed = 0;
     a.airFrames = 0;
     a.heading = 0;
@@ -366,16 +330,11 @@ void ItemCarrier(short slot) {
 void FormationLeader(short slot) {
   Actor& a = ActorA(slot);
   if (a.state == ActorStateSpawned) {
-    a.state = ActorStateActive;
-    a.frameCounter = 0;
-    SetHitPoints(a, 16);
-    ClearActorHitCircles(gActorPoolA, slot);
-    SetActorHitCircle(gActorPoolA, slot, 0, 16, 0, 0);
+    SetUpBody(gActorPoolA, slot,
+              {.hitPoints = 16, .radius = 16, .cullMarginX = 120, .cullMarginY = 120,
+               .drawMarginX = 32, .drawMarginY = 32});
     SetActorHitCircle(gActorPoolA, slot, 1, 8, 0, -16);
     SetActorHitCircle(gActorPoolA, slot, 2, 8, 0, 16);
-    a.hitKind = HitKindShootableHarmful;
-    SetMargins(a, 120, 120, 32, 32);
-    a.frame = 0;
     a.velX = a.velY = 0;
     a.speed = 1.0;
     a.counter0 = a.posY < gPlayerY ? 2 : -2;

@@ -18,22 +18,6 @@ namespace {
 
 Actor& ActorB(short slot) { return gActorPoolB[slot]; }
 
-// Set-up shared by every type: active from the next call, hit points,
-// one hit circle and the margins.
-void SetUpBody(short slot, int baseHitPoints, short radius, int cullX, int cullY, int drawX,
-               int drawY) {
-  Actor& a = ActorB(slot);
-  a.state = ActorStateActive;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = ScaleHitPoints(baseHitPoints);
-  ClearActorHitCircles(gActorPoolB, slot);
-  SetActorHitCircle(gActorPoolB, slot, 0, radius, 0, 0);
-  a.hitKind = HitKindShootableHarmful;
-  a.cullMarginX = cullX;
-  a.cullMarginY = cullY;
-  a.drawMarginX = drawX;
-  a.drawMarginY = drawY;
-}
-
 short ShotGate(short param) { return param < 0 ? 0 : param; }
 
 // ---- Gun walkers ----
@@ -41,8 +25,9 @@ short ShotGate(short param) { return param < 0 ? 0 : param; }
 void SetUpWalker(short slot, bool ceiling) {
   Actor& a = ActorB(slot);
   // frameCounter keeps counting from the spawn: it times the leaving.
-  SetUpBody(slot, 8, 16, 120, 600, 32, 24);
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 8, .radius = 16, .cullMarginX = 120, .cullMarginY = 600,
+             .drawMarginX = 32, .drawMarginY = 24, .keepsFrameCounter = true});
   a.velX = a.velY = 0;
   a.speed = 3.2;
   a.airFrames = 0;
@@ -144,9 +129,9 @@ void Walker(short slot, bool ceiling) {
 
 void SetUpWeaver(short slot, double speed, int cull, double accelDivisor) {
   Actor& a = ActorB(slot);
-  SetUpBody(slot, 8, 9, cull, cull, 16, 16);
-  a.frameCounter = 0;
-  a.frame = 0;
+  SetUpBody(gActorPoolB, slot,
+            {.hitPoints = 8, .radius = 9, .cullMarginX = cull, .cullMarginY = cull,
+             .drawMarginX = 16, .drawMarginY = 16});
   a.velX = a.velY = 0;
   a.speed = speed;
   a.angle = 0;
@@ -205,9 +190,9 @@ void CeilingWalkerFromBehind(short slot) {
 void Swooper(short slot) {
   Actor& a = ActorB(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpBody(slot, 8, 10, 80, 80, 16, 16);
-    a.frameCounter = 0;
-    a.frame = 0;
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 8, .radius = 10, .cullMarginX = 80, .cullMarginY = 80,
+               .drawMarginX = 16, .drawMarginY = 16});
     a.velX = a.velY = 0;
     a.speed = 3.2;
     a.angle = 0;
@@ -286,9 +271,9 @@ void FormationEscort(short slot) {
 void Interceptor(short slot) {
   Actor& a = ActorB(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpBody(slot, 25, 18, 240, 240, 32, 32);
-    a.frameCounter = 0;
-    a.frame = 0;
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 25, .radius = 18, .cullMarginX = 240, .cullMarginY = 240,
+               .drawMarginX = 32, .drawMarginY = 32});
     a.velX = a.velY = 0;
     a.speed = 6.4;
     a.counter0 = 0;
@@ -338,12 +323,12 @@ void Interceptor(short slot) {
 void HomingFlyer(short slot) {
   Actor& a = ActorB(slot);
   if (a.state == ActorStateSpawned) {
-    SetUpBody(slot, 5, 9, 240, 240, 32, 32);
-    a.frameCounter = 0;
-    a.frame = -1;
+    // Hidden and harmless until it comes out.
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 5, .radius = 9, .hitKind = HitKindNone, .cullMarginX = 240,
+               .cullMarginY = 240, .drawMarginX = 32, .drawMarginY = 32, .frame = -1});
     a.velX = a.velY = 0;
     a.heading = a.angle = 0;
-    a.hitKind = HitKindNone;
     a.counter0 = 0;
     a.footHeight = 0;
     a.speed = 2.4 + 0.4 * gDifficulty;
@@ -397,12 +382,11 @@ void AmbushDasher(short slot) {
       a.state = ActorStateFree;
       return;
     }
-    SetUpBody(slot, 8, 11, 80, 80, 16, 16);
-    a.frameCounter = 0;
-    a.frame = -1;
+    SetUpBody(gActorPoolB, slot,
+              {.hitPoints = 8, .radius = 11, .hitKind = HitKindNone, .cullMarginX = 80,
+               .cullMarginY = 80, .drawMarginX = 16, .drawMarginY = 16, .frame = -1});
     a.velX = a.velY = a.speed = 0;
     a.angle = a.heading = 0;
-    a.hitKind = HitKindNone;
     a.phase = 0;
     a.counter1 = 0;
     a.angle2 = 0;

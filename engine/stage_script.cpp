@@ -4,6 +4,7 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/resources.h"
@@ -46,7 +47,8 @@ void RunStage1() {
   // A stopped or reversing scroll leaves the scenery at its last speed.
   if (gScrollStepX > 0) gBackLayerSpeed = -gScrollStepX;
   if (gCheckpointIndex == 0 && gStageFrame == 0) {
-    SpawnActorA(ScreenToWorldX(396), ScreenToWorldY(-62), kStage1MothershipType, 0, kAnySlot, 1);
+    SpawnActorA(ScreenToWorldX(396), ScreenToWorldY(-62), Stage1PoolATypeMothership, 0, kAnySlot,
+                1);
   }
   if (gStageCountdown > 0) gStageCountdown--;
   const double left = ViewLeft();
@@ -57,7 +59,7 @@ void RunStage1() {
   } else {
     // The section survives a respawn, so the sky strips (cleared with the
     // pools at a death) are not started again.
-    if (gStageSection < 2) SpawnActorA(0, 0, kStage1SkyStripSpawnerType, 0, kAnySlot, 1);
+    if (gStageSection < 2) SpawnActorA(0, 0, Stage1PoolATypeSkyStripSpawner, 0, kAnySlot, 1);
     gStageSection = 2;
   }
 }
@@ -115,10 +117,10 @@ struct CarrierCue {
 
 // The escort of the good ending, each into its own pool-A slot.
 constexpr CarrierCue kCarrierCues[] = {
-    {800, kStage7SmallCarrierType, 200, 8},   {880, kStage7LargeCarrierType, 40, 12},
-    {1000, kStage7SmallCarrierType, 40, 9},   {1200, kStage7SmallCarrierType, 370, 10},
-    {1400, kStage7SmallCarrierType, 100, 11}, {1580, kStage7LargeCarrierType, 360, 13},
-    {1880, kStage7LargeCarrierType, 40, 14},
+    {800, Stage7PoolATypeSmallCarrier, 200, 8},   {880, Stage7PoolATypeLargeCarrier, 40, 12},
+    {1000, Stage7PoolATypeSmallCarrier, 40, 9},   {1200, Stage7PoolATypeSmallCarrier, 370, 10},
+    {1400, Stage7PoolATypeSmallCarrier, 100, 11}, {1580, Stage7PoolATypeLargeCarrier, 360, 13},
+    {1880, Stage7PoolATypeLargeCarrier, 40, 14},
 };
 
 bool EndingSkipPressed() {
@@ -139,8 +141,8 @@ void RunStage7() {
     gPlayerY = ScreenToWorldY(240);
     gEndingShipSpeed = 0;
     gEndingShipScreenX = -24;
-    SpawnActorA(0, 0, kStage7ExplosionChainType, 0, kAnySlot, 1);
-    gStageWorkA[0] = 0;
+    SpawnActorA(0, 0, Stage7PoolATypeExplosionChain, 0, kAnySlot, 1);
+    gStageWorkA[kStage7WorkWhiteOut] = 0;
     gEndingShipSpeed = goodEnding ? 0.9 : 0.7;
   }
 
@@ -181,15 +183,16 @@ void RunStage7() {
   }
 
   if (frame >= 381) {
-    if (gStageWorkA[0] == 0) {
+    int& whiteOut = gStageWorkA[kStage7WorkWhiteOut];
+    if (whiteOut == 0) {
       // Against the fade step's -4 this whitens by 12 a frame.
       gScreenFade = ApproachShort(gScreenFade, 16, 255);
       if (gScreenFade == 255) {
-        gStageWorkA[0] = 1;
+        whiteOut = 1;
         RequestSoundEffect(SoundEffectBossDeath);
       }
-    } else if (gStageWorkA[0] > 0 && frame < 458) {
-      gStageWorkA[0]++;
+    } else if (whiteOut > 0 && frame < 458) {
+      whiteOut++;
       gScreenFade = 255;
     }
   }

@@ -21,13 +21,6 @@ extern int gStageCountdown;
 // Speed of the background scenery, px per frame; effects drift by it.
 extern double gBackLayerSpeed;
 
-// Pool-A types the scripts spawn.
-constexpr int kStage1MothershipType = 14;
-constexpr int kStage1SkyStripSpawnerType = 19;
-constexpr int kStage7ExplosionChainType = 10;
-constexpr int kStage7LargeCarrierType = 11;
-constexpr int kStage7SmallCarrierType = 12;
-
 // The last frames of the ending flight before the game-clear scene.
 constexpr int kEndingSkipFirstFrame = 121;
 constexpr int kEndingLastFrame = 2400;

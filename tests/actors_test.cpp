@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/handler_tables.h"
+#include "engine/stage_types.h"
 #include "engine_test_support.h"
 
 using engine_test::ResetEngine;
@@ -160,6 +161,53 @@ TEST(ActorSlots, SpawnResetsTheRecord) {
   EXPECT_EQ(a.hitPoints, 1234) << "hit points are left to the type's set-up";
 }
 
+// ---- the body set-up of a type's first call ----
+
+TEST(BodySetUp, WritesTheNamedFieldsAndClearsTheRestOfTheCircles) {
+  struct Case {
+    const char* what;
+    BodySetUp body;
+    short powerRank;
+    int hitPoints, scoreValue;
+    int frameCounter;
+  };
+  const Case cases[] = {
+      {"plain enemy", {.hitPoints = 45, .radius = 9, .circleY = 4, .cullMarginX = 40,
+                       .cullMarginY = 50, .drawMarginX = 20, .drawMarginY = 30},
+       0, 45, 45, 0},
+      {"rank raises hit points and score", {.hitPoints = 45, .radius = 9}, 200, 65, 65, 0},
+      {"projectile scores nothing", {.hitPoints = 20, .scores = false}, 0, 20, 0, 0},
+      {"cannot be damaged", {.hitKind = HitKindNone, .frame = -1}, 200, -1, -1, 0},
+      {"keeps counting from the spawn", {.hitPoints = 8, .keepsFrameCounter = true}, 0, 8, 8, 37},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEngine();
+    gPowerRank = c.powerRank;
+    const short slot = SpawnActorB(0, 0, 0, 0, -1, 1);
+    Actor& a = gActorPoolB[slot];
+    a.frameCounter = 37;
+    for (short i = 0; i < 6; ++i) SetActorHitCircle(gActorPoolB, slot, i, 50, 1, 1);
+    SetUpBody(gActorPoolB, slot, c.body);
+    EXPECT_EQ(a.state, ActorStateActive);
+    EXPECT_EQ(a.frameCounter, c.frameCounter);
+    EXPECT_EQ(a.hitPoints, c.hitPoints);
+    EXPECT_EQ(a.maxHitPoints, c.hitPoints);
+    EXPECT_EQ(a.scoreValue, c.scoreValue);
+    EXPECT_EQ(a.hitRadius[0], c.body.radius);
+    EXPECT_EQ(a.hitOffsetX[0], c.body.radius > 0 ? c.body.circleX : 0);
+    EXPECT_EQ(a.hitOffsetY[0], c.body.radius > 0 ? c.body.circleY : 0);
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(a.hitRadius[i], 0) << "circle " << i;
+    EXPECT_EQ(a.hitKind, c.body.hitKind);
+    EXPECT_EQ(a.cullMarginX, c.body.cullMarginX);
+    EXPECT_EQ(a.cullMarginY, c.body.cullMarginY);
+    EXPECT_EQ(a.drawMarginX, c.body.drawMarginX);
+    EXPECT_EQ(a.drawMarginY, c.body.drawMarginY);
+    EXPECT_EQ(a.frame, c.body.frame);
+  }
+  gPowerRank = 0;
+}
+
 // ---- the order of the walk ----
 
 struct SpawnOrderCase {
@@ -310,7 +358,7 @@ TEST_F(ActorWalk, StageAndMusicDecideWhetherSceneryRuns) {
     SetUp();
     ResetEngine(c.stage);
     gMusicPhase = c.musicPhase;
-    gStageWorkA[254] = c.workA254;
+    gStageWorkA[kStage6WorkRearLegsSlot] = c.workA254;
     Place(gActorPoolD, 0, 4);
     RunFrame();
     EXPECT_EQ(!gCalls.empty(), c.walked) << "stage " << c.stage;

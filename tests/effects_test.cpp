@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine_test_support.h"
 
@@ -98,7 +99,7 @@ TEST(EffectSteps, DebrisFrameLengths) {
   ResetEffect(0);
   std::map<int, int> shown;
   for (int call = 0; call < 200 && e.state != 0; ++call) {
-    e.age = (e.age + 1) % 65535;
+    e.age = NextFrameCount(e.age);
     StepDebrisEffect(0, 5, 12, 3);
     if (e.state != 0) ++shown[e.frame];
   }

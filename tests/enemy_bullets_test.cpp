@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
@@ -327,7 +328,7 @@ void StillOwner(short slot) {
 // The common cycle: the part counts its own frames, then runs the step.
 void TestEmitter(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  p.frameCounter = (p.frameCounter + 1) % 65535;
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == 1) p.state = 2;
   if (p.state == 2) RunLaserStep(pool, slot, parts, index, gLaserCycle);
 }
@@ -402,6 +403,53 @@ TEST_F(Laser, CommonCycleWarnsChargesAndFires) {
   EXPECT_EQ(totals[BulletTypeLaserCharge], 25);
   EXPECT_EQ(totals[BulletTypeLaserMuzzleRing], 1);
   EXPECT_EQ(totals[BulletTypeLaserBeam], 70);
+}
+
+// An emitter out of sight fires without warning line, charge particles or
+// ring and reports firing only with the beam; a beam that steps every
+// second frame lasts 139 calls. The part's first call counts frame 2, so
+// the switch call (51) steps and the beam ends on call 189.
+TEST_F(Laser, OptionsDropTheWarningAndSlowTheBeam) {
+  struct Case {
+    bool noWarning, everySecondFrame;
+    int warnings, charges, rings, beams, lastBeamCall;
+  };
+  const Case cases[] = {
+      {false, false, 50, 25, 1, 70, 120},
+      {true, false, 0, 0, 0, 70, 120},
+      {false, true, 50, 25, 1, 139, 189},
+      {true, true, 0, 0, 0, 139, 189},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "no warning " << c.noWarning << ", every second frame "
+                                      << c.everySecondFrame);
+    SetUp();
+    gLaserCycle.noWarning = c.noWarning;
+    gLaserCycle.beamStepsEverySecondFrame = c.everySecondFrame;
+    Part().command = 120;
+    std::map<int, int> totals;
+    int sounds = 0;
+    int lastBeamCall = 0;
+    for (int call = 1; call <= 200; ++call) {
+      const std::map<int, int> spawned = Frame();
+      for (const auto& [type, n] : spawned) totals[type] += n;
+      sounds += gSoundEffectRequests[SoundEffectEnemyShot6];
+      if (spawned.count(BulletTypeLaserBeam)) lastBeamCall = call;
+      const bool warning = call <= 50;
+      if (warning) {
+        EXPECT_EQ(Part().beamFiring, c.noWarning ? 0 : 1) << "call " << call;
+      } else {
+        EXPECT_EQ(Part().beamFiring, call <= c.lastBeamCall ? 1 : 0) << "call " << call;
+      }
+    }
+    EXPECT_EQ(Part().command, 0);
+    EXPECT_EQ(totals[BulletTypeLaserWarning], c.warnings);
+    EXPECT_EQ(totals[BulletTypeLaserCharge], c.charges);
+    EXPECT_EQ(totals[BulletTypeLaserMuzzleRing], c.rings);
+    EXPECT_EQ(totals[BulletTypeLaserBeam], c.beams);
+    EXPECT_EQ(lastBeamCall, c.lastBeamCall);
+    EXPECT_EQ(sounds, 1);
+  }
 }
 
 TEST_F(Laser, BeamSegmentsStringOutAndFadeHarmless) {

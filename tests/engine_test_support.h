@@ -17,18 +17,18 @@
 
 namespace engine_test {
 
-// Empty pools, stage 1, no scroll, the view and the camera window on the
-// world rectangle 0..640 x 0..400, no loops, no timers.
+// The stage as the game starts it (empty pools, cleared work tables and
+// timers, every stage global a stage start sets), then, for the engine
+// tests: the stage's first frame with the opening over (music phase 0, the
+// ship controllable), no scroll, the view and the camera window on the
+// world rectangle 0..640 x 0..400, no loops.
 inline void ResetEngine(short stage = 1) {
   BuildSineTables();
-  ClearAllPools();
   gStageNumber = stage;
-  gStageClearTimer = 0;
-  gClearBulletsFlag = 0;
-  gSolidActorTimer = 0;
-  gSolidPartTimer = 0;
+  InitStage(stage);
+  gStageFrame = 0;
   gMusicPhase = 0;
-  for (int& v : gStageWorkA) v = 0;
+  gPlayerControllable = 1;
   gScrollStepX = gScrollStepY = 0;
   gBackLayerSpeed = 0;
   gScreenOffsetX = gScreenOffsetY = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/missiles.h"
 #include "engine_test_support.h"
 
@@ -19,7 +20,7 @@ class Missiles : public ::testing::Test {
 
   static void Step(short slot) {
     Actor& a = gActorPoolC[slot];
-    a.frameCounter = (a.frameCounter + 1) % 65535;
+    a.frameCounter = NextFrameCount(a.frameCounter);
     GetActorHandler(2, a.type)(slot);
   }
 };

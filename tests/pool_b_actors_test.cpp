@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/pool_b_actors.h"
 #include "engine_test_support.h"
 
@@ -27,7 +28,7 @@ class PoolBActors : public ::testing::Test {
   // One frame of the handler alone, as the walk counts it.
   static void Step(short slot) {
     Actor& a = gActorPoolB[slot];
-    a.frameCounter = (a.frameCounter + 1) % 65535;
+    a.frameCounter = NextFrameCount(a.frameCounter);
     GetActorHandler(1, a.type)(slot);
   }
 

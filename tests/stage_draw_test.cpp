@@ -12,6 +12,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/items.h"
+#include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
 #include "play_folder.h"
@@ -357,12 +358,13 @@ TEST_F(StageDraw, PassesFollowTheStageOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetEngine(c.stage);
+    gStageFrame = 20;  // the curtain is open
     FillEveryPass();
     gMusicPhase = c.musicPhase;
     gPlayerControllable = c.controllable;
     gScreenFade = c.fade;
     gRedFlash = c.redFlash;
-    gStageWorkA[254] = c.work254;
+    gStageWorkA[kStage6WorkRearLegsSlot] = c.work254;
     HeadlessClearDrawLog();
     DrawStageFrame();
     EXPECT_EQ(Passes(), c.passes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/handler_tables.h"
+#include "engine/stage_types.h"
 #include "draw/stage_draw.h"
 #include "engine_test_support.h"
 #include "play_folder.h"
@@ -87,9 +88,9 @@ TEST_F(StageScript, StageOneSpawnsTheMothershipOnlyAtFrameZeroOfTheFirstCheckpoi
   gStageFrame = 0;
   gActorPoolA[0].state = 2;  // the lowest free slot is taken
   RunStageScript(1);
-  ASSERT_EQ(LiveActorsA(kStage1MothershipType), 1);
+  ASSERT_EQ(LiveActorsA(Stage1PoolATypeMothership), 1);
   const Actor& ship = gActorPoolA[1];
-  EXPECT_EQ(ship.type, kStage1MothershipType);
+  EXPECT_EQ(ship.type, Stage1PoolATypeMothership);
   EXPECT_EQ(ship.posX, 496);
   EXPECT_EQ(ship.posY, -12);
   EXPECT_EQ(ship.angle, 0);
@@ -97,13 +98,13 @@ TEST_F(StageScript, StageOneSpawnsTheMothershipOnlyAtFrameZeroOfTheFirstCheckpoi
   ClearAllPools();
   gStageFrame = 1;
   RunStageScript(1);
-  EXPECT_EQ(LiveActorsA(kStage1MothershipType), 0);
+  EXPECT_EQ(LiveActorsA(Stage1PoolATypeMothership), 0);
 
   // A respawn at a later checkpoint starts at frame 0 too.
   gCheckpointIndex = 1;
   gStageFrame = 0;
   RunStageScript(1);
-  EXPECT_EQ(LiveActorsA(kStage1MothershipType), 0);
+  EXPECT_EQ(LiveActorsA(Stage1PoolATypeMothership), 0);
 }
 
 TEST_F(StageScript, StageOneBackSpeedCountdownAndSections) {
@@ -134,7 +135,7 @@ TEST_F(StageScript, StageOneBackSpeedCountdownAndSections) {
     RunStageScript(1);
     EXPECT_EQ(gStageSection, c.section);
   }
-  EXPECT_EQ(LiveActorsA(kStage1SkyStripSpawnerType), 0);
+  EXPECT_EQ(LiveActorsA(Stage1PoolATypeSkyStripSpawner), 0);
 }
 
 TEST_F(StageScript, StageOneStartsTheSkyStripsOnceBeyondTheLastSection) {
@@ -142,16 +143,16 @@ TEST_F(StageScript, StageOneStartsTheSkyStripsOnceBeyondTheLastSection) {
   gStageSection = 1;
   RunStageScript(1);
   EXPECT_EQ(gStageSection, 2);
-  ASSERT_EQ(LiveActorsA(kStage1SkyStripSpawnerType), 1);
+  ASSERT_EQ(LiveActorsA(Stage1PoolATypeSkyStripSpawner), 1);
   EXPECT_EQ(gActorPoolA[0].posX, 0);
   EXPECT_EQ(gActorPoolA[0].posY, 0);
   RunStageScript(1);
-  EXPECT_EQ(LiveActorsA(kStage1SkyStripSpawnerType), 1);
+  EXPECT_EQ(LiveActorsA(Stage1PoolATypeSkyStripSpawner), 1);
 
   // A death clears the pools but keeps the section: the strips stay gone.
   ClearAllPools();
   RunStageScript(1);
-  EXPECT_EQ(LiveActorsA(kStage1SkyStripSpawnerType), 0);
+  EXPECT_EQ(LiveActorsA(Stage1PoolATypeSkyStripSpawner), 0);
   EXPECT_EQ(gStageSection, 2);
 
   // Back behind 24000 and over it again starts them once more.
@@ -159,7 +160,7 @@ TEST_F(StageScript, StageOneStartsTheSkyStripsOnceBeyondTheLastSection) {
   RunStageScript(1);
   ViewAt(25000);
   RunStageScript(1);
-  EXPECT_EQ(LiveActorsA(kStage1SkyStripSpawnerType), 1);
+  EXPECT_EQ(LiveActorsA(Stage1PoolATypeSkyStripSpawner), 1);
 }
 
 TEST_F(StageScript, StagesTwoThreeFiveAndSixFollowTheScroll) {
@@ -272,8 +273,8 @@ void QuietActor(short slot) {
 void NoteSpawns(int frame, std::vector<Spawn>& spawns) {
   for (short slot = 0; slot < kPoolACount; slot++) {
     const Actor& a = gActorPoolA[slot];
-    if (a.state != 1 || a.type < kStage7ExplosionChainType) continue;
-    const double y = a.type == kStage7ExplosionChainType ? a.posY : a.posY + gScreenOffsetY;
+    if (a.state != 1 || a.type < Stage7PoolATypeExplosionChain) continue;
+    const double y = a.type == Stage7PoolATypeExplosionChain ? a.posY : a.posY + gScreenOffsetY;
     spawns.push_back({frame, slot, a.type, y});
   }
 }
@@ -297,9 +298,9 @@ class EndingFlight : public StageScript {
     std::filesystem::current_path(saved_);
   }
   std::filesystem::path saved_;
-  ScopedHandler<ActorHandler> chain_{gPoolAHandlers[kStage7ExplosionChainType], QuietActor};
-  ScopedHandler<ActorHandler> large_{gPoolAHandlers[kStage7LargeCarrierType], QuietActor};
-  ScopedHandler<ActorHandler> small_{gPoolAHandlers[kStage7SmallCarrierType], QuietActor};
+  ScopedHandler<ActorHandler> chain_{gPoolAHandlers[Stage7PoolATypeExplosionChain], QuietActor};
+  ScopedHandler<ActorHandler> large_{gPoolAHandlers[Stage7PoolATypeLargeCarrier], QuietActor};
+  ScopedHandler<ActorHandler> small_{gPoolAHandlers[Stage7PoolATypeSmallCarrier], QuietActor};
 };
 
 #ifdef KORVANEX_DATA_ROOT
@@ -377,11 +378,11 @@ TEST_F(EndingFlight, GoodEndingRunsFromItsFirstFrameToTheGameClearScene) {
 
   // Two explosion chains from the two set-up frames, then the escort.
   const std::vector<Spawn> expected = {
-      {0, 0, kStage7ExplosionChainType, 0},   {1, 1, kStage7ExplosionChainType, 0},
-      {800, 8, kStage7SmallCarrierType, 200}, {880, 12, kStage7LargeCarrierType, 40},
-      {1000, 9, kStage7SmallCarrierType, 40}, {1200, 10, kStage7SmallCarrierType, 370},
-      {1400, 11, kStage7SmallCarrierType, 100}, {1580, 13, kStage7LargeCarrierType, 360},
-      {1880, 14, kStage7LargeCarrierType, 40},
+      {0, 0, Stage7PoolATypeExplosionChain, 0},   {1, 1, Stage7PoolATypeExplosionChain, 0},
+      {800, 8, Stage7PoolATypeSmallCarrier, 200}, {880, 12, Stage7PoolATypeLargeCarrier, 40},
+      {1000, 9, Stage7PoolATypeSmallCarrier, 40}, {1200, 10, Stage7PoolATypeSmallCarrier, 370},
+      {1400, 11, Stage7PoolATypeSmallCarrier, 100}, {1580, 13, Stage7PoolATypeLargeCarrier, 360},
+      {1880, 14, Stage7PoolATypeLargeCarrier, 40},
   };
   // The chains take the lowest free slots, after the test map's own actors.
   ASSERT_EQ(spawns.size(), expected.size());

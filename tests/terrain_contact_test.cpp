@@ -10,6 +10,7 @@
 
 #include "engine/actors.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
@@ -70,7 +71,7 @@ void StillOwner(short slot) {
 
 void ContactEmitter(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  p.frameCounter = static_cast<short>((p.frameCounter + 1) % 65535);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == 1) p.state = 2;
   if (p.state == 2) RunLaserStep(pool, slot, parts, index, gContactLaserCycle);
 }

@@ -1,6 +1,5 @@
 #include "stages/stage1/stage1_handlers.h"
 
-void Stage1Boss(short) {}
 void Stage1RobotWalker(short) {}
 void Stage1VerticalShooter(short) {}
 void Stage1ShooterHatch(short) {}
@@ -25,12 +24,3 @@ void Stage1WalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage1WallCorePart(Actor*, short, ActorPart*, short) {}
 void Stage1WallSlabPart(Actor*, short, ActorPart*, short) {}
 void Stage1WallGunPart(Actor*, short, ActorPart*, short) {}
-void Stage1BossCorePart(Actor*, short, ActorPart*, short) {}
-void Stage1BossLaserArmPart(Actor*, short, ActorPart*, short) {}
-void Stage1BossMissilePodPart(Actor*, short, ActorPart*, short) {}
-void Stage1BossPlatePart(Actor*, short, ActorPart*, short) {}
-void Stage1BossNoseGunPart(Actor*, short, ActorPart*, short) {}
-void Stage1BossThrusterPart(Actor*, short, ActorPart*, short) {}
-void Stage1BossBladePart(Actor*, short, ActorPart*, short) {}
-void Stage1BossWingPart(Actor*, short, ActorPart*, short) {}
-void Stage1ReaimingBullet(short) {}

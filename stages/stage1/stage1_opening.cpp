@@ -1,30 +1,22 @@
 // Stage 1's opening: the carrier that launches the ship under bombardment
 // and two sweeping lasers, then sinks; and the laser emitter part that the
-// off-screen emitters and the robot walker carry.
+// off-screen emitters and the robot walker carry. Every part here but the
+// emitter is decoration: it cannot be damaged, hit or touched.
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {
-
-constexpr int kPartKindLaserEmitter = 3;
-constexpr int kPartKindLaunchedShip = 8;
-constexpr int kPartKindCarrierHatch = 9;
-constexpr int kPartKindCarrierThruster = 10;
-constexpr int kPartKindBombardment = 11;
-constexpr int kPartKindJetFlame = 25;
-
-constexpr int kTypeOffscreenLaserHigh = 15;
-constexpr int kTypeOffscreenLaserLow = 16;
-constexpr int kPoolDTypeEmptyScenery = 0;
-constexpr int kPoolDTypeSkyFlash = 2;
 
 // Carrier frames.
 constexpr int kCarrierOnDeck = 0;
@@ -32,62 +24,33 @@ constexpr int kCarrierSinking = 1;
 constexpr int kCarrierSunk = 2;
 
 constexpr short kLaserStart = 120;
-constexpr short kLaserBeamStart = 70;
-
-void AdvancePartFrame(ActorPart& p) { p.frameCounter = (p.frameCounter + 1) % 65535; }
-
-// Decoration: cannot be damaged, hit or touched.
-void SetUpInertPart(ActorPart* parts, short index, int drawX, int drawY) {
-  ActorPart& p = parts[index];
-  p.state = ActorStateActive;
-  p.hitPoints = p.maxHitPoints = p.scoreValue = -1;
-  p.frame = 0;
-  ClearPartHitCircles(parts, index);
-  p.hitKind = HitKindNone;
-  p.command = 0;
-  p.counter0 = p.counter1 = 0;
-  p.drawMarginX = drawX;
-  p.drawMarginY = drawY;
-}
-
-bool ExplodeIfDestroyed(ActorPart& p) {
-  if (p.state < ActorStateDestroyed) return false;
-  p.state = ActorStateFree;
-  SpawnLargeExplosion(p.posX, p.posY, 1, -1);
-  return true;
-}
 
 void SpawnSceneryAtScreen(double x, double y) {
-  SpawnActorD(ScreenToWorldX(x), ScreenToWorldY(y), kPoolDTypeEmptyScenery, 0, -1);
+  SpawnActorD(ScreenToWorldX(x), ScreenToWorldY(y), Stage1PoolDTypeEmptyScenery, 0, -1);
 }
 
 void StartVolley(Actor& carrier, int point) { carrier.parts2[point].command = 1; }
 
 void SetUpCarrier(short slot) {
   Actor& a = gActorPoolA[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.frame = kCarrierOnDeck;
+  // Nothing of the carrier can be hit or touched.
+  SetUpBody(gActorPoolA, slot,
+            {.hitKind = HitKindNone, .cullMarginX = 440, .cullMarginY = 4000, .drawMarginX = 400,
+             .drawMarginY = 144, .frame = kCarrierOnDeck});
   a.velX = a.velY = a.speed = 0;
   a.airFrames = 0;
   a.heading = 0;
-  ClearActorHitCircles(gActorPoolA, slot);
-  a.hitKind = HitKindNone;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
-  a.cullMarginX = 440;
-  a.cullMarginY = 4000;
-  a.drawMarginX = 400;
-  a.drawMarginY = 144;
 
-  InitPart(a.parts1, 0, kPartKindJetFlame, -32, 0, 0, 0);
+  InitPart(a.parts1, 0, Stage1PartKindJetFlame, -32, 0, 0, 0);
   a.parts1[0].linkedPart = 1;
-  InitPart(a.parts1, 1, kPartKindLaunchedShip, -128, 48, 0, 0);
-  InitPart(a.parts1, 2, kPartKindCarrierHatch, -128, 124, 0, 0);
-  InitPart(a.parts1, 3, kPartKindCarrierThruster, -320, 120, 0, 0);
-  InitPart(a.parts1, 4, kPartKindCarrierThruster, -266, 120, 0, 0);
-  InitPart(a.parts1, 5, kPartKindCarrierThruster, 10, 114, 0, 0);
-  InitPart(a.parts1, 6, kPartKindCarrierThruster, 64, 114, 0, 0);
+  InitPart(a.parts1, 1, Stage1PartKindLaunchedShip, -128, 48, 0, 0);
+  InitPart(a.parts1, 2, Stage1PartKindCarrierHatch, -128, 124, 0, 0);
+  InitPart(a.parts1, 3, Stage1PartKindCarrierThruster, -320, 120, 0, 0);
+  InitPart(a.parts1, 4, Stage1PartKindCarrierThruster, -266, 120, 0, 0);
+  InitPart(a.parts1, 5, Stage1PartKindCarrierThruster, 10, 114, 0, 0);
+  InitPart(a.parts1, 6, Stage1PartKindCarrierThruster, 64, 114, 0, 0);
   a.partCount1 = 7;
 
   // Four impact points, then three shells for each, coming in from below.
@@ -96,12 +59,12 @@ void SetUpCarrier(short slot) {
   static const short kShellAngle[4] = {64, 32, 48, 16};
   static const short kShellDelay[3] = {2, 8, 14};
   for (short k = 0; k < 4; ++k) {
-    InitPart(a.parts2, k, kPartKindBombardment, kPointAlong[k], kPointAcross[k], 0, 0);
+    InitPart(a.parts2, k, Stage1PartKindBombardment, kPointAlong[k], kPointAcross[k], 0, 0);
   }
   for (short k = 0; k < 4; ++k) {
     for (short s = 0; s < 3; ++s) {
       const short index = static_cast<short>(4 + k * 3 + s);
-      InitPart(a.parts2, index, kPartKindBombardment, 0, 0, kShellAngle[k], 0);
+      InitPart(a.parts2, index, Stage1PartKindBombardment, 0, 0, kShellAngle[k], 0);
       a.parts2[index].linkedPart = k;
       a.parts2[index].variant = kShellDelay[s];
     }
@@ -109,14 +72,14 @@ void SetUpCarrier(short slot) {
   a.partCount2 = 16;
 
   if (gCheckpointIndex == 0) gCheckpointIndex = 1;
-  SpawnActorD(ScreenToWorldX(640), ScreenToWorldY(400), kPoolDTypeEmptyScenery, 0, -1);
-  SpawnActorD(ScreenToWorldX(320), ScreenToWorldY(0), kPoolDTypeSkyFlash, 0, -1);
+  SpawnActorD(ScreenToWorldX(640), ScreenToWorldY(400), Stage1PoolDTypeEmptyScenery, 0, -1);
+  SpawnActorD(ScreenToWorldX(320), ScreenToWorldY(0), Stage1PoolDTypeSkyFlash, 0, -1);
 }
 
 void RunCarrierTimeline(Actor& a) {
   switch (gStageFrame) {
     case 2:
-      SpawnActorA(0, 0, kTypeOffscreenLaserHigh, 0, -1, 1);
+      SpawnActorA(0, 0, Stage1PoolATypeOffscreenLaserHigh, 0, -1, 1);
       break;
     case 10:
       SpawnSceneryAtScreen(200, 400);
@@ -139,7 +102,7 @@ void RunCarrierTimeline(Actor& a) {
       break;
     case 70:
       StartVolley(a, 2);
-      SpawnActorA(0, 0, kTypeOffscreenLaserLow, 0, -1, 1);
+      SpawnActorA(0, 0, Stage1PoolATypeOffscreenLaserLow, 0, -1, 1);
       break;
     case 90:
     case 155:
@@ -195,21 +158,14 @@ void BlowUpCarrier(Actor& a) {
 
 void SetUpOffscreenEmitter(short slot, short angle, double screenY) {
   Actor& a = gActorPoolA[slot];
-  a.state = ActorStateActive;
-  a.frameCounter = 0;
-  a.hitPoints = a.maxHitPoints = a.scoreValue = -1;
-  a.frame = -1;
+  SetUpBody(gActorPoolA, slot,
+            {.hitKind = HitKindNone, .cullMarginX = 120, .cullMarginY = 80, .frame = -1});
   a.velX = a.velY = a.speed = 0;
   a.airFrames = 0;
-  ClearActorHitCircles(gActorPoolA, slot);
-  a.hitKind = HitKindNone;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
-  a.cullMarginX = 120;
-  a.cullMarginY = 80;
-  a.drawMarginX = a.drawMarginY = 0;
   a.angle = angle;
-  InitPart(a.parts1, 0, kPartKindLaserEmitter, 0, 0, angle, 0);
+  InitPart(a.parts1, 0, Stage1PartKindLaserEmitter, 0, 0, angle, 0);
   a.partCount1 = 1;
   // Spawned at the world origin: put it in its place now, so that the cull
   // test before its first step does not free it wherever the view is.
@@ -250,66 +206,28 @@ void Stage1Mothership(short slot) {
   if (a.counter0 == 0) gScrollSpeed = 0.5;
 }
 
-void Stage1OffscreenLaserHigh(short slot) { OffscreenEmitter(slot, 544, 120); }
+// Both point left and a little upward.
+void Stage1OffscreenLaserHigh(short slot) { OffscreenEmitter(slot, kAngleLeft + 32, 120); }
 
-void Stage1OffscreenLaserLow(short slot) { OffscreenEmitter(slot, 576, 200); }
+void Stage1OffscreenLaserLow(short slot) { OffscreenEmitter(slot, kAngleLeft + 64, 200); }
 
-// The laser protocol with a 120-frame cycle: 50 frames of warning, then 70
-// steps of beam. The off-screen emitters (types 15 and up) show no warning
-// and step their beam every second frame.
+// The common laser cycle, 50 frames of warning and 70 steps of beam. The
+// off-screen emitters show no warning and step their beam every second
+// frame.
 void Stage1LaserEmitterPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const Actor& owner = pool[slot];
-  AdvancePartFrame(p);
-  if (p.state == ActorStateSpawned) {
-    p.state = ActorStateActive;
-    p.hitPoints = p.maxHitPoints = 0;
-    ClearPartHitCircles(parts, index);
-    p.hitKind = HitKindNone;
-    p.frame = -1;
-    p.command = 0;
-    p.counter0 = p.counter1 = 0;
-  }
+  p.frameCounter = NextFrameCount(p.frameCounter);
+  if (p.state == ActorStateSpawned) SetUpPart(parts, index, {.hitPoints = 0, .frame = -1});
   if (p.state >= ActorStateActive) {
-    const bool offscreen = owner.type >= kTypeOffscreenLaserHigh;
     p.angle = owner.angle;
     SyncPartToOwner(pool, slot, parts, index, 1);
-    if (p.command == kLaserStart) {
-      p.beamCutAge = 9999;
-      p.beamLength = 0;
-      p.beamLengthPrev = 0;
+    LaserCycle cycle = CommonLaserCycle(0, 0);
+    if (owner.type >= Stage1PoolATypeOffscreenLaserHigh) {
+      cycle.noWarning = true;
+      cycle.beamStepsEverySecondFrame = true;
     }
-    if (p.command > kLaserBeamStart) {
-      if (!offscreen) {
-        p.beamFiring = 1;
-        BindBulletToPart(SpawnEnemyBullet(BulletTypeLaserWarning, p.angle, 15, 0, 0, 0), slot,
-                         index, 0, 0, pool, parts, 0);
-        if (p.frameCounter % 2 == 0) {
-          BindBulletToPart(SpawnEnemyBullet(BulletTypeLaserCharge, 0, 0, 0, 0, 0), slot, index, 0,
-                           0, pool, parts, 80);
-        }
-      }
-      p.command = static_cast<int16_t>(p.command - 1);
-    } else if (p.command >= 1) {
-      if (p.command == kLaserBeamStart) {
-        RequestSoundEffect(SoundEffectEnemyShot6);
-        if (!offscreen) {
-          BindBulletToPart(SpawnEnemyBullet(BulletTypeLaserMuzzleRing, 0, 0, 0, 0, 0), slot,
-                           index, 0, 0, pool, parts, 80);
-        }
-      }
-      p.beamFiring = 1;
-      const short beam = SpawnEnemyBullet(BulletTypeLaserBeam, p.angle, 15, 0, 0, 0);
-      if (beam >= 0) {
-        // Only every third segment shows a glow of its own.
-        gEnemyBullets[beam].animFrame = static_cast<int16_t>(
-            p.frameCounter % 3 == 0 ? 4 + (p.frameCounter / 3) % 4 : -1);
-      }
-      BindBulletToPart(beam, slot, index, 0, 0, pool, parts, 0);
-      if (!offscreen || p.frameCounter % 2 == 0) p.command = static_cast<int16_t>(p.command - 1);
-    } else {
-      p.beamFiring = 0;
-    }
+    RunLaserStep(pool, slot, parts, index, cycle);
     if (p.state >= ActorStateDestroyed) p.state = ActorStateFree;
   }
   p.drawOffsetY = owner.drawOffsetY;
@@ -319,9 +237,9 @@ void Stage1LaserEmitterPart(Actor* pool, short slot, ActorPart* parts, short ind
 // player, which also starts the stage music.
 void Stage1LaunchedShipPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpInertPart(parts, index, 32, 32);
+    SetUpPart(parts, index, {.drawMarginX = 32, .drawMarginY = 32});
     p.frame = p.variant;
     p.aux1 = 2.0;
   }
@@ -346,9 +264,9 @@ void Stage1LaunchedShipPart(Actor* pool, short slot, ActorPart* parts, short ind
 
 void Stage1JetFlamePart(Actor*, short, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpInertPart(parts, index, 48, 48);
+    SetUpPart(parts, index, {.drawMarginX = 48, .drawMarginY = 48});
     p.blend = 511;
   }
   if (p.state == ActorStateActive) {
@@ -366,8 +284,8 @@ void Stage1JetFlamePart(Actor*, short, ActorPart* parts, short index) {
 
 void Stage1CarrierHatchPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
-  if (p.state == ActorStateSpawned) SetUpInertPart(parts, index, 96, 32);
+  p.frameCounter = NextFrameCount(p.frameCounter);
+  if (p.state == ActorStateSpawned) SetUpPart(parts, index, {.drawMarginX = 96, .drawMarginY = 32});
   if (ExplodeIfDestroyed(p)) return;
   if (p.state != ActorStateActive) return;
   SyncPartToOwner(pool, slot, parts, index, 1);
@@ -384,9 +302,9 @@ void Stage1CarrierHatchPart(Actor* pool, short slot, ActorPart* parts, short ind
 
 void Stage1CarrierThrusterPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpInertPart(parts, index, 32, 128);
+    SetUpPart(parts, index, {.drawMarginX = 32, .drawMarginY = 128});
     p.blend = 511;
   }
   if (ExplodeIfDestroyed(p)) return;
@@ -399,11 +317,11 @@ void Stage1CarrierThrusterPart(Actor* pool, short slot, ActorPart* parts, short 
 // 800 px out along its base angle and flies in at 16 px a frame.
 void Stage1BombardmentPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  AdvancePartFrame(p);
+  p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
-    SetUpInertPart(parts, index, 53, 37);
+    SetUpPart(parts, index, {.drawMarginX = 53, .drawMarginY = 37});
     p.aux1 = 0;
-    if (p.linkedPart == 0) p.angle = static_cast<int16_t>(WrapAngle(p.angle + 512));
+    if (p.linkedPart == 0) p.angle = static_cast<int16_t>(WrapAngle(p.angle + kHalfTurn));
   }
   if (ExplodeIfDestroyed(p)) return;
   if (p.state != ActorStateActive) return;

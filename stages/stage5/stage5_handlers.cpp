@@ -16,7 +16,6 @@ void Stage5PodGenerator(short) {}
 void Stage5RisingPod(short) {}
 void Stage5Bomber(short) {}
 void Stage5GunRing(short) {}
-void Stage5BomberDeflector(short) {}
 void Stage5SolidBlock(short) {}
 void Stage5BlockAnimation(short) {}
 void Stage5GeneratorHatchAnimation(short) {}

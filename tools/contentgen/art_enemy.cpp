@@ -197,6 +197,13 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
   const uint32_t seed = HashString(e.path);
   Image body(c.w, c.h);
   Box b{c.w / 2.0f, c.h / 2.0f, c.w / 2.0f * fill, c.h / 2.0f * fill};
+  // A limb drawn from its pivot at the cell's centre: it lies between
+  // these fractions of the cell's width.
+  float spanFrom = 0, spanTo = 0;
+  if (std::sscanf(e.Get("span").c_str(), "%f,%f", &spanFrom, &spanTo) == 2 && spanTo > spanFrom) {
+    b.cx = c.w * (spanFrom + spanTo) / 2;
+    b.w = c.w * (spanTo - spanFrom) / 2;
+  }
   // Legs of walkers go under the body.
   if (shape == "walker") {
     for (int leg = 0; leg < 2; leg++) {
@@ -356,7 +363,10 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     }
   }
   // Lights: a core and running lights, pulsing over the frames.
-  const float glow = anim == "blink" ? (index % 2 ? 1.0f : 0.2f) : 0.5f + 0.5f * std::cos(t * 2 * kPi);
+  // "shut": bright in the first frame, dark in the last (a core closing).
+  const float glow = anim == "blink"  ? (index % 2 ? 1.0f : 0.2f)
+                     : anim == "shut" ? (n > 1 ? 1.0f - static_cast<float>(index) / (n - 1) : 1.0f)
+                                      : 0.5f + 0.5f * std::cos(t * 2 * kPi);
   const bool composite = shape == "mech" || shape == "carrier" || shape == "ship";
   const bool hasCore = !composite && e.Get("core", shape == "rock" || shape == "arm" || shape == "wall" || shape == "snake" || shape == "tentacle" || shape == "leg" ? "0" : "1") == "1";
   if (hasCore) {
@@ -364,7 +374,8 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     if (shape == "fighter" || shape == "carrier" || shape == "ship") lx = b.cx - b.w * 0.35f;
     if (shape == "walker") ly = b.cy - b.h * 0.35f;
     if (shape == "turret") ly = b.cy + b.h * 0.2f;
-    const float r = std::max(1.5f, std::min(b.w, b.h) * (shape == "core" || shape == "orb" ? 0.38f : 0.18f));
+    float r = std::max(1.5f, std::min(b.w, b.h) * (shape == "core" || shape == "orb" ? 0.38f : 0.18f));
+    if (anim == "shut") r = std::max(1.5f, r * (0.25f + 0.75f * glow));  // the iris closes
     Light(body, lx, ly, r, shape == "core" ? P.glow : P.accent, glow);
   }
   if (detail >= 2 && !composite) {

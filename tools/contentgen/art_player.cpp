@@ -69,9 +69,20 @@ void JetCell(Image& c, int index, const ImageEntry&) {
   Bolt(c, cx, c.h / 2.0f, len, thick, 0, Scale(Colour(0x2a8cff), 1.0f - t * 0.4f), Mix(kWhite, Colour(0x80f0ff), t));
 }
 
-void ExhaustCell(Image& c, int index, const ImageEntry&) {
-  // The engine's flicker, drawn 32 px behind the ship's centre.
+void ExhaustCell(Image& c, int index, const ImageEntry& e) {
   const float flick = 0.8f + 0.2f * std::sin(index * 2.1f);
+  const float reach = e.GetFloat("reach", 0);
+  if (reach > 0) {
+    // A large engine's flame reaching back from the cell's right edge,
+    // longer frame by frame.
+    const float len = c.w * reach * (0.55f + 0.45f * (index + 1) / std::max(1, e.cells)) * flick;
+    const float cx = c.w - 2 - len / 2, thick = c.h * 0.42f * flick;
+    const Rgba col = Colour(e.GetColour("colour", 0xff8020));
+    Bolt(c, cx, c.h / 2.0f, len, thick, 0, col, Colour(0xfff0c0));
+    Bolt(c, cx + len * 0.2f, c.h / 2.0f, len * 0.55f, thick * 0.55f, 0, Lighten(col, 0.5f), kWhite);
+    return;
+  }
+  // The engine's flicker, drawn 32 px behind the ship's centre.
   const float len = 22 * flick + (index % 2) * 4, cx = c.w / 2.0f + 4 - len / 2;
   Bolt(c, cx, c.h / 2.0f, len, 9 * flick, 0, Colour(0x2a8cff), Colour(0xe0ffff));
   Bolt(c, cx + 4, c.h / 2.0f, len * 0.5f, 5, 0, Colour(0x80f0ff), kWhite);

@@ -15,6 +15,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -25,11 +26,9 @@
 
 namespace {
 
-constexpr int kCarrierType = 14;
-
 short FindCarrier() {
   for (short s = 0; s < kPoolACount; ++s) {
-    if (gActorPoolA[s].state != 0 && gActorPoolA[s].type == kCarrierType) return s;
+    if (gActorPoolA[s].state != 0 && gActorPoolA[s].type == Stage1PoolATypeMothership) return s;
   }
   return -1;
 }
@@ -75,7 +74,9 @@ class Stage1Opening : public ::testing::Test {
     // The stage script places the carrier at the end of frame 0; do it
     // here where the script has not.
     if (FindCarrier() < 0) {
-      ASSERT_GE(SpawnActorA(ScreenToWorldX(396), ScreenToWorldY(-62), kCarrierType, 0, -1, 1), 0);
+      ASSERT_GE(SpawnActorA(ScreenToWorldX(396), ScreenToWorldY(-62), Stage1PoolATypeMothership, 0,
+                            -1, 1),
+                0);
     }
   }
 
@@ -93,7 +94,9 @@ class Stage1Opening : public ::testing::Test {
       if (b.state != 0 && b.type == BulletTypeLaserBeam) ++f.laserBeams;
     }
     for (const Actor& a : gActorPoolA) {
-      if (a.state != 0 && (a.type == 15 || a.type == 16)) ++f.laserEmitters;
+      const bool emitter =
+          a.type == Stage1PoolATypeOffscreenLaserHigh || a.type == Stage1PoolATypeOffscreenLaserLow;
+      if (a.state != 0 && emitter) ++f.laserEmitters;
     }
     if (carrier >= 0) {
       for (int k = 0; k < 4; ++k) f.burningPoints += gActorPoolA[carrier].parts2[k].frame == 1;

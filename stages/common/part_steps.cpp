@@ -1,0 +1,28 @@
+#include "stages/common/part_steps.h"
+
+#include "engine/effects.h"
+#include "engine/hit_geometry.h"
+#include "engine/rank_score.h"
+
+void SetUpPart(ActorPart* parts, short index, const PartSetUp& setUp) {
+  ActorPart& p = parts[index];
+  p.state = ActorStateActive;
+  p.hitPoints = p.maxHitPoints = p.scoreValue = ScaleHitPoints(setUp.hitPoints);
+  p.frame = setUp.frame;
+  ClearPartHitCircles(parts, index);
+  if (setUp.radius > 0) {
+    SetPartHitCircle(parts, index, 0, setUp.radius, setUp.circleX, setUp.circleY);
+  }
+  p.hitKind = setUp.hitKind;
+  p.command = 0;
+  p.counter0 = p.counter1 = 0;
+  p.drawMarginX = setUp.drawMarginX;
+  p.drawMarginY = setUp.drawMarginY;
+}
+
+bool ExplodeIfDestroyed(ActorPart& p) {
+  if (p.state < ActorStateDestroyed) return false;
+  p.state = ActorStateFree;
+  SpawnLargeExplosion(p.posX, p.posY, 1, -1);
+  return true;
+}

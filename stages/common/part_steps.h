@@ -1,0 +1,27 @@
+// Offers the steps every stage's part handlers share: the set-up call of a
+// part (SetUpPart with a PartSetUp of named fields) and the common death of
+// a part (ExplodeIfDestroyed). The body set-up of actors (SetUpBody), the
+// frame-counter step (NextFrameCount), the angle names and the laser cycle
+// (RunLaserStep) live in the engine: engine/actors.h, engine/angles.h and
+// engine/enemy_bullets.h.
+#pragma once
+
+#include "engine/actors.h"
+
+// What a part's set-up call writes; fields left out keep these values.
+struct PartSetUp {
+  int hitPoints = -1;  // base value through ScaleHitPoints; -1: cannot be damaged
+  short radius = 0;    // the first hit circle; 0: all six stay cleared
+  short circleX = 0, circleY = 0;
+  int16_t hitKind = HitKindNone;
+  int drawMarginX = -1, drawMarginY = -1;  // -1: drawn wherever it is
+  int frame = 0;
+};
+
+// Active from now on: hit points, maximum and score, circles, hit kind,
+// margins and frame as given; command and both counters 0.
+void SetUpPart(ActorPart* parts, short index, const PartSetUp& setUp);
+
+// A destroyed part (state 3 or above) is freed in a large explosion with
+// smoke; true when that happened, so the handler stops there.
+bool ExplodeIfDestroyed(ActorPart& p);

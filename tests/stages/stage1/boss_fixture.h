@@ -1,0 +1,130 @@
+// A small stage for the stage-1 boss: empty world, the view scrolled by
+// hand, the pools, bullets and effects run as the stage frame runs them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
+#include "engine/handler_tables.h"
+#include "engine/items.h"
+#include "tests/engine_test_support.h"
+#include "stages/stage1/boss.h"
+
+namespace stage1_boss_test {
+
+// The live boss of pool A.
+inline Actor& Boss() {
+  for (Actor& a : gActorPoolA) {
+    if (a.state != 0 && a.type == Stage1PoolATypeBoss) return a;
+  }
+  static Actor none{};
+  ADD_FAILURE() << "no boss";
+  return none;
+}
+
+inline bool BossAlive() {
+  for (const Actor& a : gActorPoolA) {
+    if (a.state != 0 && a.type == Stage1PoolATypeBoss) return true;
+  }
+  return false;
+}
+
+class BossFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::ResetEngine(1);
+    gMapWidth = gMapHeight = 0;  // nothing solid anywhere
+    gDifficulty = DifficultyNormal;
+    gTimeRank = gPowerRank = 0;
+    gUnlockCode = -1;
+    gScreenShake = ScreenShake{};
+    gStageFrame = 0;
+    // The ship stays out of the fight: no contact, no bullet hits.
+    gDeathTimer = 1;
+    gShieldState = 0;
+    gPlayerX = 300;
+    gPlayerY = 300;
+    // The boss's section: a camera window over world y 0 to 600, the
+    // view on its top 400 rows.
+    gCameraBottom = 600;
+    ClearSounds();
+    SeedRuntimeRandom(1);
+  }
+
+  // No requests, and no slot still cooling down from an earlier one.
+  static void ClearSounds() {
+    ClearSoundEffectRequests();
+    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
+  }
+
+  void TearDown() override { gDeathTimer = 0; }
+
+  // One stage frame: the view moves right by scroll, then actors, bullets
+  // and effects.
+  static void Frame(double scroll = 0) {
+    gScrollStepX = scroll;
+    gCameraLeft += scroll;
+    gCameraRight += scroll;
+    gScreenOffsetX = -gCameraLeft;
+    UpdateActors();
+    UpdateEnemyBullets();
+    UpdateEffects();
+    ++gStageFrame;
+  }
+
+  static void Frames(int n, double scroll = 0) {
+    for (int i = 0; i < n; ++i) Frame(scroll);
+  }
+
+  // The boss as the map would place it, set up by its first call, then put
+  // where the test wants it.
+  static short SpawnBoss() {
+    const short slot = SpawnActorA(ScreenToWorldX(400), ScreenToWorldY(200), Stage1PoolATypeBoss, 0, -1, 0);
+    Frame();
+    return slot;
+  }
+
+  // A boss standing still in its patrol at a screen point.
+  static Actor& PatrollingBoss(double screenX, double screenY) {
+    Actor& boss = gActorPoolA[SpawnBoss()];
+    boss.phase = Stage1BossPatrol;
+    boss.speed = 0;
+    boss.posX = ScreenToWorldX(screenX);
+    boss.posY = ScreenToWorldY(screenY);
+    return boss;
+  }
+
+  // A boss that fights from the next frame (its transformation finds the
+  // speed spent at once).
+  static Actor& FightingBoss() {
+    Actor& boss = PatrollingBoss(530, 200);
+    boss.phase = Stage1BossTransforming;
+    Frame();
+    EXPECT_EQ(boss.phase, Stage1BossFighting);
+    return boss;
+  }
+
+  // A route block (pool-B type 18) at a world point, set up by its first
+  // frame; the boss reads it from the next one, once it has announced
+  // itself as solid.
+  static short SpawnRouteBlock(double x, double y, short code) {
+    const short slot = SpawnActorB(x, y, Stage1PoolBTypeBomberDeflector, 0, -1, 0);
+    gActorPoolB[slot].param = code;
+    return slot;
+  }
+
+  static int CountBullets(int type) {
+    int n = 0;
+    for (const EnemyBullet& b : gEnemyBullets) n += b.state != 0 && b.type == type;
+    return n;
+  }
+
+  static int CountItems(short type) {
+    int n = 0;
+    for (const Item& i : gItems) n += i.state != 0 && i.type == type;
+    return n;
+  }
+};
+
+}  // namespace stage1_boss_test
