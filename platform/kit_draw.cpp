@@ -185,8 +185,9 @@ void DrawImage(int x, int y, int handle, int transparent) {
   const KitRuns* runs = nullptr;
   if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &runs)) return;
   gBufferClean = false;
-  if (gOwnBlitter && KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, x, y,
-                             gClip, BlitMode(transparent != 0), gBackBuffer)) {
+  if (gOwnBlitter && pixels.pixels != nullptr &&
+      KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, x, y, gClip,
+              BlitMode(transparent != 0), gBackBuffer)) {
     return;
   }
   PrepareTexture(texture, transparent != 0);
@@ -208,7 +209,8 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
   const double degrees = radians * (180.0 / std::numbers::pi);
   // At its own size the own blitter places the image where the renderer
   // would: corners truncated toward zero, whole turns drawn unturned.
-  if (gOwnBlitter && flip == 0 && static_cast<int>(w) == source.w && static_cast<int>(h) == source.h) {
+  if (gOwnBlitter && pixels.pixels != nullptr && flip == 0 && static_cast<int>(w) == source.w &&
+      static_cast<int>(h) == source.h) {
     const int left = static_cast<int>(target.x);
     const int top = static_cast<int>(target.y);
     const KitBlitMode mode = BlitMode(transparent != 0);

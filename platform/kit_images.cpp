@@ -317,9 +317,8 @@ bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Re
   Image& image = *FindImage(handle);
   const Picture& picture = gPictures[static_cast<size_t>(image.picture)];
   *pixels = opaque ? picture.opaquePixels : picture.keyedPixels;
-  if (pixels->pixels == nullptr) return false;
   *runs = nullptr;
-  if (opaque) return true;
+  if (opaque || pixels->pixels == nullptr) return true;
   if (image.rowFirst.empty()) FindRuns(image, *pixels);
   *runs = &image.runTable;
   return true;

@@ -56,9 +56,8 @@ struct KitRuns {
   const uint32_t* rowFirst;  // index of each row's first run; one more entry closes the last row
   const KitRun* runs;
 };
-// As KitLookUpImage, with the picture's pixels and, for a keyed image, the
-// runs of its rectangle (null for an opaque one); false when the pixels
-// cannot be read.
+// As KitLookUpImage, with the picture's pixels (null when they cannot be
+// read) and, for a keyed image, the runs of its rectangle (null otherwise).
 bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
                           const KitRuns** runs);
 void KitReleaseAllImages();
