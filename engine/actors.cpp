@@ -276,6 +276,21 @@ short SpawnActorD(double x, double y, int type, short angle, short hint) {
   return slot;
 }
 
+short MoveActorToTopSlot(Actor* pool, short count, short slot) {
+  Actor& old = pool[slot];
+  old.state = ActorStateFree;
+  const short b = FindFreeActorSlot(pool, count, -1, 1);
+  if (b <= 0 || b <= slot) return -1;
+  const double x = old.posX;
+  const double y = old.posY;
+  const int16_t edge = old.spawnEdge;
+  ResetActor(pool, b, old.type, 0);
+  pool[b].posX = x;
+  pool[b].posY = y;
+  pool[b].spawnEdge = edge;
+  return b;
+}
+
 void SetUpBody(Actor* pool, short slot, const BodySetUp& body) {
   Actor& a = pool[slot];
   a.state = ActorStateActive;
@@ -569,4 +584,35 @@ void Weave(Actor& a) {
     a.velY = limit;
     a.aux1 = -a.aux1;
   }
+}
+
+double NearerEdgeEntryX(double x) {
+  return x >= ScreenToWorldX(320) ? ScreenToWorldX(640) + 30 : ScreenToWorldX(0) - 30;
+}
+
+void SteerBesidePlayer(Actor& a, double topSpeed) {
+  if (a.frameCounter % 8 == 1) {
+    a.aux1 = ScreenToWorldX(320) < gPlayerX ? gPlayerX - 240 : gPlayerX + 240;
+  }
+  if (a.counter0 > 0) {
+    a.speed = ApproachValue(a.speed, 0.4, 0);
+  } else if (a.frameCounter > 600) {
+    // The first frame past 600 only picks the way out.
+    if (a.counter1 == 0) {
+      a.counter1 = ScreenToWorldX(320) < a.posX ? 1 : 2;
+    } else {
+      a.speed = ApproachValue(a.speed, 0.4, a.counter1 == 1 ? -topSpeed : topSpeed);
+    }
+  } else if (AbsoluteValue(a.posX - a.aux1) < 40) {
+    a.speed = ApproachValue(a.speed, 0.4, 0);
+  } else {
+    a.speed = ApproachValue(a.speed, 0.4, a.aux1 < a.posX ? -topSpeed : topSpeed);
+  }
+}
+
+void KeepGunOnFacingSide(Actor& a) {
+  const int g = a.angle;
+  const bool wrong = (a.facing == 0 && (g > 768 || g < 256)) ||
+                     (a.facing == 2 && g > 256 && g < 768);
+  if (wrong) a.angle = static_cast<int16_t>(WrapAngle(512 - g));
 }

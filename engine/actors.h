@@ -133,6 +133,11 @@ short SpawnActorA(double x, double y, int type, short angle, short hint, short e
 short SpawnActorB(double x, double y, int type, short angle, short hint, short exact);
 short SpawnActorC(double x, double y, int type, short angle);
 short SpawnActorD(double x, double y, int type, short angle, short hint);
+// A generator's first step: it frees its slot and takes the highest free one,
+// reset as the same type at the same place and edge, so that what it spawns
+// below itself runs from the next frame. The new slot, or -1 when there is
+// none above the old one (the generator is then simply gone).
+short MoveActorToTopSlot(Actor* pool, short count, short slot);
 
 // What a type's set-up call gives its body; fields left out keep these
 // values. Velocity, counters and parts stay the type's own business.
@@ -185,3 +190,12 @@ void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
 void Weave(Actor& a);
+// Walkers walk in from 30 px beyond the screen edge nearer to x.
+double NearerEdgeEntryX(double x);
+// Walkers that keep 240 px beside the player at up to topSpeed: aux1 is the
+// x they walk to, counter0 above 0 (firing) brakes them, and after 600
+// frames counter1 picks the way they leave (1 left, 2 right).
+void SteerBesidePlayer(Actor& a, double topSpeed);
+// A walker's gun (its angle) mirrored across the vertical when it points
+// to the side the walker does not face.
+void KeepGunOnFacingSide(Actor& a);

@@ -59,19 +59,9 @@ bool TurretMayFire(const Actor& a) {
 // A hatch moves to the highest free slot so that its fighters, launched
 // below it, are walked before it.
 void SetUpHatch(short slot, short angle, double yShift) {
-  Actor& old = ActorA(slot);
-  old.state = ActorStateFree;
-  const short b = FindFreeActorSlot(gActorPoolA, kPoolACount, -1, 1);
-  if (b <= 0 || b <= slot) return;
-  const double x = old.posX;
-  const double y = old.posY;
-  const int16_t edge = old.spawnEdge;
-  const int type = old.type;
-  ResetActor(gActorPoolA, b, type, 0);
+  const short b = MoveActorToTopSlot(gActorPoolA, kPoolACount, slot);
+  if (b < 0) return;
   Actor& a = ActorA(b);
-  a.posX = x;
-  a.posY = y;
-  a.spawnEdge = edge;
   SetUpBody(gActorPoolA, b,
             {.hitPoints = 90, .radius = 24, .circleY = 8, .cullMarginX = 120, .cullMarginY = 40,
              .drawMarginX = 40, .drawMarginY = 32});

@@ -36,7 +36,7 @@ void SetUpWalker(short slot, bool ceiling) {
   a.counter0 = a.counter1 = 0;
   a.aux1 = 0;
   a.footHeight = 23;
-  a.posX = a.posX >= ScreenToWorldX(320) ? ScreenToWorldX(640) + 30 : ScreenToWorldX(0) - 30;
+  a.posX = NearerEdgeEntryX(a.posX);
   if (ceiling) {
     HangFromCeiling(a.posX, a.posY, 23);
   } else {
@@ -50,34 +50,11 @@ void SetUpWalker(short slot, bool ceiling) {
   a.partCount2 = 1;
 }
 
-// A gun on the wrong side of the body is mirrored across the vertical.
-void MirrorGun(Actor& a) {
-  const int g = a.angle;
-  const bool wrong = (a.facing == 0 && (g > 768 || g < 256)) ||
-                     (a.facing == 2 && g > 256 && g < 768);
-  if (wrong) a.angle = static_cast<int16_t>(WrapAngle(512 - g));
-}
-
 void RunWalker(short slot, bool ceiling) {
   Actor& a = ActorB(slot);
   const int level = a.facing == 0 ? 512 : 0;
   if (a.counter0 == 0 && a.angle == level) UpdateTurnPose(gActorPoolB, slot);
-  if (a.frameCounter % 8 == 1) {
-    a.aux1 = ScreenToWorldX(320) < gPlayerX ? gPlayerX - 240 : gPlayerX + 240;
-  }
-  if (a.counter0 > 0) {
-    a.speed = ApproachValue(a.speed, 0.4, 0);
-  } else if (a.frameCounter > 600) {
-    if (a.counter1 == 0) {
-      a.counter1 = ScreenToWorldX(320) < a.posX ? 1 : 2;
-    } else {
-      a.speed = ApproachValue(a.speed, 0.4, a.counter1 == 1 ? -3.2 : 3.2);
-    }
-  } else if (AbsoluteValue(a.posX - a.aux1) < 40) {
-    a.speed = ApproachValue(a.speed, 0.4, 0);
-  } else {
-    a.speed = ApproachValue(a.speed, 0.4, a.aux1 < a.posX ? -3.2 : 3.2);
-  }
+  SteerBesidePlayer(a, 3.2);
   StopOnMatchingCurrent(gActorPoolB, slot, 0, ceiling ? 1 : 0);
   if (IsRankTiming(a, 120, 80) && (a.facing == 0 || a.facing == 2)) a.counter0 = 1;
 
@@ -90,11 +67,11 @@ void RunWalker(short slot, bool ceiling) {
     } else if (a.facing == 2) {
       aim = ceiling ? ClampAngleToArc(aim, 0, 192, 0) : ClampAngleToArc(aim, 832, 0, 0);
     }
-    MirrorGun(a);
+    KeepGunOnFacingSide(a);
     if (a.counter0 < 40) a.angle = static_cast<int16_t>(TurnAngleToward(aim, a.angle, 8));
   } else {
     a.angle = static_cast<int16_t>(TurnAngleToward(levelNow, a.angle, 8));
-    MirrorGun(a);
+    KeepGunOnFacingSide(a);
   }
   if ((a.counter0 == 40 || a.counter0 == 44 || a.counter0 == 48) && IsAboveEasyOrHighRank()) {
     double across = a.facing == 0 ? 8 : -8;

@@ -1,5 +1,18 @@
 // Stage 1's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   stage1_opening.cpp  the carrier and its parts, the off-screen lasers,
+//                       the laser emitter part (also the walker's)
+//   robot_walker.cpp    the robot walker and its legs
+//   pods.cpp            the shooter hatch, its vertical shooters, the cross
+//                       shooter (also stage 5's)
+//   missile_walker.cpp  the missile walker and its legs
+//   rocks.cpp           the boulder, its fragments, the loose rocks
+//   gun_wall.cpp        the gun wall, its core, slabs and guns
+//   boss.cpp, boss_arms.cpp, boss_parts.cpp  the boss, its parts and its
+//                       re-aiming bullet
+//   ../stage5/bomber_deflector.cpp  the boss's route block
 #pragma once
 
 #include "engine/actors.h"

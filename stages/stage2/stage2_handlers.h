@@ -1,5 +1,15 @@
 // Stage 2's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   sphere_drones.cpp     the sphere, its shell, the square drones and their
+//                         jets
+//   battleship.cpp        the battleship and the laser cruiser, the hull
+//                         sections, turrets and lasers
+//   batteries.cpp         the gun batteries, facing left and right
+//   twin_pod_fighter.cpp  the twin-pod fighter and its armour pods (also
+//                         stage 4's)
+//   panel_gunship.cpp     the panel gunship and its hinged panels
 #pragma once
 
 #include "engine/actors.h"

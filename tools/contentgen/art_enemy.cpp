@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "art.h"
 
@@ -204,8 +205,8 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
     b.cx = c.w * (spanFrom + spanTo) / 2;
     b.w = c.w * (spanTo - spanFrom) / 2;
   }
-  // Legs of walkers go under the body.
-  if (shape == "walker") {
+  // Legs of walkers go under the body, unless the legs are parts of their own.
+  if (shape == "walker" && e.Get("legs", "1") != "0") {
     for (int leg = 0; leg < 2; leg++) {
       const float ph = t * 2 * kPi + leg * kPi;
       const float hipX = b.cx + (leg ? 0.3f : -0.3f) * b.w, hipY = b.cy;
@@ -215,6 +216,15 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       Line(body, kneeX, kneeY, footX, footY, b.w * 0.13f, Scale(P.base, 0.8f));
       FillRect(body, footX - b.w * 0.2f, footY - b.h * 0.06f, footX + b.w * 0.2f, footY + b.h * 0.04f, P.dark);
     }
+  }
+  // A rail or cable the object rides on, through the whole cell.
+  if (e.Get("shaft") == "1") {
+    Image shaft(c.w, c.h);
+    const float half = std::max(2.0f, b.w * 0.12f);
+    FillRect(shaft, b.cx - half, 0, b.cx + half, static_cast<float>(c.h), Scale(P.base, 0.6f));
+    FillRect(shaft, b.cx - half * 0.3f, 0, b.cx + half * 0.3f, static_cast<float>(c.h), Lighten(P.base, 0.2f));
+    Outline(shaft, kEdge);
+    Blit(body, shaft, 0, 0);
   }
   if (shape == "tentacle") {
     // A tapering chain of rings, swaying, along the cell's long side
@@ -346,13 +356,14 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       }
       if (shape == "shutter") FillRect(body, b.cx - b.w, b.cy + b.h - 5, b.cx + b.w, b.cy + b.h, Colour(0xe0b030));
     }
-    // Turret barrel, aimed by the frame for "aim" strips.
-    if (shape == "turret") {
+    // Turret barrel (and a pod's gun), aimed by the frame for "aim" strips.
+    if (shape == "turret" || (shape == "pod" && anim == "aim")) {
       // Aim strips sweep from left (frame 0) through up to right (last frame).
       const float sweep = n > 1 ? static_cast<float>(index) / (n - 1) : 0.0f;
       const float a = anim == "aim" ? kPi + sweep * kPi : (e.Get("barrel") == "left" ? kPi : kPi * 1.25f);
-      const float len = std::min(b.w, b.h) * 1.0f;
-      const float bx = b.cx, by = b.cy + b.h * 0.2f;
+      // A pod's gun reaches out of the ball.
+      const float len = std::min(b.w, b.h) * (shape == "pod" ? 1.2f : 1.0f);
+      const float bx = b.cx, by = shape == "pod" ? b.cy : b.cy + b.h * 0.2f;
       Line(body, bx, by, bx + len * std::cos(a), by + len * std::sin(a), std::max(3.0f, b.w * 0.22f), Scale(P.base, 0.8f));
       Line(body, bx, by, bx + len * std::cos(a), by + len * std::sin(a), std::max(1.0f, b.w * 0.08f), P.light);
     }
@@ -444,23 +455,49 @@ void PortalCell(Image& c, int index, const ImageEntry& e) {
 }
 
 // A sheet of leg pieces cut out by sub-images: each rectangle holds one
-// piece (thighs and shins long, feet tall).
+// piece (thighs and shins long, feet tall). With reach=a,b,... piece i is
+// drawn from the rectangle's centre, where it is pinned to the joint above
+// it, out along +x: a limb reaching to the next joint, or a foot pad.
 void LegSheet(Image& im, const ImageEntry& e) {
   const std::string rects = e.Get("rects");
+  const std::string reaches = e.Get("reach");
   size_t pos = 0;
+  size_t reachPos = 0;
   int index = 0;
   while (pos < rects.size()) {
     size_t end = rects.find('/', pos);
     if (end == std::string::npos) end = rects.size();
+    int reach = 0;
+    if (reachPos < reaches.size()) {
+      size_t next = reaches.find(',', reachPos);
+      if (next == std::string::npos) next = reaches.size();
+      reach = std::atoi(reaches.substr(reachPos, next - reachPos).c_str());
+      reachPos = next + 1;
+    }
     int x = 0, y = 0, w = 0, h = 0;
     if (std::sscanf(rects.substr(pos, end - pos).c_str(), "%d,%d,%d,%d", &x, &y, &w, &h) == 4 && w > 0 && h > 0) {
       ImageEntry piece = e;
       piece.path = e.path + std::to_string(index);
       piece.params["shape"] = w >= h ? "arm" : "block";
       piece.params["core"] = w >= h ? "0" : "1";
-      Image cell(w, h);
+      int pw = w, ph = h, px = x, py = y;
+      if (reach > 0 && w >= h) {
+        // A bar half the rectangle's height; at fill 0.9 its joint caps
+        // (radius r) sit 0.05 pw + r in from its ends.
+        ph = h / 2;
+        const float r = ph * 0.45f * 0.8f;
+        pw = std::min(w / 2 + static_cast<int>(r) + 4, static_cast<int>(std::lround((reach + 2 * r) / 0.9f)));
+        px = x + w / 2 - static_cast<int>(std::lround(0.05f * pw + r));
+        py = y + (h - ph) / 2;
+      } else if (reach > 0) {
+        pw = std::min(w / 2, reach);
+        ph = h / 2;
+        px = x + w / 2;
+        py = y + h / 4;
+      }
+      Image cell(pw, ph);
       DrawMech(cell, piece, 0, 0.9f, 1);
-      Copy(im, cell, x, y);
+      Copy(im, cell, px, py);
     }
     pos = end + 1;
     index++;
