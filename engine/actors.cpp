@@ -571,6 +571,13 @@ bool DieWithTinyExplosion(Actor& a) {
   return true;
 }
 
+void FlyAlongHeading(Actor& a) {
+  a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
+  a.velY = a.speed * gSineTable[WrapAngle(a.heading)];
+  a.posX += a.velX;
+  a.posY += a.velY;
+}
+
 // The vertical weave of the flyers and escorts: velY swings between the
 // limits by aux1 per frame.
 void Weave(Actor& a) {

@@ -190,6 +190,9 @@ void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
 void Weave(Actor& a);
+// Velocity from the speed along the heading, then one step of it through
+// the world (without the scroll).
+void FlyAlongHeading(Actor& a);
 // Walkers walk in from 30 px beyond the screen edge nearer to x.
 double NearerEdgeEntryX(double x);
 // Walkers that keep 240 px beside the player at up to topSpeed: aux1 is the

@@ -136,10 +136,7 @@ void RunFighter(short slot, short levelHeading) {
   Actor& a = ActorA(slot);
   const double oldX = a.posX;
   const double oldY = a.posY;
-  a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
-  a.velY = a.speed * gSineTable[WrapAngle(a.heading)];
-  a.posX += a.velX;
-  a.posY += a.velY;
+  FlyAlongHeading(a);
   a.aux1 += a.velY;
   // Brake once clear of the hatch and level with the player.
   if (a.counter1 == 0 && AbsoluteValue(a.aux1) > 40) {
@@ -172,7 +169,12 @@ void RunFighter(short slot, short levelHeading) {
   TestTerrainAndSolids(a, oldX, oldY);
 }
 
-// ---- Spawners ----
+void MoveWithView(Actor& a) {
+  a.posX += gScrollStepX;
+  a.posY += gScrollStepY;
+}
+
+}  // namespace
 
 void SetUpSpawner(short slot) {
   Actor& a = ActorA(slot);
@@ -183,13 +185,6 @@ void SetUpSpawner(short slot) {
   a.posX += 20;
   a.posY += GetMapParamYOffset(a.param);
 }
-
-void MoveWithView(Actor& a) {
-  a.posX += gScrollStepX;
-  a.posY += gScrollStepY;
-}
-
-}  // namespace
 
 void FloorTurret(short slot) {
   Actor& a = ActorA(slot);

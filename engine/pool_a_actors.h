@@ -25,3 +25,7 @@ void SwooperSpawner(short slot);
 void WaveFlyerSpawner(short slot);
 void ItemCarrier(short slot);
 void FormationLeader(short slot);
+
+// The set-up of an invisible spawner placed by the map: it cannot be hit
+// or drawn and stands at the right edge of its cell.
+void SetUpSpawner(short slot);

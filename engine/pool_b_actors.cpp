@@ -183,10 +183,7 @@ void Swooper(short slot) {
   } else if (a.state == ActorStateActive) {
     const double oldX = a.posX;
     const double oldY = a.posY;
-    a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
-    a.velY = a.speed * gSineTable[WrapAngle(a.heading)];
-    a.posX += a.velX;
-    a.posY += a.velY;
+    FlyAlongHeading(a);
     if (a.counter0 == 0) {
       if (a.posX < ScreenToWorldX(440)) {
         a.counter0 = 1;

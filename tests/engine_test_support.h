@@ -9,6 +9,7 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/collisions.h"
+#include "engine/fmf_map.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
@@ -41,6 +42,53 @@ inline void ResetEngine(short stage = 1) {
   gPlayerX = 100;
   gPlayerY = 200;
 }
+
+// The field of a stage's family tests: the engine reset on the stage, an
+// empty map of the given size, normal difficulty, power rank 0, frame 0.
+inline void ResetStageField(short stage, short mapWidth, short mapHeight) {
+  ResetEngine(stage);
+  ClearMapLayers();
+  gMapWidth = mapWidth;
+  gMapHeight = mapHeight;
+  gDifficulty = DifficultyNormal;
+  gPowerRank = 0;
+  gStageFrame = 0;
+}
+
+// The globals that the tests of a stage's families change, as they were
+// when this was made. Restore empties the pools and the map through the
+// engine reset and puts the globals back, so that such a test leaves the
+// engine as it found it.
+struct SavedStageGlobals {
+  short stage = gStageNumber;
+  short difficulty = gDifficulty;
+  short powerRank = gPowerRank;
+  short timeRank = gTimeRank;
+  int stageFrame = gStageFrame;
+  short checkpointIndex = gCheckpointIndex;
+  short mapWidth = gMapWidth;
+  short mapHeight = gMapHeight;
+  short deathTimer = gDeathTimer;
+  short shieldState = gShieldState;
+  double playerX = gPlayerX;
+  double playerY = gPlayerY;
+
+  void Restore() const {
+    ResetEngine(stage);
+    ClearMapLayers();
+    gDifficulty = difficulty;
+    gPowerRank = powerRank;
+    gTimeRank = timeRank;
+    gStageFrame = stageFrame;
+    gCheckpointIndex = checkpointIndex;
+    gMapWidth = mapWidth;
+    gMapHeight = mapHeight;
+    gDeathTimer = deathTimer;
+    gShieldState = shieldState;
+    gPlayerX = playerX;
+    gPlayerY = playerY;
+  }
+};
 
 // Swaps one handler-table entry for the life of the object.
 template <typename Handler>

@@ -12,6 +12,11 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/camera.h"
+#include "platform/headless/headless.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/resources.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"
 
@@ -55,6 +60,44 @@ inline std::string MakePlayFolder(const char* mapName) {
   }
   return folder.string();
 }
+
+// Boots the game headless in a fresh play folder for the life of the
+// object; at its end the input is released and the test goes back to the
+// folder it came from.
+class PlayFolderBoot {
+ public:
+  explicit PlayFolderBoot(const char* mapName) : saved_(std::filesystem::current_path()) {
+    const std::string folder = MakePlayFolder(mapName);
+    if (folder.empty()) return;
+    std::filesystem::current_path(folder);
+    HeadlessReset();
+    gSceneState = SceneBoot;
+    booted_ = StartUp() && RunFrame();
+  }
+  ~PlayFolderBoot() {
+    HeadlessReleaseAllInput();
+    std::filesystem::current_path(saved_);
+  }
+  PlayFolderBoot(const PlayFolderBoot&) = delete;
+  PlayFolderBoot& operator=(const PlayFolderBoot&) = delete;
+  bool booted() const { return booted_; }
+
+  // Loads the stage on normal from its start with three lives, the common
+  // enemy pictures loaded as a new game does; true once it plays.
+  static bool EnterStage(short stage) {
+    gStageNumber = stage;
+    gDifficulty = DifficultyNormal;
+    gCheckpointIndex = 0;
+    gLives = 3;
+    LoadCommonEnemyImages();
+    gSceneState = SceneStageLoad;
+    return RunFrame() && gSceneState == ScenePlaying;
+  }
+
+ private:
+  std::filesystem::path saved_;
+  bool booted_ = false;
+};
 
 // Where the test runs leave pictures to look at.
 inline std::string ArtifactPath(const char* name) {

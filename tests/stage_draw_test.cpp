@@ -925,19 +925,9 @@ Actor& PlaceOnScreen(Actor* pool, short slot, int type, int frame, double sx, do
 // everything on screen; the pictures are left in the build tree's
 // artifacts folder to be looked at, not compared.
 TEST(StageScreenshots, NormalPausedAndShakenFrames) {
-  const std::string folder = MakePlayFolder("flat.map");
-  ASSERT_FALSE(folder.empty());
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(folder);
-  HeadlessReset();
-  gSceneState = SceneBoot;
-  ASSERT_TRUE(StartUp());
-  ASSERT_TRUE(RunFrame());
+  PlayFolderBoot boot("flat.map");
+  ASSERT_TRUE(boot.booted());
 
-  gStageNumber = 2;
-  gDifficulty = DifficultyNormal;
-  gCheckpointIndex = 0;
-  gLives = 3;
   gScore = 1234560;
   gSpeedLevel = 2;
   gMainWeapon = 0;
@@ -948,10 +938,7 @@ TEST(StageScreenshots, NormalPausedAndShakenFrames) {
   gSubWeaponPower[1] = 8;
   gSubWeaponExperience[1] = 2000;
   gSubWeaponPower[2] = 2;
-  LoadCommonEnemyImages();  // as a new game does
-  gSceneState = SceneStageLoad;
-  ASSERT_TRUE(RunFrame());
-  ASSERT_EQ(gSceneState, ScenePlaying);
+  ASSERT_TRUE(boot.EnterStage(2));
   gStars = 3;
   for (int i = 0; i < 200 && gStageFrame < 40; i++) ASSERT_TRUE(RunFrame());
 
@@ -1003,9 +990,6 @@ TEST(StageScreenshots, NormalPausedAndShakenFrames) {
   EXPECT_GT(gScreenShake.amplitude, 0);
   DrawStageFrame();
   EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage_shake.png").c_str()), 0);
-
-  HeadlessReleaseAllInput();
-  std::filesystem::current_path(saved);
 }
 
 #endif  // KORVANEX_DATA_ROOT

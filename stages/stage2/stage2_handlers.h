@@ -10,6 +10,10 @@
 //   twin_pod_fighter.cpp  the twin-pod fighter and its armour pods (also
 //                         stage 4's)
 //   panel_gunship.cpp     the panel gunship and its hinged panels
+//   rocks.cpp             the rock spawners, the drifting rock and its
+//                         fragments
+//   rock_wall.cpp         the scrolling rock wall, its blocks, cores and orb
+//                         cannons, and the ion orbs they throw
 #pragma once
 
 #include "engine/actors.h"

@@ -276,6 +276,19 @@ void DrawMech(Image& c, const ImageEntry& e, int index, float fill, int detail) 
       for (size_t i = 0; i < c.px.size(); i++)
         if (m[i] && crater.px[i].a > 0) body.px[i] = crater.px[i];
     }
+  } else if (shape == "twingun") {
+    // Two gun pods above and below the middle, joined at the back, with
+    // barrels to the right; the middle stays open for what they guard.
+    const float dy = b.h * 0.78f, r = std::min(b.w * 0.6f, b.h * 0.25f);
+    Image spine(c.w, c.h);
+    FillRect(spine, b.cx - b.w, b.cy - dy, b.cx - b.w * 0.5f, b.cy + dy, Mix(P.base, P.dark, 0.3f));
+    Blit(body, spine, 0, 0);
+    for (const float y : {b.cy - dy, b.cy + dy}) {
+      Line(body, b.cx, y, b.cx + b.w, y, std::max(3.0f, r * 0.5f), Scale(P.base, 0.8f));
+      Line(body, b.cx, y, b.cx + b.w, y, std::max(1.0f, r * 0.15f), P.light);
+      ShadedCircle(body, b.cx - b.w * 0.2f, y, r, P.base);
+      FillCircle(body, b.cx - b.w * 0.2f, y, std::max(1.0f, r * 0.35f), P.dark);
+    }
   } else if (shape == "leg") {
     // A walker's cranked leg: hip at the top, foot on the ground; frames
     // 0-5 turn the crank once (the front set), 6-11 the same behind.

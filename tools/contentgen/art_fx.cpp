@@ -222,6 +222,19 @@ void BulletCell(Image& c, int index, const ImageEntry& e) {
         c.at(x, y) = d < 0.45f ? Mix(kWhite, Lighten(col, 0.6f), d / 0.45f) : Mix(Lighten(col, 0.6f), col, (d - 0.45f) / 0.55f);
         c.at(x, y).a = 1;
       }
+  } else if (style == "ion") {
+    // An energy ball drawn additively: it fades to black at the rim; each
+    // row of the sheet is a step brighter, the columns flicker.
+    const int cols = std::max(1, e.cols);
+    const float level = static_cast<float>(index / cols + 1) / static_cast<float>(std::max(1, e.rows));
+    const float r = R * (0.85f + 0.15f * std::sin((index % cols) * kPi / 2));
+    for (int y = 0; y < c.h; y++)
+      for (int x = 0; x < c.w; x++) {
+        const float d = std::sqrt((x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy)) / r;
+        if (d >= 1) continue;
+        c.at(x, y) = Scale(Mix(kWhite, col, std::min(1.0f, d * 2)), level * std::pow(1 - d, 0.8f));
+        c.at(x, y).a = 1;
+      }
   } else if (style == "particle") {  // laser charge-in specks and portal motes
     FillCircle(c, cx, cy, R * (1 - 0.12f * (index % 6)), col);
     FillCircle(c, cx, cy, std::max(1.0f, R * 0.45f), kWhite);

@@ -40,15 +40,7 @@ inline int NewBullets(int type) {
 class Stage1Field : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Saved{gDifficulty, gPowerRank, gTimeRank, gStageFrame, gCheckpointIndex,
-                   gMapWidth, gMapHeight, gDeathTimer, gShieldState, gPlayerX, gPlayerY};
-    engine_test::ResetEngine(1);
-    ClearMapLayers();
-    gMapWidth = 64;
-    gMapHeight = 10;
-    gDifficulty = DifficultyNormal;
-    gPowerRank = 0;
-    gStageFrame = 0;
+    engine_test::ResetStageField(1, 64, 10);
     gStageCountdown = 0;
     gCheckpointIndex = 1;  // past the opening: the script spawns nothing
     // A dead ship is neither touched nor hit, so nothing here can kill it.
@@ -61,30 +53,12 @@ class Stage1Field : public ::testing::Test {
   // Leaves the engine as it found it: empty pools and map, the view back
   // at the origin, the globals set here restored.
   void TearDown() override {
-    engine_test::ResetEngine(1);
-    ClearMapLayers();
+    saved_.Restore();
     gStageCountdown = 0;
-    gDifficulty = saved_.difficulty;
-    gPowerRank = saved_.powerRank;
-    gTimeRank = saved_.timeRank;
-    gStageFrame = saved_.stageFrame;
-    gCheckpointIndex = saved_.checkpointIndex;
-    gMapWidth = saved_.mapWidth;
-    gMapHeight = saved_.mapHeight;
-    gDeathTimer = saved_.deathTimer;
-    gShieldState = saved_.shieldState;
-    gPlayerX = saved_.playerX;
-    gPlayerY = saved_.playerY;
   }
 
  private:
-  struct Saved {
-    short difficulty, powerRank, timeRank;
-    int stageFrame;
-    short checkpointIndex, mapWidth, mapHeight, deathTimer, shieldState;
-    double playerX, playerY;
-  };
-  Saved saved_{};
+  engine_test::SavedStageGlobals saved_;
 };
 
 // The same with a floor whose top is world y 360.
