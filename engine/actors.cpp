@@ -403,6 +403,15 @@ short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, sh
   return CopyStateFrom(owner.state, p);
 }
 
+short EaseSyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
+                          short copyFacing) {
+  const Actor& owner = pool[slot];
+  ActorPart& p = parts[index];
+  p.facing = copyFacing == 1 ? owner.facing : 0;
+  EasePartOnOwner(pool, slot, parts, index, divisor, 0);
+  return CopyStateFrom(owner.state, p);
+}
+
 // The parent's angle is already mirrored, so a mirrored child flips its
 // offset across the axis, not along it.
 short SyncPartToPart(ActorPart* parentParts, short parentIndex, ActorPart* parts, short index) {

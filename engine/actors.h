@@ -164,6 +164,9 @@ void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, sh
 void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                      short extraAngle);
 short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, short copyFacing);
+// EasePartOnOwner, then the state copy of SyncPartToOwner (same result).
+short EaseSyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
+                          short copyFacing);
 short SyncPartToPart(ActorPart* parentParts, short parentIndex, ActorPart* parts, short index);
 
 // Poses and angles.

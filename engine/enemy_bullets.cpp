@@ -61,6 +61,20 @@ void StepVanish(EnemyBullet& b) {
   if (b.animFrame > 11) b.state = 0;
 }
 
+void RunOwnBullet(EnemyBullet& b, void (*setUp)(EnemyBullet&), void (*fly)(EnemyBullet&),
+                  short sound) {
+  if (b.state == 1) {
+    setUp(b);
+    if (IsFarOffView(b)) {
+      b.state = 0;
+      return;
+    }
+    RequestSoundEffect(sound);
+  }
+  if (b.state == 2) fly(b);
+  if (b.state == 3) StepVanish(b);
+}
+
 namespace {
 
 // Strictly inside the visible screen: a point on its edge is refused.
@@ -156,18 +170,13 @@ void RunTrailSpark(EnemyBullet& b) {
   }
 }
 
-// Beam segments of the two widths differ in these.
-struct BeamLook {
-  int16_t image;
-  int16_t halfWidth;
-  int16_t hitRadius;
-};
+}  // namespace
 
 // One segment of a beam: strung 16 px apart along the emitter's current
 // angle, the oldest farthest out; older segments than a cut vanish.
 void RunBeamSegment(short slot, const BeamLook& look) {
   EnemyBullet& b = gEnemyBullets[slot];
-  b.drawMargin = 48;
+  b.drawMargin = look.drawMargin;
   ActorPart* owner = OwnerPartOrFree(b);
   if (owner == nullptr) return;
   ActorPart& part = *owner;
@@ -227,6 +236,8 @@ void RunBeamSegment(short slot, const BeamLook& look) {
     b.alpha = static_cast<int16_t>(-std::abs(b.alpha));
   }
 }
+
+namespace {
 
 short Bind(short slot, Actor* pool, short owner, ActorPart* parts, short index,
            const LaserCycle& c, short work0, short cullMargin) {
@@ -446,13 +457,15 @@ void LaserWarningBullet(short slot) {
   if (b.state == 3) StepVanish(b);
 }
 
-void WideLaserBeamBullet(short slot) { RunBeamSegment(slot, {1, 40, 8}); }
+void WideLaserBeamBullet(short slot) { RunBeamSegment(slot, {1, 40, 8, 48}); }
 
-void LaserBeamBullet(short slot) { RunBeamSegment(slot, {0, 25, 5}); }
+void LaserBeamBullet(short slot) { RunBeamSegment(slot, {0, 25, 5, 48}); }
+
+void LaserChargeBullet(short slot) { RunChargeParticle(slot, 6); }
 
 // Starts 72 px out in a random direction and falls into the muzzle,
 // growing from nothing.
-void LaserChargeBullet(short slot) {
+void RunChargeParticle(short slot, short firstFrame) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 8;
   ActorPart* owner = OwnerPartOrFree(b);
@@ -467,7 +480,7 @@ void LaserChargeBullet(short slot) {
     b.harmful = 0;
     b.flashFrame = 99;
     b.scale = 0;
-    b.animFrame = static_cast<int16_t>(b.work0 >= 0 ? 6 : 0);
+    b.animFrame = static_cast<int16_t>(b.work0 >= 0 ? firstFrame : 0);
     b.beamHalfWidth = static_cast<int16_t>(b.animFrame + 5);
     b.blend = 1;
     b.work0 = static_cast<int16_t>(std::abs(b.work0));
@@ -498,8 +511,10 @@ void LaserChargeBullet(short slot) {
   if (b.age % every == 0) b.velY += 0.3;
 }
 
+void LaserMuzzleRingBullet(short slot) { RunMuzzleRing(slot, 4); }
+
 // Grows where it appeared, plays its frames and goes; it never checks its part.
-void LaserMuzzleRingBullet(short slot) {
+void RunMuzzleRing(short slot, short firstFrame) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 52;
   ActorPart* owner = OwnerPartOrFree(b);
@@ -514,7 +529,7 @@ void LaserMuzzleRingBullet(short slot) {
     b.harmful = 0;
     b.flashFrame = 99;
     b.scale = 100;
-    b.animFrame = static_cast<int16_t>(b.work0 >= 0 ? 4 : 0);
+    b.animFrame = static_cast<int16_t>(b.work0 >= 0 ? firstFrame : 0);
     b.beamHalfWidth = static_cast<int16_t>(b.animFrame + 3);
     b.blend = 1;
     b.work0 = static_cast<int16_t>(std::abs(b.work0));
@@ -639,28 +654,41 @@ LaserCycle CommonLaserCycle(double muzzleAlong, double muzzleAcross) {
           BulletTypeLaserMuzzleRing, SoundEffectEnemyShot6, muzzleAlong, muzzleAcross, 0, 0};
 }
 
+namespace {
+
+// A countdown steps down; a count-up climbs to its end, and a command
+// written above the end comes back down to it.
+int16_t StepCommand(const ActorPart& p, const LaserCycle& c) {
+  const bool climbs = c.start < c.end && p.command <= c.end;
+  return static_cast<int16_t>(p.command + (climbs ? 1 : -1));
+}
+
+}  // namespace
+
 // A bullet the full pool cannot take is skipped; the countdown goes on.
 void RunLaserStep(Actor* pool, short slot, ActorPart* parts, short index, const LaserCycle& c) {
   ActorPart& p = parts[index];
+  const bool countsUp = c.start < c.end;
+  const int lineAngle = c.linesSpawnAtAngleZero ? 0 : p.angle;
   if (p.command == c.start) {
     p.beamCutAge = kNoBeamCut;
     p.beamLength = 0;
     p.beamLengthPrev = 0;
   }
-  if (p.command > c.switchValue) {
+  if (countsUp ? p.command < c.switchValue : p.command > c.switchValue) {
     if (!c.noWarning) {
       p.beamFiring = 1;
-      Bind(SpawnEnemyBullet(c.warningType, p.angle, 15, 0, 0, 0), pool, slot, parts, index, c, 0,
+      Bind(SpawnEnemyBullet(c.warningType, lineAngle, 15, 0, 0, 0), pool, slot, parts, index, c, 0,
            c.lineCullMargin);
       if (p.frameCounter % 2 == 0) {
         Bind(SpawnEnemyBullet(c.chargeType, 0, 0, 0, 0, 0), pool, slot, parts, index, c, 80,
              c.particleCullMargin);
       }
     }
-    p.command = static_cast<int16_t>(p.command - 1);
+    p.command = StepCommand(p, c);
     return;
   }
-  if (p.command <= c.end) {
+  if (countsUp ? p.command == c.end : p.command <= c.end) {
     p.beamFiring = 0;
     return;
   }
@@ -672,14 +700,12 @@ void RunLaserStep(Actor* pool, short slot, ActorPart* parts, short index, const 
     }
   }
   p.beamFiring = 1;
-  const short beam = SpawnEnemyBullet(c.beamType, p.angle, 15, 0, 0, 0);
+  const short beam = SpawnEnemyBullet(c.beamType, lineAngle, 15, 0, 0, 0);
   if (beam >= 0) {
     // Only every third segment shows a sprite of its own.
     gEnemyBullets[beam].animFrame =
         static_cast<int16_t>(p.frameCounter % 3 != 0 ? -1 : 4 + (p.frameCounter / 3) % 4);
   }
   Bind(beam, pool, slot, parts, index, c, 0, c.lineCullMargin);
-  if (!c.beamStepsEverySecondFrame || p.frameCounter % 2 == 0) {
-    p.command = static_cast<int16_t>(p.command - 1);
-  }
+  if (!c.beamStepsEverySecondFrame || p.frameCounter % 2 == 0) p.command = StepCommand(p, c);
 }

@@ -97,6 +97,11 @@ bool HitsWallMovingInWorld(const EnemyBullet& b);
 void StepFlyingFrames(EnemyBullet& b);
 // Frames 8 to 11, then the slot is free.
 void StepVanish(EnemyBullet& b);
+// A stage's own bullet with its set-up and flight: set up on its first
+// call (freed there when far off the view, else its shot sound), then it
+// flies in state 2 (the first call included) and vanishes in state 3.
+void RunOwnBullet(EnemyBullet& b, void (*setUp)(EnemyBullet&), void (*fly)(EnemyBullet&),
+                  short sound);
 
 // The shared mover; sound -1 for none, upright 1 draws the sprite unrotated.
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright);
@@ -120,8 +125,24 @@ void PartFollowerBullet(short slot);
 void ShardBullet(short slot);
 void WorldFixedBullet(short slot);
 
+// The laser bullets' steps, shared with the stage types that differ only
+// in their look.
+struct BeamLook {
+  int16_t image;      // gLaserImages index
+  int16_t halfWidth;
+  int16_t hitRadius;
+  int16_t drawMargin;
+};
+void RunBeamSegment(short slot, const BeamLook& look);
+// firstFrame: the first of the particle's six frames (the ring's four)
+// while its work0 is not negative.
+void RunChargeParticle(short slot, short firstFrame);
+void RunMuzzleRing(short slot, short firstFrame);
+
 // The numbers of one laser emitter: the owner writes start into the part's
 // command; warning while above switchValue, beam down to end, then rest.
+// A start below the end counts up instead: warning while below
+// switchValue, beam up to end, then rest.
 struct LaserCycle {
   short start;
   short switchValue;
@@ -137,6 +158,9 @@ struct LaserCycle {
   // The beam's countdown steps only on even frame counts of the part, so
   // the beam lasts twice as long.
   bool beamStepsEverySecondFrame = false;
+  // Warning and beam segments leave the muzzle at angle 0 (their flash
+  // too); they take the part's angle as soon as they run.
+  bool linesSpawnAtAngleZero = false;
 };
 
 // 120 / 70 / 0 with the generic laser bullets and sound.

@@ -233,14 +233,23 @@ constexpr ActorHandler gBulletStageHandlers[10][7] = {
 // Every slot name of engine/stage_types.h reaches the handler it is named for.
 namespace {
 
+// Only equal addresses are compared: a sanitizer build cannot fold the
+// comparison of two different functions, nor of a function with null.
 constexpr bool Calls(const StageActorHandlers& entry, ActorHandler handler) {
-  return entry.first == handler || entry.second == handler;
+  return entry.first == handler;
+}
+
+// A pair's own handler is its second (the first is the shared spawner).
+constexpr bool CallsSecond(const StageActorHandlers& entry, ActorHandler handler) {
+  return entry.second == handler;
 }
 
 }  // namespace
 
 #define POOL_A_SLOT(stage, type, handler) \
   static_assert(Calls(gPoolAStageHandlers[(type) - 10][(stage) - 1], handler), #type)
+#define POOL_A_SECOND(stage, type, handler) \
+  static_assert(CallsSecond(gPoolAStageHandlers[(type) - 10][(stage) - 1], handler), #type)
 #define POOL_B_SLOT(stage, type, handler) \
   static_assert(Calls(gPoolBStageHandlers[(type) - 10][(stage) - 1], handler), #type)
 #define POOL_D_SLOT(stage, type, handler) \
@@ -340,8 +349,8 @@ POOL_A_SLOT(3, Stage3PoolATypeRockVolcano, Stage3RockVolcano);
 POOL_A_SLOT(3, Stage3PoolATypeSnake, Stage3Snake);
 POOL_A_SLOT(3, Stage3PoolATypeFireballSpawner, Stage3FireballSpawner);
 POOL_A_SLOT(3, Stage3PoolATypeSmallFireballSpawner, Stage3SmallFireballSpawner);
-POOL_A_SLOT(3, Stage3PoolATypeSnakeWaveGate, Stage3SnakeWaveGate);
-POOL_A_SLOT(3, Stage3PoolATypeSnakeWaveGateB, Stage3SnakeWaveGateB);
+POOL_A_SECOND(3, Stage3PoolATypeSnakeWaveGate, Stage3SnakeWaveGate);
+POOL_A_SECOND(3, Stage3PoolATypeSnakeWaveGateB, Stage3SnakeWaveGateB);
 POOL_A_SLOT(3, Stage3PoolATypeFireCurtain, Stage3FireCurtain);
 POOL_A_SLOT(3, Stage3PoolATypeSelectType19Variant, Stage3SelectType19Variant);
 POOL_B_SLOT(3, Stage3PoolBTypeFireball, Stage3Fireball);
@@ -496,8 +505,8 @@ POOL_A_SLOT(6, Stage6PoolATypeArmouredEntrance, Stage6ArmouredEntrance);
 POOL_A_SLOT(6, Stage6PoolATypeRotatingGunBar, Stage6RotatingGunBar);
 POOL_A_SLOT(6, Stage6PoolATypeFloorMissileCrawler, Stage6FloorMissileCrawler);
 POOL_A_SLOT(6, Stage6PoolATypeCeilingMissileCrawler, Stage6CeilingMissileCrawler);
-POOL_A_SLOT(6, Stage6PoolATypeFastScrollWaveGate, Stage6FastScrollWaveGate);
-POOL_A_SLOT(6, Stage6PoolATypeFastScrollWaveGateB, Stage6FastScrollWaveGateB);
+POOL_A_SECOND(6, Stage6PoolATypeFastScrollWaveGate, Stage6FastScrollWaveGate);
+POOL_A_SECOND(6, Stage6PoolATypeFastScrollWaveGateB, Stage6FastScrollWaveGateB);
 POOL_B_SLOT(6, Stage6PoolBTypeCrusher, Stage6Crusher);
 POOL_B_SLOT(6, Stage6PoolBTypeBarCage, Stage6BarCage);
 POOL_B_SLOT(6, Stage6PoolBTypeDoorBlock, Stage6DoorBlock);

@@ -13,10 +13,15 @@
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
+#include "laser_emitter_fixture.h"
 
 using engine_test::DrawsSinceSeed;
 using engine_test::ResetEngine;
+using engine_test::gTestLaserCycle;
+using engine_test::PlaceTestEmitter;
 using engine_test::ScopedHandler;
+using engine_test::StillLaserOwner;
+using engine_test::TestLaserEmitter;
 
 namespace {
 
@@ -317,40 +322,14 @@ TEST(BulletTypes, WorldFixedReachesFullSpeedAfterThirtyTwoFrames) {
 
 // ---- the laser protocol, with a test emitter ----
 
-Actor* gLaserPool;
-LaserCycle gLaserCycle;
-
-void StillOwner(short slot) {
-  Actor& a = gLaserPool[slot];
-  if (a.state == 1) a.state = 2;
-}
-
-// The common cycle: the part counts its own frames, then runs the step.
-void TestEmitter(Actor* pool, short slot, ActorPart* parts, short index) {
-  ActorPart& p = parts[index];
-  p.frameCounter = NextFrameCount(p.frameCounter);
-  if (p.state == 1) p.state = 2;
-  if (p.state == 2) RunLaserStep(pool, slot, parts, index, gLaserCycle);
-}
+LaserCycle& gLaserCycle = gTestLaserCycle;
 
 class Laser : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetBullets();
-    gLaserPool = gActorPoolA;
     gLaserCycle = CommonLaserCycle(20, 0);
-    ResetActor(gActorPoolA, 0, 0, 0);
-    Actor& a = gActorPoolA[0];
-    a.posX = 300;
-    a.posY = 200;
-    a.cullMarginX = a.cullMarginY = -1;
-    a.hitKind = HitKindNone;
-    InitPart(a.parts1, 0, 0, 0, 0, 0, 0);
-    a.partCount1 = 1;
-    ActorPart& p = a.parts1[0];
-    p.posX = 300;
-    p.posY = 200;
-    p.hitKind = HitKindNone;
+    PlaceTestEmitter(300, 200);
   }
 
   ActorPart& Part() { return gActorPoolA[0].parts1[0]; }
@@ -370,8 +349,8 @@ class Laser : public ::testing::Test {
     return spawned;
   }
 
-  ScopedHandler<ActorHandler> owner_{gPoolAHandlers[0], StillOwner};
-  ScopedHandler<PartHandler> emitter_{gPartHandlers[0], TestEmitter};
+  ScopedHandler<ActorHandler> owner_{gPoolAHandlers[0], StillLaserOwner};
+  ScopedHandler<PartHandler> emitter_{gPartHandlers[0], TestLaserEmitter};
 };
 
 // Calls 1-50 warn (commands 120 to 71), call 51 switches (sound, ring and

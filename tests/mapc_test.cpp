@@ -10,6 +10,7 @@
 
 #include "tools/mapc/map_compile.h"
 #include "tools/mapc/map_decompile.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -274,6 +275,66 @@ TEST(MapCompiler, PicturesFollowTheTerrainUnlessOverridden) {
   EXPECT_EQ(maps.tiles[0][11 * 40 + 0], 200);
   EXPECT_EQ(maps.tiles[0][0 * 40 + 1], -1);
   EXPECT_EQ(maps.tiles[1][10 * 40 + 4], -1);  // the front layer is empty by default
+}
+
+}  // namespace
+
+namespace {
+
+std::string CompileWarnings(const Source& source) {
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  if (!CompileMapSource(source.Text(), "t", &maps, &errors)) return "errors: " + Joined(errors);
+  return Joined(StagePlacementWarnings(maps, "t"));
+}
+
+// Stage 2's placements that compile but break the stage: a twin-pod fighter
+// or panel gunship within a view and 200 frames of scroll after a
+// checkpoint (refused), a gunship past the x where it leaves, a boss less
+// than a view after the last checkpoint, a steep scroll near the boss.
+TEST(MapCompiler, WarnsAboutStage2PlacementsThatBreakTheStage) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> markers;  // after the template's checkpoint 0 at column 3 and speed 1.0
+    std::string expected;              // "" for no warning
+    std::string stages = "2";
+  } cases[] = {
+      {"fighter too soon", {"20 5 Stage2TwinPodFighter"}, "column 20, row 5: warning: Stage2TwinPodFighter is refused while the stage frame is below 200: 680 px after checkpoint 0, it needs 840"},
+      {"fighter far enough", {"24 5 Stage2TwinPodFighter"}, ""},
+      {"faster scroll, farther", {"10 4 speed 2.0", "24 5 Stage2TwinPodFighter"}, "it needs 1040"},
+      {"gunship too soon", {"10 5 Stage2PanelGunship param 0"}, "Stage2PanelGunship is refused"},
+      {"gunship past its x", {"130 5 Stage2PanelGunship param 5"}, "Stage2PanelGunship with param 5 leaves once the view's right edge passes x 5180; placed at x 5200 it leaves at once"},
+      {"later gunship in time", {"130 5 Stage2PanelGunship param 15"}, ""},
+      {"boss too close", {"15 5 Stage2Boss"}, "the boss lies less than a view (640 px) after checkpoint 0"},
+      {"boss far enough", {"20 5 Stage2Boss"}, ""},
+      {"steep scroll at the boss", {"20 5 Stage2Boss", "10 4 speed 4.0", "11 4 angle 256"}, "angle 256 at speed 4.0 scrolls more than 3.2 px a frame vertically near the boss"},
+      {"gentle scroll at the boss", {"20 5 Stage2Boss", "10 4 speed 3.0", "11 4 angle 256"}, ""},
+      {"only the easy map", {"20 5 Stage2TwinPodFighter only-easy"}, "(easy map)"},
+      {"other stages", {"20 5 B10"}, "", "1"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = c.stages;
+    for (std::string& row : s.terrain) row.append(100, row[0]);
+    for (const std::string& m : c.markers) s.markers.push_back(m);
+    const std::string warnings = CompileWarnings(s);
+    if (c.expected.empty()) {
+      EXPECT_EQ(warnings, "") << c.what;
+    } else {
+      EXPECT_NE(warnings.find(c.expected), std::string::npos) << c.what << "\n" << warnings;
+      EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << c.what << "\n" << warnings;
+    }
+  }
+}
+
+// The shipped stage-2 map is free of them.
+TEST(MapCompiler, Stage2MapPlacesNothingThatBreaksTheStage) {
+  const std::string text = FileText(KORVANEX_SOURCE_DIR "/content/maps/stage2.map");
+  ASSERT_FALSE(text.empty());
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(CompileMapSource(text, "stage2.map", &maps, &errors)) << Joined(errors);
+  EXPECT_EQ(Joined(StagePlacementWarnings(maps, "stage2.map")), "");
 }
 
 }  // namespace

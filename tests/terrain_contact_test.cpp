@@ -15,11 +15,16 @@
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
+#include "laser_emitter_fixture.h"
 #include "stage_map_fixture.h"
 
 namespace {
 
+using engine_test::gTestLaserCycle;
+using engine_test::PlaceTestEmitter;
 using engine_test::ScopedHandler;
+using engine_test::StillLaserOwner;
+using engine_test::TestLaserEmitter;
 
 // A still run (scroll speed 0) between ceiling and floor. The ship starts
 // at (180, 260). A wall hangs in column 12 (x 480..520, y 40..200); a block
@@ -59,22 +64,6 @@ constexpr double kWallLeft = 480;
 constexpr double kWallRight = 520;
 
 constexpr int kPadDown = 1, kPadRight = 4, kPadUp = 8;
-
-// The laser emitter: an owner that only stays, and a part that runs the
-// common cycle from wherever the test put it.
-LaserCycle gContactLaserCycle;
-
-void StillOwner(short slot) {
-  Actor& a = gActorPoolA[slot];
-  if (a.state == 1) a.state = 2;
-}
-
-void ContactEmitter(Actor* pool, short slot, ActorPart* parts, short index) {
-  ActorPart& p = parts[index];
-  p.frameCounter = NextFrameCount(p.frameCounter);
-  if (p.state == 1) p.state = 2;
-  if (p.state == 2) RunLaserStep(pool, slot, parts, index, gContactLaserCycle);
-}
 
 class TerrainContactTest : public StageMapTest {
  protected:
@@ -127,8 +116,8 @@ class TerrainContactTest : public StageMapTest {
     return f;
   }
 
-  ScopedHandler<ActorHandler> owner_{gPoolAHandlers[0], StillOwner};
-  ScopedHandler<PartHandler> emitter_{gPartHandlers[0], ContactEmitter};
+  ScopedHandler<ActorHandler> owner_{gPoolAHandlers[0], StillLaserOwner};
+  ScopedHandler<PartHandler> emitter_{gPartHandlers[0], TestLaserEmitter};
 };
 
 // The ship dies in the frame its centre reaches the solid shape, not the
@@ -281,22 +270,11 @@ TEST_F(TerrainContactTest, LaserIsCutWhereItReachesAWall) {
   };
   EnterContactMap();
   if (HasFatalFailure()) return;
-  gContactLaserCycle = CommonLaserCycle(20, 0);
+  gTestLaserCycle = CommonLaserCycle(20, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearAllPools();
-    ResetActor(gActorPoolA, 0, 0, 0);
-    Actor& a = gActorPoolA[0];
-    a.posX = 300;
-    a.posY = c.y;
-    a.cullMarginX = a.cullMarginY = -1;
-    a.hitKind = HitKindNone;
-    InitPart(a.parts1, 0, 0, 0, 0, 0, 0);
-    a.partCount1 = 1;
-    ActorPart& p = a.parts1[0];
-    p.posX = 300;
-    p.posY = c.y;
-    p.hitKind = HitKindNone;
+    ActorPart& p = PlaceTestEmitter(300, c.y);
     p.command = 120;
 
     double farthestWarning = 0, farthestBeam = 0;

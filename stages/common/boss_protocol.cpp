@@ -33,7 +33,40 @@ void EndBossFight(Actor& boss) {
   boss.state = ActorStateFree;
 }
 
+void BlowUpCore(ActorPart& core) {
+  core.state = ActorStateDying;
+  SpawnLargeExplosion(core.posX, core.posY, 1, -1);
+}
+
 }  // namespace
+
+void PlaceBossParts(ActorPart* parts, const BossPartPlace* places, short count) {
+  for (short i = 0; i < count; ++i) {
+    const BossPartPlace& place = places[i];
+    InitPart(parts, i, place.kind, place.along, place.across, place.angle, 0);
+    parts[i].variant = place.variant;
+    parts[i].linkedPart = place.linkedPart;
+  }
+}
+
+void SteerBossByHeading(Actor& boss) {
+  boss.velX = gCosineTable[WrapAngle(boss.heading)] * boss.speed;
+  boss.velY = gSineTable[WrapAngle(boss.heading)] * boss.speed;
+}
+
+void MoveBossWithView(Actor& boss) {
+  boss.posX += boss.velX + gScrollStepX;
+  boss.posY += boss.velY + gScrollStepY;
+}
+
+void RunBossPhase(const BossPhase* table, short count, Actor& boss) {
+  for (short i = 0; i < count; ++i) {
+    if (table[i].phase == boss.phase) {
+      table[i].step(boss);
+      return;
+    }
+  }
+}
 
 void RegisterBoss(Actor& boss) {
   gActiveBossType = static_cast<short>(boss.type);
@@ -52,12 +85,15 @@ void StepBossCoreTimeOut(ActorPart& core) {
 void FinishBossCoreStep(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& core = parts[index];
   if (core.state == ActorStateDestroyed) {
-    core.state = ActorStateDying;
-    SpawnLargeExplosion(core.posX, core.posY, 1, -1);
+    BlowUpCore(core);
     pool[slot].state = ActorStateDestroyed;
     return;
   }
   PlacePartOnOwner(pool, slot, parts, index, 0);
+  // A core already blown up does not take a destroyed state back from a
+  // boss whose death another part restarted: that would burst it again and
+  // restart the death once more.
+  if (core.state == ActorStateDying && pool[slot].state == ActorStateDestroyed) return;
   core.state = pool[slot].state;
 }
 
@@ -72,15 +108,48 @@ bool RunBossDeath(Actor* pool, short slot, const BossDeath& death) {
   }
   if (boss.state != ActorStateDying) return false;
   if (death.clearParts != nullptr) death.clearParts(boss);
-  boss.velX = gCosineTable[WrapAngle(boss.heading)] * boss.speed;
-  boss.velY = gSineTable[WrapAngle(boss.heading)] * boss.speed;
+  SteerBossByHeading(boss);
   boss.speed = ApproachValue(boss.speed, kDyingBrake, 0);
-  boss.posX += boss.velX + gScrollStepX;
-  boss.posY += boss.velY + gScrollStepY;
+  MoveBossWithView(boss);
   if (boss.frameCounter == kBossDeathFrames) {
     EndBossFight(boss);
   } else if (death.explode != nullptr) {
     death.explode(boss);
   }
   return true;
+}
+
+void SetUpCoreBossBody(Actor& boss) {
+  boss.hitPoints = boss.maxHitPoints = boss.scoreValue = -1;
+  boss.velX = boss.velY = 0;
+}
+
+void StartCoreTimeOut(const Actor& boss, ActorPart& core, int startFrame) {
+  if (core.command == 0 && boss.frameCounter >= startFrame) core.command = 1;
+}
+
+// A core that died first waits and repeats the test on each call, so it
+// may set the boss to state 3 once more in the frame after the last core
+// did; the boss then starts its death again.
+void RunCoreDeath(Actor& boss, ActorPart& core, short cores) {
+  if (core.state == ActorStateDestroyed) {
+    boss.hitPoints -= 1;
+    BlowUpCore(core);
+  }
+  if (core.state != ActorStateDying) return;
+  core.frame = -1;
+  if (boss.hitPoints <= -1 - cores) {
+    boss.state = ActorStateDestroyed;
+    core.state = ActorStateFree;
+  }
+}
+
+void ExplodeBossInBoxes(Actor& boss) {
+  if (boss.frameCounter % 8 == 0) SpawnMediumExplosionInBox(boss.posX, boss.posY, 128, 128);
+  if (boss.frameCounter % 12 == 0) SpawnLargeExplosionInBox(boss.posX, boss.posY, 240, 240);
+}
+
+bool RunCoreBossDeath(Actor* pool, short slot) {
+  static constexpr BossDeath kDeath = {nullptr, ExplodeBossInBoxes};
+  return RunBossDeath(pool, slot, kDeath);
 }

@@ -13,6 +13,8 @@
 // direction, +1 or -1. playerSideTimer: frames since the fight step began.
 // aux1, aux2: the fight's target, kept in its place on the screen. frame:
 // 0, rising to 3 in the transformation.
+#include <iterator>
+
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
@@ -40,21 +42,14 @@ enum FightStep : int {
 
 // ---- Set-up -------------------------------------------------------------
 
-struct PartPlace {
-  int kind;
-  double along, across;
-  short angle;
-  short variant;
-};
-
-constexpr PartPlace kParts1[kStage1BossParts1] = {
+constexpr BossPartPlace kParts1[kStage1BossParts1] = {
     {Stage1PartKindBossMissilePod, -10, -30, 0, 0}, {Stage1PartKindBossMissilePod, -10, 30, 0, 1},
     {Stage1PartKindBossPlate, -19, 0, 0, 0},        {Stage1PartKindBossNoseGun, 30, -21, 0, 0},
     {Stage1PartKindBossNoseGun, 34, 0, 0, 1},       {Stage1PartKindBossNoseGun, 30, 21, 0, 2},
     {Stage1PartKindBossThruster, -180, 0, 0, 0},
 };
 
-constexpr PartPlace kParts2[kStage1BossParts2] = {
+constexpr BossPartPlace kParts2[kStage1BossParts2] = {
     {Stage1PartKindBossCore, 0, 0, 0, 0},
     {Stage1PartKindBossLaserArm, 0, -20, kAngleRight, 0},
     {Stage1PartKindBossLaserArm, 23, -43, kAngleLeft, 0},
@@ -64,14 +59,6 @@ constexpr PartPlace kParts2[kStage1BossParts2] = {
     {Stage1PartKindBossWing, 8, -32, 0, 0},
     {Stage1PartKindBossWing, 8, 32, 0, 1},
 };
-
-void PlaceParts(ActorPart* parts, const PartPlace* places, short count) {
-  for (short i = 0; i < count; ++i) {
-    const PartPlace& place = places[i];
-    InitPart(parts, i, place.kind, place.along, place.across, place.angle, 0);
-    parts[i].variant = place.variant;
-  }
-}
 
 // The frame counter keeps counting from the spawn.
 void SetUpBoss(short slot) {
@@ -89,8 +76,8 @@ void SetUpBoss(short slot) {
   boss.aux1 = boss.aux2 = 0;
   boss.posX -= kEntryBehind;
   boss.posY += 20;
-  PlaceParts(boss.parts1, kParts1, kStage1BossParts1);
-  PlaceParts(boss.parts2, kParts2, kStage1BossParts2);
+  PlaceBossParts(boss.parts1, kParts1, kStage1BossParts1);
+  PlaceBossParts(boss.parts2, kParts2, kStage1BossParts2);
   boss.partCount1 = kStage1BossParts1;
   boss.partCount2 = kStage1BossParts2;
 }
@@ -348,25 +335,12 @@ void Fight(Actor& boss) {
   ++boss.playerSideTimer;
 }
 
-struct PhaseEntry {
-  Stage1BossPhase phase;
-  BossStep step;
-};
-
-constexpr PhaseEntry kPhases[] = {
+constexpr BossPhase kPhases[] = {
     {Stage1BossEntering, Enter},         {Stage1BossOvershooting, Overshoot},
     {Stage1BossSettling, Settle},        {Stage1BossPatrol, Patrol},
     {Stage1BossTransforming, Transform}, {Stage1BossFighting, Fight},
 };
 
-void RunPhase(Actor& boss) {
-  for (const PhaseEntry& entry : kPhases) {
-    if (entry.phase == boss.phase) {
-      entry.step(boss);
-      return;
-    }
-  }
-}
 
 // ---- Death --------------------------------------------------------------
 
@@ -405,15 +379,13 @@ void Stage1Boss(short slot) {
   }
   if (RunBossDeath(gActorPoolA, slot, kBossDeath)) return;
   if (boss.state != ActorStateActive) return;
-  boss.velX = gCosineTable[WrapAngle(boss.heading)] * boss.speed;
-  boss.velY = gSineTable[WrapAngle(boss.heading)] * boss.speed;
-  boss.posX += boss.velX + gScrollStepX;
-  boss.posY += boss.velY + gScrollStepY;
+  SteerBossByHeading(boss);
+  MoveBossWithView(boss);
   // Flame bursts early in the entry and late in a long patrol.
   if (boss.frameCounter == 30 || boss.frameCounter == 3020) {
     boss.parts1[kStage1BossThruster].command = 1;
   }
-  RunPhase(boss);
+  RunBossPhase(kPhases, static_cast<short>(std::size(kPhases)), boss);
 }
 
 // ---- Re-aiming bullet ---------------------------------------------------
@@ -443,6 +415,7 @@ void SetUpReaimingBullet(EnemyBullet& b) {
   b.aux1 = b.speed;
   b.aux2 = b.speed / 16;
   b.velX = b.velY = 0;
+  b.animFrame = 4;
 }
 
 void FlyReaimingBullet(EnemyBullet& b) {
@@ -482,16 +455,5 @@ void FlyReaimingBullet(EnemyBullet& b) {
 }  // namespace
 
 void Stage1ReaimingBullet(short slot) {
-  EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
-    SetUpReaimingBullet(b);
-    if (IsFarOffView(b)) {
-      b.state = 0;
-      return;
-    }
-    RequestSoundEffect(SoundEffectEnemyShot2);
-    b.animFrame = 4;
-  }
-  if (b.state == 2) FlyReaimingBullet(b);
-  if (b.state == 3) StepVanish(b);
+  RunOwnBullet(gEnemyBullets[slot], SetUpReaimingBullet, FlyReaimingBullet, SoundEffectEnemyShot2);
 }

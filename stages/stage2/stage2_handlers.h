@@ -14,6 +14,9 @@
 //                         fragments
 //   rock_wall.cpp         the scrolling rock wall, its blocks, cores and orb
 //                         cannons, and the ion orbs they throw
+//   boss.cpp              the boss body and its homing relaunch bullet
+//   boss_parts.cpp        the boss's core, arms, side panels, claws and
+//                         nose gun
 #pragma once
 
 #include "engine/actors.h"

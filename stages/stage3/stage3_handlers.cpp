@@ -1,6 +1,5 @@
 #include "stages/stage3/stage3_handlers.h"
 
-void Stage3Boss(short) {}
 void Stage3FlameVent(short) {}
 void Stage3RockVolcano(short) {}
 void Stage3Snake(short) {}
@@ -29,18 +28,7 @@ void Stage3FloorWalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage3CeilingWalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage3SnakeJointPart(Actor*, short, ActorPart*, short) {}
 void Stage3SnakeSegmentPart(Actor*, short, ActorPart*, short) {}
-void Stage3BossCorePart(Actor*, short, ActorPart*, short) {}
-void Stage3BossBodyPart(Actor*, short, ActorPart*, short) {}
-void Stage3BossUpperChainPart(Actor*, short, ActorPart*, short) {}
-void Stage3BossLowerChainPart(Actor*, short, ActorPart*, short) {}
-void Stage3BossPincerPart(Actor*, short, ActorPart*, short) {}
-void Stage3BossLowerPincerPart(Actor*, short, ActorPart*, short) {}
-void Stage3BossArmourPlatePart(Actor*, short, ActorPart*, short) {}
-void Stage3BossOrbitPodPart(Actor*, short, ActorPart*, short) {}
 void Stage3HunterRingGunPart(Actor*, short, ActorPart*, short) {}
 void Stage3FlameBullet(short) {}
-void Stage3SparkBullet(short) {}
 void Stage3TwinShotBullet(short) {}
-void Stage3FlameOrbBullet(short) {}
-void Stage3FlameTrailBullet(short) {}
 void Stage3RingShotBullet(short) {}

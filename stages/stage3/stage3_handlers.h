@@ -1,5 +1,12 @@
 // Stage 3's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   boss.cpp, boss_parts.cpp  the boss and its cores, body pieces, chains,
+//                       pincers, armour plates and orbit pods
+//   flame_bullets.cpp   the pincers' spark, the pods' flame orb and its
+//                       flame trail (the spark also serves the fireballs)
+//   stage3_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"

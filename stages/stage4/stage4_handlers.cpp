@@ -10,24 +10,15 @@ void Stage4HatchCarrier(short) {}
 void Stage4LaserWheel(short) {}
 void Stage4TurretMount(short) {}
 void Stage4EdgeFireBand(short) {}
-void Stage4DartFighter(short) {}
 void Stage4HatchDrone(short) {}
 void Stage4FortressGate(short) {}
-void Stage4RotatingRing(short) {}
-void Stage4PistonCrusher(short) {}
-void Stage4SlidingBlockMount(short) {}
 void Stage4BatteringRam(short) {}
-void Stage4SwoopingCraft(short) {}
 void Stage4CarrierHatchPart(Actor*, short, ActorPart*, short) {}
 void Stage4GateLaserCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4GateWallPart(Actor*, short, ActorPart*, short) {}
 void Stage4GateGunPart(Actor*, short, ActorPart*, short) {}
 void Stage4UpperTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage4LowerTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage4RingSegmentPart(Actor*, short, ActorPart*, short) {}
-void Stage4PistonShaftPart(Actor*, short, ActorPart*, short) {}
-void Stage4PistonHeadPart(Actor*, short, ActorPart*, short) {}
-void Stage4SlidingBlockPart(Actor*, short, ActorPart*, short) {}
 void Stage4WheelLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4BossArmPart(Actor*, short, ActorPart*, short) {}
@@ -56,6 +47,3 @@ void Stage4BouncingBullet(short) {}
 void Stage4BounceTrailBullet(short) {}
 void Stage4GrowingOrbBullet(short) {}
 void Stage4BurstShellBullet(short) {}
-void Stage4LaserBeamBullet(short) {}
-void Stage4LaserChargeBullet(short) {}
-void Stage4LaserMuzzleRingBullet(short) {}

@@ -1,5 +1,13 @@
 // Stage 4's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   dart_fighter.cpp    the dart fighter (also stage 5's)
+//   swooping_craft.cpp  the swooping craft
+//   rotating_ring.cpp   the rotating ring and its segments
+//   piston_crusher.cpp  the piston crusher, its shaft and head
+//   sliding_blocks.cpp  the sliding block mount and its blocks
+//   holder_steps.h      the set-up and end the invisible holders share
 #pragma once
 
 #include "engine/actors.h"
@@ -51,6 +59,7 @@ void Stage4BouncingBullet(short slot);
 void Stage4BounceTrailBullet(short slot);
 void Stage4GrowingOrbBullet(short slot);
 void Stage4BurstShellBullet(short slot);
+// laser_bullets.cpp
 void Stage4LaserBeamBullet(short slot);
 void Stage4LaserChargeBullet(short slot);
 void Stage4LaserMuzzleRingBullet(short slot);

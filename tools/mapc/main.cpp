@@ -43,6 +43,7 @@ int Compile(const char* source, const char* dataFolder) {
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     return 1;
   }
+  for (const std::string& w : StagePlacementWarnings(maps, source)) std::fprintf(stderr, "%s\n", w.c_str());
   if (dataFolder == nullptr) return 0;
   std::string error;
   if (!WriteStageMaps(maps, dataFolder, &error)) {

@@ -43,6 +43,12 @@
 bool CompileMapSource(const std::string& text, const std::string& sourceName, StageMapSet* maps,
                       std::vector<std::string>* errors);
 
+// Placements on a stage-2 map that compile but break the stage when played
+// (actors refused or sent away at once, a boss a restart skips, a scroll the
+// boss cannot fight in): "name: column C, row R: warning: message (hard
+// map)". Empty for maps of other stages.
+std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName);
+
 // The FMF files' bytes (16-bit cells).
 std::vector<uint8_t> BackgroundMapBytes(const StageMapSet& maps);
 std::vector<uint8_t> MainMapBytes(const StageMapSet& maps, int variant);

@@ -1,0 +1,55 @@
+// A small stage for the stage-2 boss: the stage-1 boss's empty world and
+// frame steps, with stage 2's handlers.
+#pragma once
+
+#include "stages/stage2/boss.h"
+#include "tests/stages/stage1/boss_fixture.h"
+
+namespace stage2_boss_test {
+
+using stage1_boss_test::Boss;
+using stage1_boss_test::BossAlive;
+
+class Stage2BossFixture : public stage1_boss_test::BossFixture {
+ protected:
+  void SetUp() override {
+    BossFixture::SetUp();
+    engine_test::ResetEngine(2);
+    gMapWidth = gMapHeight = 0;
+    gCameraBottom = 600;
+    gUnlockCode = -1;  // as after a respawn
+    gPlayerX = ScreenToWorldX(100);
+    gPlayerY = ScreenToWorldY(200);
+  }
+
+  // The boss as the map would place it at a screen point, set up by its
+  // first call (it then stands 180 px further right and 20 px lower).
+  static Actor& SpawnBoss(double screenX = 700, double screenY = 180) {
+    const short slot =
+        SpawnActorA(ScreenToWorldX(screenX), ScreenToWorldY(screenY), Stage2PoolATypeBoss, 0, -1, 0);
+    Frame();
+    return gActorPoolA[slot];
+  }
+
+  // A boss that has finished its entry and fights from the next frame.
+  static Actor& FightingBoss() {
+    Actor& boss = SpawnBoss();
+    for (int i = 0; i < 600 && boss.phase != Stage2BossFighting; ++i) Frame();
+    EXPECT_EQ(boss.phase, Stage2BossFighting);
+    return boss;
+  }
+
+  // Runs until the boss's phase is the given one (or a limit is reached);
+  // the frames it took.
+  static int RunUntilPhase(Actor& boss, short phase, int limit = 3000) {
+    int n = 0;
+    while (boss.phase != phase && boss.state == ActorStateActive && n < limit) {
+      Frame();
+      ++n;
+    }
+    EXPECT_EQ(boss.phase, phase);
+    return n;
+  }
+};
+
+}  // namespace stage2_boss_test

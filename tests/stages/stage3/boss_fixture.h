@@ -1,0 +1,87 @@
+// A small stage for the stage-3 boss: empty world, a still view, the
+// pools, bullets and effects run as the stage frame runs them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
+#include "engine/handler_tables.h"
+#include "engine/items.h"
+#include "shell/sound.h"
+#include "stages/stage3/boss.h"
+#include "tests/engine_test_support.h"
+
+namespace stage3_boss_test {
+
+inline bool BossAlive() {
+  for (const Actor& a : gActorPoolA) {
+    if (a.state != 0 && a.type == Stage3PoolATypeBoss) return true;
+  }
+  return false;
+}
+
+class BossFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::ResetEngine(3);
+    gMapWidth = gMapHeight = 0;  // nothing solid anywhere
+    gDifficulty = DifficultyNormal;
+    gTimeRank = gPowerRank = 0;
+    gUnlockCode = -1;
+    gScreenShake = ScreenShake{};
+    gStageFrame = 0;
+    // The ship stays out of the fight: no contact, no bullet hits.
+    gDeathTimer = 1;
+    gShieldState = 0;
+    gPlayerX = 300;
+    gPlayerY = 300;
+    gCameraBottom = 600;
+    ClearSoundEffectRequests();
+    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
+    SeedRuntimeRandom(1);
+  }
+
+  void TearDown() override { gDeathTimer = 0; }
+
+  static void Frame() {
+    gScrollStepX = gScrollStepY = 0;
+    UpdateActors();
+    UpdateEnemyBullets();
+    UpdateEffects();
+    ++gStageFrame;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  // The boss as the map would place it, set up by its first call.
+  static Actor& SpawnBoss() {
+    const short slot = SpawnActorA(ScreenToWorldX(300), ScreenToWorldY(300), Stage3PoolATypeBoss, 0, -1, 0);
+    EXPECT_GE(slot, 0);
+    Frame();
+    return gActorPoolA[slot];
+  }
+
+  static short Slot(const Actor& boss) { return static_cast<short>(&boss - gActorPoolA); }
+
+  // Frames until the boss is in the phase (false after limit frames).
+  static bool RunUntilPhase(Actor& boss, short phase, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (boss.phase == phase) return true;
+      Frame();
+    }
+    return boss.phase == phase;
+  }
+
+  static int CountItems(short type) {
+    int n = 0;
+    for (const Item& i : gItems) n += i.state != 0 && i.type == type;
+    return n;
+  }
+};
+
+}  // namespace stage3_boss_test

@@ -1,0 +1,149 @@
+// Placements a stage-2 map compiles with but that break the stage when
+// played: actors that the game refuses or sends away at once, a boss a
+// restart would skip, a scroll that keeps the boss from fighting.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/mapc/map_compile.h"
+#include "tools/mapc/map_names.h"
+
+namespace {
+
+constexpr int kCell = 40;
+constexpr int kView = 640;
+// Pool-B types 10 and 11 of stage 2, and its boss.
+constexpr int kCodeTwinPodFighter = 65 + 10;
+constexpr int kCodePanelGunship = 65 + 11;
+// The twin-pod fighter and the panel gunship are refused below this stage
+// frame, which restarts at 0 at every checkpoint.
+constexpr int kRefusedFrames = 200;
+// Above this vertical scroll per frame the boss's hops never end.
+constexpr double kBossHopSpeed = 3.2;
+
+struct Cell {
+  int column, row, code, param;
+};
+
+class Warner {
+ public:
+  Warner(const StageMapSet& maps, int variant, const std::string& name, std::vector<std::string>* out)
+      : maps_(maps), name_(name), out_(out) {
+    for (int c = 0; c < maps.width; ++c) {
+      for (int r = 0; r < maps.height; ++r) {
+        const size_t i = static_cast<size_t>(r) * maps.width + c;
+        if (maps.checkpoint[variant][i] >= 0) checkpoints_.push_back({c, r, maps.checkpoint[variant][i], 0});
+        const MapObject& o = maps.object[variant][i];
+        if (o.code >= 0) objects_.push_back({c, r, o.code, o.p - 1});
+      }
+    }
+  }
+
+  void Run() {
+    for (const Cell& o : objects_) {
+      if (o.code == kCodeTwinPodFighter || o.code == kCodePanelGunship) CheckAfterCheckpoint(o);
+      if (o.code == kCodePanelGunship) CheckGunshipLeave(o);
+      if (o.code == kObjectCodeStageBoss) CheckBoss(o);
+    }
+  }
+
+ private:
+  void Warn(const Cell& at, const std::string& text) {
+    out_->push_back(name_ + ": column " + std::to_string(at.column) + ", row " + std::to_string(at.row) +
+                    ": warning: " + text);
+  }
+
+  // The last checkpoint at or left of a column; null when none.
+  const Cell* CheckpointBefore(int column) const {
+    const Cell* best = nullptr;
+    for (const Cell& c : checkpoints_) {
+      if (c.column <= column && (best == nullptr || c.column > best->column)) best = &c;
+    }
+    return best;
+  }
+
+  // The fastest leading scroll-speed code from one column to another.
+  double FastestSpeed(int from, int to) const {
+    double fastest = 0;
+    for (const Cell& o : objects_) {
+      if (o.column < from || o.column > to || o.code < 128 || o.code > 143) continue;
+      fastest = std::max(fastest, (o.code - 129) * 0.5);
+    }
+    return fastest;
+  }
+
+  // Spawned within 200 frames of a restart at the checkpoint, it is refused.
+  void CheckAfterCheckpoint(const Cell& o) {
+    const Cell* cp = CheckpointBefore(o.column);
+    if (cp == nullptr) return;
+    const double speed = FastestSpeed(cp->column, o.column);
+    const double needed = kView + kRefusedFrames * speed;
+    const double distance = (o.column - cp->column) * kCell;
+    if (distance >= needed) return;
+    Warn(o, std::string(o.code == kCodeTwinPodFighter ? "Stage2TwinPodFighter" : "Stage2PanelGunship") +
+                " is refused while the stage frame is below 200: " + std::to_string(static_cast<int>(distance)) +
+                " px after checkpoint " + std::to_string(cp->code) + ", it needs " +
+                std::to_string(static_cast<int>(std::ceil(needed))) + " (a view and 200 frames of scroll)");
+  }
+
+  // It leaves once the view's right edge passes its x; placed there, it
+  // leaves as soon as it comes.
+  void CheckGunshipLeave(const Cell& o) {
+    const int leaveX = o.param < 10 ? 5180 : o.param < 20 ? 5220 : 5260;
+    if (o.column * kCell < leaveX) return;
+    Warn(o, "Stage2PanelGunship with param " + std::to_string(o.param) + " leaves once the view's right edge passes x " +
+                std::to_string(leaveX) + "; placed at x " + std::to_string(o.column * kCell) + " it leaves at once");
+  }
+
+  void CheckBoss(const Cell& o) {
+    const Cell* cp = CheckpointBefore(o.column);
+    if (cp != nullptr && (o.column - cp->column) * kCell < kView) {
+      Warn(o, "the boss lies less than a view (640 px) after checkpoint " + std::to_string(cp->code) +
+                  "; a restart there would not bring it");
+    }
+    // Its hops wait for its vertical speed to reach 0.
+    const int from = cp == nullptr ? 0 : cp->column;
+    const double speed = FastestSpeed(from, maps_.width - 1);
+    for (const Cell& a : objects_) {
+      const bool leading = a.code >= 144 && a.code <= 159;
+      const bool trailing = a.code >= 208 && a.code <= 223;
+      if ((!leading && !trailing) || a.column < from) continue;
+      const int angle = (a.code - (leading ? 144 : 208)) * 64;
+      const double vertical = std::abs(std::sin(angle * 3.14159265358979323846 / 512)) * speed;
+      if (vertical > kBossHopSpeed) {
+        Warn(a, "angle " + std::to_string(angle) + " at speed " + std::to_string(speed).substr(0, 3) +
+                    " scrolls more than 3.2 px a frame vertically near the boss; its hops would never end");
+      }
+    }
+  }
+
+  const StageMapSet& maps_;
+  std::string name_;
+  std::vector<std::string>* out_;
+  std::vector<Cell> checkpoints_;
+  std::vector<Cell> objects_;
+};
+
+}  // namespace
+
+std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName) {
+  std::vector<std::string> warnings;
+  if (std::find(maps.stages.begin(), maps.stages.end(), 2) == maps.stages.end()) return warnings;
+  std::vector<std::string> byVariant[kVariantCount];
+  for (int variant = 0; variant < kVariantCount; ++variant) {
+    Warner(maps, variant, sourceName, &byVariant[variant]).Run();
+  }
+  // Said once when both maps have it, else for the map that has it.
+  const std::vector<std::string>& hard = byVariant[kVariantHard];
+  const std::vector<std::string>& easy = byVariant[kVariantEasy];
+  auto has = [](const std::vector<std::string>& list, const std::string& w) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+  };
+  for (const std::string& w : hard) warnings.push_back(has(easy, w) ? w : w + " (hard map)");
+  for (const std::string& w : easy) {
+    if (!has(hard, w)) warnings.push_back(w + " (easy map)");
+  }
+  return warnings;
+}
