@@ -18,6 +18,16 @@
 
 namespace engine_test {
 
+// The view's top-left corner at world (left, top), the camera window on it.
+inline void PlaceView(double left, double top) {
+  gScreenOffsetX = -left;
+  gScreenOffsetY = -top;
+  gCameraLeft = left;
+  gCameraRight = left + 640;
+  gCameraTop = top;
+  gCameraBottom = top + 400;
+}
+
 // The stage as the game starts it (empty pools, cleared work tables and
 // timers, every stage global a stage start sets), then, for the engine
 // tests: the stage's first frame with the opening over (music phase 0, the

@@ -222,6 +222,20 @@ TEST(MapCompiler, RefusesMarkersTheGameCannotPlay) {
       {"a fault of the easy map only", {"30 5 checkpoint 1 only-easy", "31 6 speed 1.0 only-hard"},
        2, "checkpoint 1 has no scroll-speed code (leading) in its starting view (columns 23-39, "
           "rows 0-9) in the easy map"},
+      {"route block without a code", {"10 5 Stage5BomberDeflector"}, 2,
+       "Stage5BomberDeflector steers the stage-1 boss and needs a param from 1 to 9 (its route "
+       "code); it has -1"},
+      {"route code 0", {"10 5 B18 param 0"}, 2, "B18 steers the stage-1 boss and needs a param from "
+                                                 "1 to 9 (its route code); it has 0"},
+      {"route code 10", {"10 5 B18 param 10"}, 2, "it has 10"},
+      {"route code 10 on stages 1 and 5", {"10 5 B18 param 10"}, 2, "it has 10", "1 5"},
+      {"boss behind a later checkpoint", {"5 7 Stage1Boss", "30 5 checkpoint 1", "31 5 speed 1.0"},
+       2, "the stage boss lies behind checkpoint 1 (its starting view begins at column 23); a "
+          "restart there would never bring it"},
+      {"boss behind a checkpoint of the hard map", {"5 7 Stage1Boss", "30 5 checkpoint 1 only-hard",
+                                                     "31 5 speed 1.0"},
+       2, "the stage boss lies behind checkpoint 1 (its starting view begins at column 23); a "
+          "restart there would never bring it in the hard map"},
   };
   for (const Case& c : cases) {
     Source s;
@@ -229,6 +243,62 @@ TEST(MapCompiler, RefusesMarkersTheGameCannotPlay) {
     for (const std::string& m : c.markers) s.markers.push_back(m);
     const std::string errors = CompileErrors(s);
     EXPECT_TRUE(HasError(errors, s.MarkerLine(c.line), c.expected)) << c.what << "\n" << errors;
+  }
+}
+
+TEST(MapCompiler, TakesWhatTheStageCanPlay) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> markers;  // after the template's two
+    std::string stages = "1";
+  } cases[] = {
+      {"route codes 1 and 9", {"10 5 B18 param 1", "11 5 Stage5BomberDeflector param 9"}},
+      {"stage 5's deflector steers nothing", {"10 5 B18 param 0", "11 5 B18"}, "5"},
+      {"boss after the last checkpoint", {"10 5 checkpoint 1", "11 5 speed 1.0", "30 7 Stage1Boss"}},
+      {"boss behind a checkpoint where the view may turn back",
+       {"5 7 Stage1Boss", "30 5 checkpoint 1", "31 5 speed 1.0", "20 5 angle 512"}},
+      {"boss behind a checkpoint where the view loops back",
+       {"5 7 Stage1Boss", "30 5 checkpoint 1", "31 5 speed 1.0", "36 5 loop-x-end"}},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = c.stages;
+    for (const std::string& m : c.markers) s.markers.push_back(m);
+    EXPECT_EQ(CompileErrors(s), "") << c.what;
+  }
+}
+
+// Maps that play, but not as they should, compile with a warning.
+TEST(MapCompiler, WarnsOfAStage1MapWithASingleCheckpoint) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> markers;  // after the template's two
+    std::string stages;
+    std::string expected;  // "" for no warning
+  } cases[] = {
+      {"one checkpoint", {}, "1",
+       "t:" + std::to_string(Source().MarkerLine(0)) +
+           ":1: warning: stage 1 has a single checkpoint: every restart plays the launch again"},
+      {"one checkpoint on stages 1 and 3", {}, "1 3", "stage 1 has a single checkpoint"},
+      {"two checkpoints", {"30 5 checkpoint 1", "31 5 speed 1.0"}, "1", ""},
+      {"one checkpoint on stage 2", {}, "2", ""},
+      {"a second checkpoint only on hard", {"30 5 checkpoint 1 only-hard", "31 5 speed 1.0"}, "1",
+       "stage 1 has a single checkpoint: every restart plays the launch again in the easy map"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = c.stages;
+    for (const std::string& m : c.markers) s.markers.push_back(m);
+    StageMapSet maps;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(CompileMapSource(s.Text(), "t", &maps, &errors, &warnings)) << c.what << "\n" << Joined(errors);
+    if (c.expected.empty()) {
+      EXPECT_EQ(Joined(warnings), "") << c.what;
+    } else {
+      ASSERT_EQ(warnings.size(), 1u) << c.what << "\n" << Joined(warnings);
+      EXPECT_NE(warnings[0].find(c.expected), std::string::npos) << c.what << "\n" << warnings[0];
+    }
   }
 }
 

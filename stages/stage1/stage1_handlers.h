@@ -10,6 +10,8 @@
 //   missile_walker.cpp  the missile walker and its legs
 //   rocks.cpp           the boulder, its fragments, the loose rocks
 //   gun_wall.cpp        the gun wall, its core, slabs and guns
+//   scenery.cpp         the scenery triggers and the pool-D scenery: flak,
+//                       sky glows and the sky band
 //   boss.cpp, boss_arms.cpp, boss_parts.cpp  the boss, its parts and its
 //                       re-aiming bullet
 //   ../stage5/bomber_deflector.cpp  the boss's route block
@@ -65,3 +67,7 @@ void Stage1BossWingPart(Actor* pool, short slot, ActorPart* parts, short index);
 
 // Enemy bullets.
 void Stage1ReaimingBullet(short slot);
+
+// Scenery: the two steps the drifting pool-D objects share.
+void Stage1InitParallaxScenery(short slot);
+void Stage1MoveParallaxScenery(short slot);

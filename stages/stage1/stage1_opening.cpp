@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_script.h"
@@ -71,7 +72,10 @@ void SetUpCarrier(short slot) {
   }
   a.partCount2 = 16;
 
-  if (gCheckpointIndex == 0) gCheckpointIndex = 1;
+  // Restarts come at checkpoint 1 from now on, so the launch is not played
+  // again; a map without one keeps checkpoint 0 rather than send a restart
+  // past its last checkpoint (a continue there would clear the stage).
+  if (gCheckpointIndex == 0 && gCheckpointCount > 1) gCheckpointIndex = 1;
   SpawnActorD(ScreenToWorldX(640), ScreenToWorldY(400), Stage1PoolDTypeEmptyScenery, 0, -1);
   SpawnActorD(ScreenToWorldX(320), ScreenToWorldY(0), Stage1PoolDTypeSkyFlash, 0, -1);
 }

@@ -39,7 +39,10 @@ int Compile(const char* source, const char* dataFolder) {
   }
   StageMapSet maps;
   std::vector<std::string> errors;
-  if (!CompileMapSource(text, source, &maps, &errors)) {
+  std::vector<std::string> warnings;
+  const bool compiled = CompileMapSource(text, source, &maps, &errors, &warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+  if (!compiled) {
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     return 1;
   }

@@ -55,8 +55,13 @@ struct Fault {
   int line;
   int column;
   std::string text;
+  bool warning = false;  // the map plays, but not as it should
   bool operator==(const Fault&) const = default;
 };
+
+constexpr int kObjectCodeRouteBlock = 83;  // pool-B type 18: on stage 1 the boss's route block
+constexpr int kFirstRouteCode = 1;
+constexpr int kLastRouteCode = 9;  // 9 sends the boss forward into the fight
 
 enum class Section { Header, Background, Terrain, TilesA, TilesB, Markers };
 
@@ -86,8 +91,9 @@ bool ParseInt(const std::string& text, int* value) {
 
 class SourceParser {
  public:
-  SourceParser(const std::string& name, std::vector<std::string>* errors)
-      : name_(name), errors_(errors) {}
+  SourceParser(const std::string& name, std::vector<std::string>* errors,
+               std::vector<std::string>* warnings)
+      : name_(name), errors_(errors), warnings_(warnings) {}
 
   void Error(int line, int column, const std::string& message) {
     if (static_cast<int>(errors_->size()) == kMaxErrors) {
@@ -96,6 +102,12 @@ class SourceParser {
     if (static_cast<int>(errors_->size()) > kMaxErrors) return;
     errors_->push_back(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
                        message);
+  }
+
+  void Warn(int line, int column, const std::string& message) {
+    if (warnings_ == nullptr) return;
+    warnings_->push_back(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": warning: " + message);
   }
 
   void ParseText(const std::string& text);
@@ -116,8 +128,14 @@ class SourceParser {
   void CheckCheckpoints(const StageMapSet& maps, int variant, std::vector<Fault>* faults);
   void CheckObjects(const StageMapSet& maps);
 
+  bool ServesStage1() const {
+    return std::find(stages_.begin(), stages_.end(), 1) != stages_.end();
+  }
+  bool ScrollsOnlyRight(const StageMapSet& maps, int variant) const;
+
   std::string name_;
   std::vector<std::string>* errors_;
+  std::vector<std::string>* warnings_;
   Section section_ = Section::Header;
   int stagesLine_ = 0;
   std::vector<int> stages_;
@@ -724,7 +742,35 @@ void SourceParser::CheckCheckpoints(const StageMapSet& maps, int variant,
                          m->what + " has no scroll-speed code (leading) in its starting view (" +
                              DescribeWindow(w) + ")"});
     }
+    // A view that only ever moves right never comes back to a boss left
+    // of where a restart puts it.
+    if (!hasBoss || i == 0 || !ScrollsOnlyRight(maps, variant)) continue;
+    for (const Marker& boss : markers_) {
+      if (boss.isCheckpoint || boss.value != kObjectCodeStageBoss ||
+          (boss.variants & (1 << variant)) == 0 || boss.cellColumn >= w.columnFirst) {
+        continue;
+      }
+      faults->push_back({boss.line, boss.column,
+                         "the stage boss lies behind " + m->what + " (its starting view begins at column " +
+                             std::to_string(w.columnFirst) + "); a restart there would never bring it"});
+    }
   }
+  // The launch moves the restart to checkpoint 1 only where the map has one.
+  if (ServesStage1() && byNumber[0] != nullptr && byNumber[1] == nullptr) {
+    faults->push_back({byNumber[0]->line, byNumber[0]->column,
+                       "stage 1 has a single checkpoint: every restart plays the launch again", true});
+  }
+}
+
+bool SourceParser::ScrollsOnlyRight(const StageMapSet& maps, int variant) const {
+  for (const MapObject& o : maps.object[variant]) {
+    if (o.code < 128) continue;
+    const int n = o.code < 192 ? o.code - 129 : o.code - 193;
+    const bool turns = n >= 16 && n <= 30;  // an angle other than 0
+    const bool loops = n == 48;             // the horizontal loop jumps the view back
+    if (turns || loops) return false;
+  }
+  return true;
 }
 
 void SourceParser::CheckObjects(const StageMapSet& maps) {
@@ -743,6 +789,15 @@ void SourceParser::CheckObjects(const StageMapSet& maps) {
             m.what + " needs a param from 33 to 53 (the item it drops); it has " +
                 std::to_string(m.p - 1));
     }
+    // Any other code ends the boss's route where it stands, and it never
+    // reaches the fight.
+    if (ServesStage1() && m.value == kObjectCodeRouteBlock &&
+        (m.p - 1 < kFirstRouteCode || m.p - 1 > kLastRouteCode)) {
+      Error(m.line, m.column,
+            m.what + " steers the stage-1 boss and needs a param from " +
+                std::to_string(kFirstRouteCode) + " to " + std::to_string(kLastRouteCode) +
+                " (its route code); it has " + std::to_string(m.p - 1));
+    }
   }
 }
 
@@ -757,7 +812,12 @@ void SourceParser::CheckMaps(const StageMapSet& maps) {
     for (const Fault& f : faults[v]) {
       const bool inBoth = std::find(other.begin(), other.end(), f) != other.end();
       if (inBoth && v == kVariantEasy) continue;
-      Error(f.line, f.column, inBoth ? f.text : f.text + " in " + kVariantFiles[v]);
+      const std::string text = inBoth ? f.text : f.text + " in " + kVariantFiles[v];
+      if (f.warning) {
+        Warn(f.line, f.column, text);
+      } else {
+        Error(f.line, f.column, text);
+      }
     }
   }
 }
@@ -792,10 +852,11 @@ const int kCheckpointTerrainCodes[5] = {16, 17, 32, 33, 34};
 }  // namespace
 
 bool CompileMapSource(const std::string& text, const std::string& sourceName, StageMapSet* maps,
-                      std::vector<std::string>* errors) {
+                      std::vector<std::string>* errors, std::vector<std::string>* warnings) {
   errors->clear();
+  if (warnings != nullptr) warnings->clear();
   *maps = StageMapSet{};
-  SourceParser parser(sourceName, errors);
+  SourceParser parser(sourceName, errors, warnings);
   parser.ParseText(text);
   if (!errors->empty()) return false;
   if (!parser.BuildMaps(maps) || !errors->empty()) return false;

@@ -39,9 +39,11 @@
 #include "tools/mapc/map_model.h"
 
 // Parses and checks a source. Every map the game could not play is refused:
-// each error is "name:line:column: message".
+// each error is "name:line:column: message". A map that plays, but not as
+// it should, passes with warnings ("name:line:column: warning: message").
 bool CompileMapSource(const std::string& text, const std::string& sourceName, StageMapSet* maps,
-                      std::vector<std::string>* errors);
+                      std::vector<std::string>* errors,
+                      std::vector<std::string>* warnings = nullptr);
 
 // Placements on a stage-2 map that compile but break the stage when played
 // (actors refused or sent away at once, a boss a restart skips, a scroll the

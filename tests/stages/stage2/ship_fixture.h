@@ -39,14 +39,7 @@ class ShipTest : public ::testing::Test {
   }
 
   // The view's top-left corner in the world; the camera window follows.
-  static void SetView(double left, double top) {
-    gScreenOffsetX = -left;
-    gScreenOffsetY = -top;
-    gCameraLeft = left;
-    gCameraRight = left + 640;
-    gCameraTop = top;
-    gCameraBottom = top + 400;
-  }
+  static void SetView(double left, double top) { engine_test::PlaceView(left, top); }
 
   // One stage frame of the walks, with the view scrolled right by step
   // first, as the camera does before the actors run.
