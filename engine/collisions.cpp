@@ -1,7 +1,10 @@
 #include "engine/collisions.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -31,14 +34,70 @@ bool IsOutsideMargins(double x, double y, int marginX, int marginY) {
   return IsOffViewXY(x, y, marginX, marginY, 0, 0);
 }
 
+// The direction a sweep runs along: cosine and sine of the angle read as
+// radians, and of the angle half a turn on, where the samples start. The
+// callers pass integer angles, mostly 0..1023; each is worked out once, by
+// the same library calls, so the results do not change.
+struct SweepTrig {
+  double ux, uy;
+  double backX, backY;
+};
+
+SweepTrig ComputeSweepTrig(double angle) {
+  return {std::cos(angle), std::sin(angle), std::cos(angle + 3.1415926535898),
+          std::sin(angle + 3.1415926535898)};
+}
+
+constexpr int kSweepTableSize = 1024;
+SweepTrig gSweepTable[kSweepTableSize];
+bool gSweepTableFilled[kSweepTableSize];
+
+SweepTrig SweepTrigFor(double angle) {
+  if (angle >= 0 && angle < kSweepTableSize) {
+    const int index = static_cast<int>(angle);
+    if (index == angle) {
+      if (!gSweepTableFilled[index]) {
+        gSweepTable[index] = ComputeSweepTrig(angle);
+        gSweepTableFilled[index] = true;
+      }
+      return gSweepTable[index];
+    }
+  }
+  return ComputeSweepTrig(angle);
+}
+
+bool SweptCircleHit(double x1, double y1, double x2, double y2, double r1, double r2, double length,
+                    const SweepTrig& t) {
+  if (r1 <= 0 || r2 <= 0) return false;
+  const double s = r1 + r2;
+  const double reach = s * s;
+  if (s < length) {
+    double px = x1 + length * t.backX;
+    double py = y1 + length * t.backY;
+    const int samples = static_cast<int>(std::ceil(length / s));
+    for (int k = 0; k < samples; ++k) {
+      const double dx = px - x2;
+      const double dy = py - y2;
+      if (reach > dx * dx + dy * dy) return true;
+      px += s * t.ux;
+      py += s * t.uy;
+    }
+  }
+  const double dx = x1 - x2;
+  const double dy = y1 - y2;
+  return reach > dx * dx + dy * dy;
+}
+
+int ShotPointCount(const PlayerShot& s) {
+  return s.hitPointCount < 0 ? 0 : (s.hitPointCount > 8 ? 8 : s.hitPointCount);
+}
+
 // Tests the shot's points against one circle, swept along the shot's motion.
-bool IsShotHittingCircle(const PlayerShot& s, double cx, double cy, int radius) {
-  const int count = s.hitPointCount < 0 ? 0 : (s.hitPointCount > 8 ? 8 : s.hitPointCount);
+bool IsShotHittingCircle(const PlayerShot& s, const SweepTrig& trig, double cx, double cy, int radius) {
+  const int count = ShotPointCount(s);
   for (int k = 0; k < count; ++k) {
     if (s.hitRadius[k] == 0) continue;
-    if (IsSweptCircleHit(s.hitX[k], s.hitY[k], cx, cy, s.hitRadius[k], radius, s.speed, s.angle)) {
-      return true;
-    }
+    if (SweptCircleHit(s.hitX[k], s.hitY[k], cx, cy, s.hitRadius[k], radius, s.speed, trig)) return true;
   }
   return false;
 }
@@ -50,18 +109,184 @@ bool IsShotHittingBox(const PlayerShot& s, const ActorPart* parts, short index) 
   return false;
 }
 
-bool IsPartCircleHit(PlayerShot& s, short shotSlot, const ActorPart* parts, short index) {
+// An axis-aligned box; an empty one holds nothing.
+struct Bounds {
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+  void Add(double x, double y, double grow) {
+    minX = std::fmin(minX, x - grow);
+    minY = std::fmin(minY, y - grow);
+    maxX = std::fmax(maxX, x + grow);
+    maxY = std::fmax(maxY, y + grow);
+  }
+  bool Overlaps(const Bounds& o) const {
+    return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+  }
+};
+
+// Rounding in the exact tests moves a point by far less than this.
+constexpr double kCoarseSlack = 1.0;
+// Beyond this a sweep takes too many samples for its rounding to be bounded.
+constexpr double kLongestBoundedSweep = 4096.0;
+
+// Where one flying shot can hit this frame: its swept points grown by their
+// radii, and the three points the box test looks at. Kept per shot slot and
+// worked out again whenever the fields it comes from change.
+struct ShotReach {
+  unsigned char key[offsetof(PlayerShot, hitPointCount) + sizeof(int16_t) - offsetof(PlayerShot, angle)];
+  double speed;
+  bool known;
+  bool bounded;  // false: only the exact test can tell
+  SweepTrig trig;
+  Bounds swept;
+  Bounds points;
+};
+static_assert(sizeof(ShotReach::key) == 27 * sizeof(int16_t), "the shot's angle and hit points lie together");
+
+ShotReach gShotReach[kPlayerShotCount];
+
+const ShotReach& ReachOf(short shotSlot) {
+  const PlayerShot& s = gPlayerShots[shotSlot];
+  ShotReach& r = gShotReach[shotSlot];
+  const unsigned char* key = reinterpret_cast<const unsigned char*>(&s.angle);
+  if (r.known && r.speed == s.speed && std::memcmp(r.key, key, sizeof r.key) == 0) return r;
+  std::memcpy(r.key, key, sizeof r.key);
+  r.speed = s.speed;
+  r.known = r.speed == s.speed;  // a NaN speed never matches: worked out every time
+  r.trig = SweepTrigFor(s.angle);
+  r.swept = Bounds();
+  r.points = Bounds();
+  const double length = s.speed;
+  r.bounded = std::isfinite(length) && std::fabs(length) <= kLongestBoundedSweep;
+  if (!r.bounded) return r;
+  const int count = ShotPointCount(s);
+  for (int k = 0; k < count; ++k) {
+    if (s.hitRadius[k] <= 0) continue;
+    const double x = s.hitX[k];
+    const double y = s.hitY[k];
+    const double grow = s.hitRadius[k] + kCoarseSlack;
+    // Samples run from the back point towards the present one.
+    const double backX = x + length * r.trig.backX;
+    const double backY = y + length * r.trig.backY;
+    r.swept.Add(x, y, grow);
+    r.swept.Add(backX, backY, grow);
+    r.swept.Add(backX + length * r.trig.ux, backY + length * r.trig.uy, grow);
+  }
+  for (int k = 0; k < 3; ++k) r.points.Add(s.hitX[k], s.hitY[k], 1 + kCoarseSlack);
+  return r;
+}
+
+bool IsTrackingShot(const PlayerShot& s) { return s.targetSearchMode >= 1 && s.targetSearchMode <= 10; }
+
+// The circle centres of one actor and its parts, each worked out the first
+// time a shot needs it; an actor does not move while shots are tested on it.
+struct ActorHitCache {
+  Bounds circles;     // every circle a shot could hit, grown by its radius
+  Bounds boxes;       // every solid box, grown as the box test grows it
+  bool bounded;
+  bool offersTargets;  // some circle of it has hit points to offer a homing shot
+  bool bodyKnown;
+  double bodyX[6], bodyY[6];
+  bool partKnown[2][kParts2Count];
+  double partX[2][kParts2Count][6], partY[2][kParts2Count][6];
+};
+
+// One cache serves every test; nothing tests two actors at once. Static, so
+// the centre arrays are never read before they are written.
+ActorHitCache gHitCache;
+
+// A circle's centre lies within |forward| + |side| of its owner's place
+// on both axes, whatever the angle: no trigonometry needed for the bound.
+void AddCircleBound(ActorHitCache& c, double x, double y, double forward, double side, int radius) {
+  if (radius <= 0) return;
+  if (!std::isfinite(x) || !std::isfinite(y)) c.bounded = false;
+  c.circles.Add(x, y, std::fabs(forward) + std::fabs(side) + radius + kCoarseSlack);
+}
+
+void AddPartBounds(ActorHitCache& c, const ActorPart* parts, int count) {
+  for (int i = 0; i < count; ++i) {
+    const ActorPart& p = parts[i];
+    if (p.state != 2) continue;
+    if (p.hitKind == HitKindSolidBox) {
+      if (!std::isfinite(p.posX) || !std::isfinite(p.posY)) c.bounded = false;
+      const double grow = 1 + kCoarseSlack;
+      c.boxes.Add(p.posX + p.hitOffsetX[0], p.posY + p.hitOffsetY[0], grow);
+      c.boxes.Add(p.posX + p.hitOffsetX[1], p.posY + p.hitOffsetY[1], grow);
+    } else if (p.hitKind % 3 != 0 && p.frame >= 0) {
+      if (p.hitPoints > 0) c.offersTargets = true;
+      const double y = p.posY + p.drawOffsetY;
+      for (int k = 0; k < 6; ++k) {
+        AddCircleBound(c, p.posX, y, p.hitOffsetX[k], p.facingSign * p.hitOffsetY[k], p.hitRadius[k]);
+      }
+    }
+  }
+}
+
+void PrepareHitCache(ActorHitCache& c, const Actor& a) {
+  c.circles = Bounds();
+  c.boxes = Bounds();
+  c.bounded = true;
+  c.offersTargets = false;
+  c.bodyKnown = false;
+  std::memset(c.partKnown, 0, sizeof c.partKnown);
+  AddPartBounds(c, a.parts1, PartCount(a.partCount1, kParts1Count));
+  AddPartBounds(c, a.parts2, PartCount(a.partCount2, kParts2Count));
+  if (a.hitKind % 3 != 0) {
+    if (a.hitPoints > 0) c.offersTargets = true;
+    const double y = a.posY + a.drawOffsetY;
+    for (int k = 0; k < 6; ++k) {
+      AddCircleBound(c, a.posX, y, a.facingSign * a.hitOffsetX[k], a.hitOffsetY[k], a.hitRadius[k]);
+    }
+  }
+}
+
+bool gCoarseShotTest = true;
+
+// False when no point of the shot can reach any circle or box of the actor.
+bool Reaches(const ShotReach& r, const ActorHitCache& c) {
+  if (!r.bounded || !c.bounded) return true;
+  return r.swept.Overlaps(c.circles) || r.points.Overlaps(c.boxes);
+}
+
+bool MayHit(const ShotReach& r, const ActorHitCache& c) { return !gCoarseShotTest || Reaches(r, c); }
+
+void PartCentre(ActorHitCache& c, int array, const ActorPart* parts, short index, short circle, double& x,
+                double& y) {
+  if (!c.partKnown[array][index]) {
+    for (short k = 0; k < 6; ++k) {
+      GetPartHitCircleCentre(parts, index, k, c.partX[array][index][k], c.partY[array][index][k]);
+    }
+    c.partKnown[array][index] = true;
+  }
+  x = c.partX[array][index][circle];
+  y = c.partY[array][index][circle];
+}
+
+void BodyCentre(ActorHitCache& c, Actor* pool, short slot, short circle, double& x, double& y) {
+  if (!c.bodyKnown) {
+    for (short k = 0; k < 6; ++k) GetActorHitCircleCentre(pool, slot, k, c.bodyX[k], c.bodyY[k]);
+    c.bodyKnown = true;
+  }
+  x = c.bodyX[circle];
+  y = c.bodyY[circle];
+}
+
+// With mayHit false only the homing candidates are offered, in the order
+// the full test would offer them.
+bool IsPartCircleHit(PlayerShot& s, short shotSlot, const SweepTrig& trig, ActorHitCache& c, int array,
+                     const ActorPart* parts, short index, bool mayHit) {
   const ActorPart& p = parts[index];
-  for (short c = 0; c < 6; ++c) {
+  for (short k = 0; k < 6; ++k) {
     double cx = 0;
     double cy = 0;
-    GetPartHitCircleCentre(parts, index, c, cx, cy);
+    PartCentre(c, array, parts, index, k, cx, cy);
     if (p.hitPoints > 0) TrackHomingTarget(shotSlot, cx, cy);
-    if (IsShotHittingCircle(s, cx, cy, p.hitRadius[c])) return true;
+    if (mayHit && IsShotHittingCircle(s, trig, cx, cy, p.hitRadius[k])) return true;
   }
   return false;
 }
-
 // What a hit does to the shot: it may be consumed, a piercing shot only
 // damages every fourth frame, and a shot that kills with damage to spare may
 // fly on.
@@ -78,21 +303,55 @@ void ApplyShotHit(PlayerShot& s, Damage damage, const int32_t& targetHitPoints) 
 }
 
 // False once the shot stopped flying.
-bool TestShotVsParts(PlayerShot& s, short shotSlot, ActorPart* parts, int count) {
+bool TestShotVsParts(PlayerShot& s, short shotSlot, const SweepTrig& trig, ActorHitCache& c, int array,
+                     ActorPart* parts, int count, bool mayHit) {
   for (short i = 0; i < count; ++i) {
     ActorPart& p = parts[i];
     if (p.state != 2) continue;
     bool hit = false;
     if (p.hitKind == HitKindSolidBox) {
-      hit = IsShotHittingBox(s, parts, i);
+      hit = mayHit && IsShotHittingBox(s, parts, i);
     } else if (p.hitKind % 3 != 0 && p.frame >= 0) {
-      hit = IsPartCircleHit(s, shotSlot, parts, i);
+      if (!mayHit && p.hitPoints <= 0) continue;  // nothing to hit, nothing to offer
+      hit = IsPartCircleHit(s, shotSlot, trig, c, array, parts, i, mayHit);
     }
     if (!hit) continue;
     ApplyShotHit(s, [&](int amount) { return DamagePart(parts, i, amount); }, p.hitPoints);
     if (s.state != 2) return false;
   }
   return true;
+}
+
+// One flying shot against one actor whose hit cache is prepared. A shot
+// that cannot reach the actor skips the circle tests; a homing shot still
+// sees every candidate it would have seen.
+void TestShotVsPreparedActor(Actor* pool, short shotSlot, short slot, ActorHitCache& c) {
+  PlayerShot& s = gPlayerShots[shotSlot];
+  Actor& a = pool[slot];
+  if (s.age < 1 || s.damage < 1 || a.state != 2) return;
+  const ShotReach& reach = ReachOf(shotSlot);
+  const bool mayHit = MayHit(reach, c);
+  // Hit points only fall and states only leave 2 while shots are tested, so
+  // an actor that offered no homing target at first offers none later.
+  if (!mayHit && (!IsTrackingShot(s) || !c.offersTargets)) return;
+  const SweepTrig trig = reach.trig;
+  if (!TestShotVsParts(s, shotSlot, trig, c, 0, a.parts1, PartCount(a.partCount1, kParts1Count), mayHit)) return;
+  if (!TestShotVsParts(s, shotSlot, trig, c, 1, a.parts2, PartCount(a.partCount2, kParts2Count), mayHit)) return;
+  if (a.hitKind % 3 == 0) return;
+  for (short k = 0; k < 6; ++k) {
+    const int radius = a.hitRadius[k];
+    if (radius == 0) continue;
+    if (!mayHit && a.hitPoints <= 0) return;
+    double cx = 0;
+    double cy = 0;
+    BodyCentre(c, pool, slot, k, cx, cy);
+    if (a.hitPoints > 0) TrackHomingTarget(shotSlot, cx, cy);
+    if (!mayHit) continue;
+    if (IsOffScreenXY(cx, cy, 4 * radius, 4 * radius)) continue;
+    if (!IsShotHittingCircle(s, trig, cx, cy, radius)) continue;
+    ApplyShotHit(s, [&](int amount) { return DamageActor(pool, slot, amount); }, a.hitPoints);
+    return;
+  }
 }
 
 // Circles of the ship that stay outside the view by more than their radius
@@ -130,11 +389,9 @@ void TestPlayerVsParts(ActorPart* parts, int count, const Actor& owner) {
 bool IsBulletArmed(const EnemyBullet& b) { return b.age > 0 && b.harmful != 0; }
 
 bool IsBulletHittingCircle(const EnemyBullet& b, double x, double y, double radius) {
+  const SweepTrig trig = SweepTrigFor(b.angle);
   for (int j = 0; j < 4; ++j) {
-    if (IsSweptCircleHit(b.pointX[j], b.pointY[j], x, y, b.hitRadius[j], radius, b.speed,
-                         b.angle)) {
-      return true;
-    }
+    if (SweptCircleHit(b.pointX[j], b.pointY[j], x, y, b.hitRadius[j], radius, b.speed, trig)) return true;
   }
   return false;
 }
@@ -161,25 +418,7 @@ bool CirclesOverlap(double x1, double y1, double x2, double y2, double r1, doubl
 bool IsSweptCircleHit(double x1, double y1, double x2, double y2, double r1, double r2,
                       double length, double angle) {
   if (r1 <= 0 || r2 <= 0) return false;
-  const double s = r1 + r2;
-  const double reach = s * s;
-  if (s < length) {
-    const double ux = std::cos(angle);
-    const double uy = std::sin(angle);
-    double px = x1 + length * std::cos(angle + 3.1415926535898);
-    double py = y1 + length * std::sin(angle + 3.1415926535898);
-    const int samples = static_cast<int>(std::ceil(length / s));
-    for (int k = 0; k < samples; ++k) {
-      const double dx = px - x2;
-      const double dy = py - y2;
-      if (reach > dx * dx + dy * dy) return true;
-      px += s * ux;
-      py += s * uy;
-    }
-  }
-  const double dx = x1 - x2;
-  const double dy = y1 - y2;
-  return reach > dx * dx + dy * dy;
+  return SweptCircleHit(x1, y1, x2, y2, r1, r2, length, SweepTrigFor(angle));
 }
 
 void TrackHomingTarget(short shotSlot, double x, double y) {
@@ -209,25 +448,17 @@ void TrackHomingTarget(short shotSlot, double x, double y) {
 }
 
 void TestShotVsActor(Actor* pool, short shotSlot, short slot) {
-  PlayerShot& s = gPlayerShots[shotSlot];
-  Actor& a = pool[slot];
-  if (s.age < 1 || s.damage < 1 || a.state != 2) return;
-  if (!TestShotVsParts(s, shotSlot, a.parts1, PartCount(a.partCount1, kParts1Count))) return;
-  if (!TestShotVsParts(s, shotSlot, a.parts2, PartCount(a.partCount2, kParts2Count))) return;
-  if (a.hitKind % 3 == 0) return;
-  for (short c = 0; c < 6; ++c) {
-    const int radius = a.hitRadius[c];
-    if (radius == 0) continue;
-    double cx = 0;
-    double cy = 0;
-    GetActorHitCircleCentre(pool, slot, c, cx, cy);
-    if (a.hitPoints > 0) TrackHomingTarget(shotSlot, cx, cy);
-    if (IsOffScreenXY(cx, cy, 4 * radius, 4 * radius)) continue;
-    if (!IsShotHittingCircle(s, cx, cy, radius)) continue;
-    ApplyShotHit(s, [&](int amount) { return DamageActor(pool, slot, amount); }, a.hitPoints);
-    return;
-  }
+  if (pool[slot].state != 2) return;
+  PrepareHitCache(gHitCache, pool[slot]);
+  TestShotVsPreparedActor(pool, shotSlot, slot, gHitCache);
 }
+
+bool CanShotReachActor(Actor* pool, short shotSlot, short slot) {
+  PrepareHitCache(gHitCache, pool[slot]);
+  return Reaches(ReachOf(shotSlot), gHitCache);
+}
+
+void SetCoarseShotTest(bool enabled) { gCoarseShotTest = enabled; }
 
 bool IsPlayerTouchingActor(Actor* pool, short slot) {
   const Actor& a = pool[slot];
@@ -272,8 +503,15 @@ short TestPlayerVsPart(ActorPart* parts, short index, bool shieldBreaking) {
 void CollideActor(Actor* pool, short slot) {
   Actor& a = pool[slot];
   if (a.state != 2 || IsOutsideMargins(a.posX, a.posY, a.cullMarginX, a.cullMarginY)) return;
+  // The circles are placed once for all the shots.
+  bool prepared = false;
   for (short shot = 0; shot < kPlayerShotCount; ++shot) {
-    if (gPlayerShots[shot].state == 2) TestShotVsActor(pool, shot, slot);
+    if (gPlayerShots[shot].state != 2) continue;
+    if (!prepared) {
+      PrepareHitCache(gHitCache, a);
+      prepared = true;
+    }
+    TestShotVsPreparedActor(pool, shot, slot, gHitCache);
   }
   if (gDeathTimer != 0) return;
   // A breaking shield keeps bodies off the ship.

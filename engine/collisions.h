@@ -21,6 +21,12 @@ bool IsBulletHittingPlayer(short bulletSlot);
 bool IsBulletHittingSpecialShot(short bulletSlot, short shotSlot);
 void TestBulletVsSolidActors(short bulletSlot);
 void TestShotVsActor(Actor* pool, short shotSlot, short slot);
+// The coarse test run before the circles: false when no point of the shot,
+// swept as the exact test sweeps it, can reach any circle or solid box of
+// the actor or its parts. A homing shot still sees every candidate target.
+bool CanShotReachActor(Actor* pool, short shotSlot, short slot);
+// On by default; the tests turn it off to compare with the exact test alone.
+void SetCoarseShotTest(bool enabled);
 // Keeps the candidate target of a steering shot.
 void TrackHomingTarget(short shotSlot, double x, double y);
 

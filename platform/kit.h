@@ -29,6 +29,7 @@ int PumpWindowMessages();                        // -1 once the window is closed
 void PresentFrame();
 void SelectDrawTarget(int target);               // -2: the back buffer
 int GetMillisecondClock();                       // wraps after 2^31 ms
+void SleepMilliseconds(int ms);                  // gives the processor away for about ms
 void ShutDownKit();
 
 // ---- input ----

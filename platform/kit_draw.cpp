@@ -13,6 +13,12 @@ namespace {
 SDL_Surface* gBackBuffer = nullptr;
 SDL_Renderer* gCanvas = nullptr;
 KitDrawState gDrawState = {0, 255, 255, 255, 255, 0};
+bool gOwnBlitter = true;
+// The renderer's clip within the screen, as the own blitter applies it.
+SDL_Rect gClip = {0, 0, kKitScreenWidth, kKitScreenHeight};
+// Nothing was drawn since the last clear: the loop head and the loop tail
+// each clear, and the second clear would only write the same black again.
+bool gBufferClean = false;
 
 int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
@@ -34,6 +40,23 @@ void PrepareTexture(SDL_Texture* texture, bool transparent) {
                          static_cast<Uint8>(gDrawState.brightG), static_cast<Uint8>(gDrawState.brightB));
   SDL_SetTextureScaleMode(texture, gDrawState.textureFilter == 1 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
+
+// The blend, alpha and colour that PrepareTexture gives SDL, for the own blitter.
+KitBlitMode BlitMode(bool transparent) {
+  KitBlitMode m = {KitBlendAlpha, 255, static_cast<uint8_t>(gDrawState.brightR),
+                   static_cast<uint8_t>(gDrawState.brightG), static_cast<uint8_t>(gDrawState.brightB)};
+  if (gDrawState.blendMode == 1) {
+    m.alpha = static_cast<uint8_t>(gDrawState.blendParam);
+  } else if (gDrawState.blendMode == 2) {
+    m.blend = KitBlendAdd;
+    m.alpha = static_cast<uint8_t>(gDrawState.blendParam);
+  } else if (!transparent) {
+    m.blend = KitBlendNone;
+  }
+  return m;
+}
+
+const SDL_Rect kWholeScreen = {0, 0, kKitScreenWidth, kKitScreenHeight};
 
 void WriteLittle16(unsigned char* p, unsigned v) {
   p[0] = static_cast<unsigned char>(v);
@@ -61,6 +84,7 @@ SDL_Renderer* KitCanvas() {
     return nullptr;
   }
   SDL_FillRect(gBackBuffer, nullptr, 0xFF000000u);
+  gBufferClean = true;
   return gCanvas;
 }
 
@@ -72,8 +96,10 @@ SDL_Surface* KitBackBuffer() {
 
 void KitClearBackBuffer() {
   SDL_Surface* surface = KitBackBuffer();
+  if (gBufferClean) return;
   // The surface's own clip is the renderer's clip rect; a clear covers everything.
   if (surface != nullptr) {
+    gBufferClean = true;
     SDL_Rect clip;
     SDL_GetClipRect(surface, &clip);
     SDL_SetClipRect(surface, nullptr);
@@ -81,6 +107,8 @@ void KitClearBackBuffer() {
     SDL_SetClipRect(surface, &clip);
   }
 }
+
+void KitUseOwnBlitter(bool on) { gOwnBlitter = on; }
 
 void KitDestroyCanvas() {
   if (gCanvas != nullptr) SDL_DestroyRenderer(gCanvas);
@@ -98,6 +126,7 @@ void KitResetShared() {
   KitForgetReportedFailures();
   KitResetTransparentColor();
   gDrawState = {0, 255, 255, 255, 255, 0};
+  gClip = kWholeScreen;
   if (gCanvas != nullptr) {
     SDL_RenderSetClipRect(gCanvas, nullptr);
     KitClearBackBuffer();
@@ -140,18 +169,28 @@ void SetClipRect(int x1, int y1, int x2, int y2) {
   // An empty rect still clips: nothing is drawn until it is reset.
   SDL_Rect rect = {x1, y1, x2 > x1 ? x2 - x1 : 0, y2 > y1 ? y2 - y1 : 0};
   SDL_RenderSetClipRect(canvas, &rect);
+  gClip = rect;
 }
 
 void ResetClipRect() {
   SDL_Renderer* canvas = KitCanvas();
   if (canvas != nullptr) SDL_RenderSetClipRect(canvas, nullptr);
+  gClip = kWholeScreen;
 }
 
 void DrawImage(int x, int y, int handle, int transparent) {
   KitNoteDraw(KitDrawOpImage, handle, x, y, 1.0, 0.0);
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
-  if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
+  KitPixels pixels;
+  const KitRuns* runs = nullptr;
+  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &runs)) return;
+  gBufferClean = false;
+  if (gOwnBlitter && pixels.pixels != nullptr &&
+      KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, x, y, gClip,
+              BlitMode(transparent != 0), gBackBuffer)) {
+    return;
+  }
   PrepareTexture(texture, transparent != 0);
   const SDL_Rect target = {x, y, source.w, source.h};
   SDL_RenderCopy(gCanvas, texture, &source, &target);
@@ -161,12 +200,34 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
   KitNoteDraw(KitDrawOpRotated, handle, x, y, scale, radians);
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
-  if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
-  PrepareTexture(texture, transparent != 0);
+  KitPixels pixels;
+  const KitRuns* runs = nullptr;
+  if (!KitLookUpImagePixels(handle, transparent == 0, &texture, &source, &pixels, &runs)) return;
+  gBufferClean = false;
   const float w = static_cast<float>(source.w * scale);
   const float h = static_cast<float>(source.h * scale);
   const SDL_FRect target = {static_cast<float>(x) - w / 2, static_cast<float>(y) - h / 2, w, h};
   const double degrees = radians * (180.0 / std::numbers::pi);
+  // At its own size the own blitter places the image where the renderer
+  // would: corners truncated toward zero, whole turns drawn unturned.
+  if (gOwnBlitter && pixels.pixels != nullptr && flip == 0 && static_cast<int>(w) == source.w &&
+      static_cast<int>(h) == source.h) {
+    const int left = static_cast<int>(target.x);
+    const int top = static_cast<int>(target.y);
+    const KitBlitMode mode = BlitMode(transparent != 0);
+    if (static_cast<int>(degrees / 360) == degrees / 360) {
+      const SDL_FRect screen = {0, 0, kKitScreenWidth, kKitScreenHeight};
+      if (!SDL_HasIntersectionF(&target, &screen)) return;
+      if (KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, left, top, gClip,
+                  mode, gBackBuffer)) {
+        return;
+      }
+    } else if (KitBlitRotated(pixels, source, left, top, w / 2.0f, h / 2.0f, degrees, gDrawState.textureFilter == 1,
+                              gClip, mode, gBackBuffer)) {
+      return;
+    }
+  }
+  PrepareTexture(texture, transparent != 0);
   SDL_RenderCopyExF(gCanvas, texture, &source, &target, degrees, nullptr,
                     flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
@@ -177,6 +238,7 @@ void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
+  gBufferClean = false;
   PrepareTexture(texture, transparent != 0);
   int textureW = 0;
   int textureH = 0;
@@ -212,6 +274,7 @@ void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   if (x2 == x1 || y2 == y1) return;
+  gBufferClean = false;
   const int r = static_cast<int>((color >> 16) & 0xFF) * gDrawState.brightR / 255;
   const int g = static_cast<int>((color >> 8) & 0xFF) * gDrawState.brightG / 255;
   const int b = static_cast<int>(color & 0xFF) * gDrawState.brightB / 255;

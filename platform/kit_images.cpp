@@ -17,14 +17,58 @@ struct Picture {
   SDL_Texture* keyed;   // colour-keyed pixels have alpha 0
   SDL_Texture* opaque;  // the same pixels, all opaque; made on the first opaque draw
   int references;
+  KitPixels keyedPixels;
+  KitPixels opaquePixels;
 };
+
+// The software renderer keeps a texture's pixels in one place for its
+// whole life: found once, they can be read without locking.
+KitPixels PixelsOf(SDL_Texture* texture) {
+  KitPixels p = {nullptr, 0, 0, 0};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (texture == nullptr || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return p;
+  SDL_UnlockTexture(texture);
+  SDL_QueryTexture(texture, nullptr, nullptr, &p.width, &p.height);
+  p.pixels = static_cast<const uint32_t*>(pixels);
+  p.pitch = pitch / 4;
+  return p;
+}
 
 struct Image {
   bool used;
   int generation;
   int picture;
   SDL_Rect rect;
+  // Found on the first keyed draw; empty until then.
+  std::vector<uint32_t> rowFirst;
+  std::vector<KitRun> runs;
+  KitRuns runTable;
 };
+
+KitRunKind RunKindOf(uint32_t pixel) {
+  const uint32_t a = pixel >> 24;
+  return a == 0 ? KitRunClear : (a == 0xFF ? KitRunOpaque : KitRunPartial);
+}
+
+void FindRuns(Image& image, const KitPixels& pixels) {
+  image.rowFirst.clear();
+  image.runs.clear();
+  for (int y = 0; y < image.rect.h; y++) {
+    image.rowFirst.push_back(static_cast<uint32_t>(image.runs.size()));
+    const uint32_t* row = pixels.pixels + static_cast<ptrdiff_t>(image.rect.y + y) * pixels.pitch + image.rect.x;
+    int x = 0;
+    while (x < image.rect.w) {
+      const KitRunKind kind = RunKindOf(row[x]);
+      int end = x + 1;
+      while (end < image.rect.w && RunKindOf(row[end]) == kind) end++;
+      image.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), kind});
+      x = end;
+    }
+  }
+  image.rowFirst.push_back(static_cast<uint32_t>(image.runs.size()));
+  image.runTable = {image.rowFirst.data(), image.runs.data()};
+}
 
 std::vector<Picture> gPictures;
 std::vector<Image> gImages;
@@ -190,11 +234,11 @@ int AddPicture(SDL_Surface* surface) {
   if (texture == nullptr) return -1;
   for (size_t i = 0; i < gPictures.size(); i++) {
     if (gPictures[i].keyed == nullptr) {
-      gPictures[i] = {texture, nullptr, 0};
+      gPictures[i] = {texture, nullptr, 0, PixelsOf(texture), {nullptr, 0, 0, 0}};
       return static_cast<int>(i);
     }
   }
-  gPictures.push_back({texture, nullptr, 0});
+  gPictures.push_back({texture, nullptr, 0, PixelsOf(texture), {nullptr, 0, 0, 0}});
   return static_cast<int>(gPictures.size() - 1);
 }
 
@@ -203,7 +247,7 @@ void DropPicture(int index) {
   if (--picture.references > 0) return;
   if (picture.keyed != nullptr) SDL_DestroyTexture(picture.keyed);
   if (picture.opaque != nullptr) SDL_DestroyTexture(picture.opaque);
-  picture = {nullptr, nullptr, 0};
+  picture = {nullptr, nullptr, 0, {nullptr, 0, 0, 0}, {nullptr, 0, 0, 0}};
 }
 
 // A new handle showing rect of a picture, or -1 when the table is full.
@@ -212,10 +256,12 @@ int AddImage(int picture, const SDL_Rect& rect) {
   while (slot < gImages.size() && gImages[slot].used) slot++;
   if (slot == gImages.size()) {
     if (gImages.size() >= static_cast<size_t>(kKitMaxSlots)) return -1;
-    gImages.push_back({false, 0, 0, {0, 0, 0, 0}});
+    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}, {}, {nullptr, nullptr}});
   }
   Image& image = gImages[slot];
   image.used = true;
+  image.rowFirst.clear();
+  image.runs.clear();
   image.generation = KitNextGeneration(image.generation);
   image.picture = picture;
   image.rect = rect;
@@ -248,6 +294,7 @@ SDL_Texture* OpaqueTexture(Picture& picture) {
   }
   SDL_UnlockTexture(picture.keyed);
   picture.opaque = MakeTexture(copy.data(), width * 4, width, height);
+  picture.opaquePixels = PixelsOf(picture.opaque);
   return picture.opaque;
 }
 
@@ -260,6 +307,19 @@ bool KitLookUpImage(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* re
   *texture = opaque ? OpaqueTexture(picture) : picture.keyed;
   *rect = image->rect;
   return *texture != nullptr;
+}
+
+bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
+                          const KitRuns** runs) {
+  if (!KitLookUpImage(handle, opaque, texture, rect)) return false;
+  Image& image = *FindImage(handle);
+  const Picture& picture = gPictures[static_cast<size_t>(image.picture)];
+  *pixels = opaque ? picture.opaquePixels : picture.keyedPixels;
+  *runs = nullptr;
+  if (opaque || pixels->pixels == nullptr) return true;
+  if (image.rowFirst.empty()) FindRuns(image, *pixels);
+  *runs = &image.runTable;
+  return true;
 }
 
 void KitReleaseAllImages() {

@@ -16,6 +16,10 @@ SDL_Renderer* KitCanvas();
 SDL_Surface* KitBackBuffer();
 void KitClearBackBuffer();
 void KitDestroyCanvas();
+// Drawing goes through the kit's own blitter where it gives SDL's pixels,
+// through SDL's renderer otherwise. The tests switch the blitter off to
+// compare it with SDL's pixels.
+void KitUseOwnBlitter(bool on);
 
 // The state the drawing operations apply, as the draw log reports it.
 struct KitDrawState {
@@ -35,8 +39,51 @@ void KitShutDownShared();
 // Finds the texture and its rectangle for a live image handle. opaque
 // picks the copy whose colour-keyed pixels are drawn as stored.
 bool KitLookUpImage(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect);
+// A picture's ARGB pixels as the software renderer keeps them; pitch in pixels.
+struct KitPixels {
+  const uint32_t* pixels;
+  int pitch;
+  int width, height;
+};
+// Runs of clear, opaque and partly clear pixels along the rows of a keyed
+// image, so opaque runs can be copied whole and clear ones skipped.
+enum KitRunKind : uint8_t { KitRunClear, KitRunOpaque, KitRunPartial };
+struct KitRun {
+  uint16_t start, length;  // columns of the image's rectangle
+  KitRunKind kind;
+};
+struct KitRuns {
+  const uint32_t* rowFirst;  // index of each row's first run; one more entry closes the last row
+  const KitRun* runs;
+};
+// As KitLookUpImage, with the picture's pixels (null when they cannot be
+// read) and, for a keyed image, the runs of its rectangle (null otherwise).
+bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
+                          const KitRuns** runs);
 void KitReleaseAllImages();
 void KitResetTransparentColor();
+
+// ---- the kit's own blitter (kit_blit.cpp), into a 640x480 ARGB surface ----
+enum KitBlend { KitBlendNone, KitBlendAlpha, KitBlendAdd };
+struct KitBlitMode {
+  KitBlend blend;
+  uint8_t alpha;      // modulation, 255 = none
+  uint8_t r, g, b;
+};
+// Draws part of a picture (pitch in pixels) with its top-left at (x, y),
+// inside clip; runs, if not null, are those of part. False: a case it
+// leaves to SDL's renderer; nothing was drawn.
+bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
+             const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
+// The same, turned clockwise by degrees about (centerX, centerY) of the part
+// placed at (x, y); smooth reads the picture bilinearly.
+bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
+                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                    SDL_Surface* target);
+
+// ---- random (kit_random.cpp) ----
+// A fixed seed in place of the clock, for runs that must repeat exactly.
+void KitSeedRandom(uint64_t seed);
 
 // ---- sounds (kit_sound.cpp) ----
 bool KitIsSoundHandle(int handle);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ uint64_t NextRandom() {
 }
 
 }  // namespace
+
+void KitSeedRandom(uint64_t seed) {
+  gState = seed;
+  gSeeded = true;
+}
 
 int KitRandom(int max) {
   if (!gSeeded) {

@@ -55,6 +55,17 @@ bool BeginFrame() {
   return true;
 }
 
+namespace {
+
+// How long before the frame's deadline the wait stops sleeping.
+constexpr unsigned kSleepMarginMs = 2;
+
+unsigned ElapsedSince(int then) {
+  return static_cast<unsigned>(GetMillisecondClock()) - static_cast<unsigned>(then);
+}
+
+}  // namespace
+
 bool EndFrame() {
   if (gFrameSkipCounter != 0) return true;
   gFpsFrameCount += 1;
@@ -70,11 +81,14 @@ bool EndFrame() {
   PresentFrame();
   SelectDrawTarget(-2);
   ClearWholeDrawTarget();
-  // Busy-wait: the game never sleeps. Elapsed time is measured modulo 2^32,
-  // which stays right across the clock's wrap.
-  for (;;) {
-    const unsigned elapsed = static_cast<unsigned>(GetMillisecondClock()) - static_cast<unsigned>(gLastFrameTime);
-    if (elapsed >= static_cast<unsigned>(gFrameTimeMs)) break;
+  // Sleep to about 2 ms before the deadline, then read the clock until it
+  // passes: a sleep may wake late, the clock reads do not, so the frame time
+  // stays as it was without a core spent waiting. Elapsed time is measured
+  // modulo 2^32, which stays right across the clock's wrap.
+  const unsigned frameMs = static_cast<unsigned>(gFrameTimeMs);
+  const unsigned sinceLast = ElapsedSince(gLastFrameTime);
+  if (sinceLast + kSleepMarginMs < frameMs) SleepMilliseconds(static_cast<int>(frameMs - kSleepMarginMs - sinceLast));
+  while (ElapsedSince(gLastFrameTime) < frameMs) {
   }
   gLastFrameTime = GetMillisecondClock();
   return true;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "engine/enemy_bullets.h"
 #include "engine/map_spawn.h"
@@ -632,6 +633,212 @@ TEST(ShipDeath, LivesFloorAtZero) {
   gLives = 0;
   KillPlayer();
   EXPECT_EQ(gLives, 0);
+}
+
+// ---- the coarse test in front of the circle tests ----
+
+// Random actors with rotated and mirrored parts, boxes and body circles,
+// and shots whose points (or one of their sweep samples) lie within a pixel
+// or two of the edge of a circle or a box, so that hits and near misses
+// both come up.
+class CoarseShotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCombat();
+    gDeathTimer = 1;  // only the shots are under test
+  }
+  void TearDown() override {
+    SetCoarseShotTest(true);
+    gDeathTimer = 0;
+  }
+
+  int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+
+  void RandomCircles(int16_t (&radius)[6], int16_t (&dx)[6], int16_t (&dy)[6]) {
+    for (int k = 0; k < 6; ++k) {
+      radius[k] = static_cast<int16_t>(Pick(0, 3) == 0 ? 0 : Pick(-2, 18));
+      dx[k] = static_cast<int16_t>(Pick(-30, 30));
+      dy[k] = static_cast<int16_t>(Pick(-30, 30));
+    }
+  }
+
+  void RandomPart(ActorPart* parts, short index, const Actor& a) {
+    InitPart(parts, index, 0, 0, 0, 0, 0);
+    ActorPart& p = parts[index];
+    static constexpr int16_t kKinds[] = {HitKindNone, HitKindShootableHarmful, HitKindShootableOnly,
+                                         HitKindHarmfulOnly, HitKindSolidBox, HitKindPushBox};
+    p.state = Pick(0, 5) == 0 ? 3 : 2;
+    p.posX = a.posX + Real(-50, 50);
+    p.posY = a.posY + Real(-50, 50);
+    p.angle = static_cast<int16_t>(Pick(0, 1023));
+    p.facingSign = static_cast<int16_t>(Pick(0, 1) == 0 ? 1 : -1);
+    p.drawOffsetY = static_cast<int16_t>(Pick(-12, 12));
+    p.frame = Pick(0, 6) == 0 ? -1 : 0;
+    p.hitPoints = p.maxHitPoints = Pick(0, 3) == 0 ? -1 : Pick(0, 40);
+    p.hitKind = kKinds[Pick(0, 5)];
+    RandomCircles(p.hitRadius, p.hitOffsetX, p.hitOffsetY);
+    if (p.hitKind == HitKindSolidBox || p.hitKind == HitKindPushBox) {
+      SetPartSolidBox(parts, index, static_cast<short>(Pick(1, 30)), static_cast<short>(Pick(1, 30)));
+      if (Pick(0, 1) == 0) p.hitKind = HitKindPushBox;
+    }
+  }
+
+  void RandomActor() {
+    Actor& a = MakeActor(gActorPoolA, 0, Real(60, 580), Real(40, 360), 0, 0);
+    a.hitPoints = a.maxHitPoints = Pick(0, 3) == 0 ? -1 : Pick(0, 60);
+    a.angle = static_cast<int16_t>(Pick(0, 1023));
+    a.facingSign = static_cast<int16_t>(Pick(0, 1) == 0 ? 1 : -1);
+    a.drawOffsetY = static_cast<int16_t>(Pick(-12, 12));
+    a.hitKind = static_cast<int16_t>(Pick(0, 3));
+    a.cullMarginX = a.cullMarginY = -1;
+    RandomCircles(a.hitRadius, a.hitOffsetX, a.hitOffsetY);
+    a.partCount1 = static_cast<int16_t>(Pick(0, 6));
+    a.partCount2 = static_cast<int16_t>(Pick(0, 6));
+    for (short i = 0; i < a.partCount1; ++i) RandomPart(a.parts1, i, a);
+    for (short i = 0; i < a.partCount2; ++i) RandomPart(a.parts2, i, a);
+  }
+
+  // A spot just inside or just outside one of the actor's circles or boxes.
+  void EdgeSpot(double radius, double& x, double& y) {
+    Actor& a = gActorPoolA[0];
+    const int which = Pick(0, 12);
+    ActorPart* parts = Pick(0, 1) == 0 ? a.parts1 : a.parts2;
+    const int count = parts == a.parts1 ? a.partCount1 : a.partCount2;
+    if (which == 0 || count == 0) {
+      const short c = static_cast<short>(Pick(0, 5));
+      GetActorHitCircleCentre(gActorPoolA, 0, c, x, y);
+      radius += a.hitRadius[c];
+    } else {
+      const short i = static_cast<short>(Pick(0, count - 1));
+      const ActorPart& p = parts[i];
+      if (p.hitKind == HitKindSolidBox || p.hitKind == HitKindPushBox) {
+        // On the box's edge, grown by the test's one pixel.
+        x = p.posX + (Pick(0, 1) == 0 ? p.hitOffsetX[0] - 1 : p.hitOffsetX[1] + 1) + Real(-1.5, 1.5);
+        y = p.posY + Real(p.hitOffsetY[0] - 2, p.hitOffsetY[1] + 2);
+        return;
+      }
+      const short c = static_cast<short>(Pick(0, 5));
+      GetPartHitCircleCentre(parts, i, c, x, y);
+      radius += p.hitRadius[c];
+    }
+    const double turn = Real(0, 6.283185307179586);
+    const double distance = radius + Real(-1.5, 1.5);
+    x += distance * std::cos(turn);
+    y += distance * std::sin(turn);
+  }
+
+  void RandomShot(short slot) {
+    PlayerShot& s = MakeShot(slot, 0, 0, Pick(1, 30), 0);
+    s.angle = static_cast<int16_t>(Pick(0, 1023));
+    s.speed = Pick(0, 2) == 0 ? 0 : Real(0, 40);
+    s.hitPointCount = static_cast<int16_t>(Pick(0, 9));
+    s.vanishOnHit = static_cast<uint8_t>(Pick(0, 1));
+    s.piercing = static_cast<uint8_t>(Pick(0, 3) == 0);
+    s.counter2 = static_cast<int16_t>(Pick(0, 6));
+    s.passThroughKills = static_cast<uint8_t>(Pick(0, 1));
+    s.targetSearchMode = static_cast<int16_t>(Pick(0, 2) == 0 ? Pick(1, 10) : 0);
+    s.posX = Real(0, 640);
+    s.posY = Real(0, 400);
+    s.targetX = Real(0, 640);
+    s.targetY = Real(0, 400);
+    const double ux = std::cos(static_cast<double>(s.angle));
+    const double uy = std::sin(static_cast<double>(s.angle));
+    for (int k = 0; k < 8; ++k) {
+      s.hitRadius[k] = static_cast<int16_t>(Pick(0, 4) == 0 ? 0 : Pick(1, 16));
+      double x = 0;
+      double y = 0;
+      EdgeSpot(s.hitRadius[k], x, y);
+      // Sometimes it is a sweep sample that lands on the edge, not the point.
+      const double s2 = s.hitRadius[k] + 8.0;
+      if (s.speed > s2 && Pick(0, 1) == 0) {
+        const double back = s.speed - Pick(0, static_cast<int>(s.speed / s2)) * s2;
+        x += back * ux;
+        y += back * uy;
+      }
+      s.hitX[k] = static_cast<int16_t>(std::lround(x));
+      s.hitY[k] = static_cast<int16_t>(std::lround(y));
+    }
+  }
+
+  struct World {
+    Actor actor;
+    PlayerShot shots[kPlayerShotCount];
+    int score;
+    short unlock;
+  };
+  static void Save(World& w) {
+    std::memcpy(&w.actor, &gActorPoolA[0], sizeof w.actor);
+    std::memcpy(w.shots, gPlayerShots, sizeof w.shots);
+    w.score = gScore;
+    w.unlock = gUnlockCode;
+  }
+  static void Restore(const World& w) {
+    std::memcpy(&gActorPoolA[0], &w.actor, sizeof w.actor);
+    std::memcpy(gPlayerShots, w.shots, sizeof w.shots);
+    gScore = w.score;
+    gUnlockCode = w.unlock;
+  }
+  static bool Same(const World& a, const World& b) {
+    return std::memcmp(&a.actor, &b.actor, sizeof a.actor) == 0 &&
+           std::memcmp(a.shots, b.shots, sizeof a.shots) == 0 && a.score == b.score && a.unlock == b.unlock;
+  }
+
+  std::mt19937 rng_{20240917u};
+};
+
+// Whatever the coarse test rejects, the exact test alone would not hit;
+// and with the coarse test on, shots, actor, parts, score and the homing
+// targets come out bit for bit as with the exact test alone.
+TEST_F(CoarseShotTest, NeverRejectsAHitAndChangesNothing) {
+  int rejected = 0;
+  int hits = 0;
+  constexpr int kCases = 4000;
+  for (int n = 0; n < kCases; ++n) {
+    ClearAllPools();
+    RandomActor();
+    for (short slot = 0; slot < 4; ++slot) RandomShot(slot);
+    World start;
+    Save(start);
+    for (short slot = 0; slot < 4; ++slot) {
+      Restore(start);
+      const bool reach = CanShotReachActor(gActorPoolA, slot, 0);
+      rejected += reach ? 0 : 1;
+      SetCoarseShotTest(false);
+      TestShotVsActor(gActorPoolA, slot, 0);
+      World exact;
+      Save(exact);
+      const bool hit = !Same(start, exact) &&
+                       (gPlayerShots[slot].state != 2 || gPlayerShots[slot].sparkPending != 0 ||
+                        std::memcmp(&start.actor, &exact.actor, sizeof exact.actor) != 0 ||
+                        start.score != exact.score);
+      Restore(start);
+      SetCoarseShotTest(true);
+      TestShotVsActor(gActorPoolA, slot, 0);
+      World coarse;
+      Save(coarse);
+      ASSERT_TRUE(Same(exact, coarse)) << "case " << n << " shot " << slot;
+      if (hit) {
+        ++hits;
+        ASSERT_TRUE(reach) << "case " << n << " shot " << slot << " was rejected but hits";
+      }
+    }
+    // All four shots through the pass, which shares the placed circles.
+    Restore(start);
+    SetCoarseShotTest(false);
+    CollideActor(gActorPoolA, 0);
+    World exact;
+    Save(exact);
+    Restore(start);
+    SetCoarseShotTest(true);
+    CollideActor(gActorPoolA, 0);
+    World coarse;
+    Save(coarse);
+    ASSERT_TRUE(Same(exact, coarse)) << "case " << n;
+  }
+  // The placements must have tried the test both ways.
+  EXPECT_GT(rejected, kCases / 4);
+  EXPECT_GT(hits, kCases / 4);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <climits>
 
 #include "engine/camera.h"
@@ -178,6 +181,34 @@ TEST_F(FrameLoopTest, BusyWaitEndsAcrossTheClockWrap) {
   const unsigned waited = static_cast<unsigned>(gLastFrameTime) - static_cast<unsigned>(INT_MAX - 5);
   EXPECT_GE(waited, 17u);
   EXPECT_LT(waited, 40u);
+}
+
+// The wait sleeps while more than 2 ms are left before the frame's 17 ms
+// are up and reads the clock for the rest: the frame still ends at its
+// deadline, and a frame whose work used the time up does not sleep.
+TEST_F(FrameLoopTest, WaitSleepsUntilTwoMillisecondsBeforeTheDeadline) {
+  ASSERT_TRUE(RunFrame());
+  struct Case {
+    int workMs;   // time the frame took before its wait
+    bool sleeps;
+  };
+  for (const Case c : {Case{0, true}, Case{5, true}, Case{12, true}, Case{15, false}, Case{17, false},
+                       Case{40, false}}) {
+    SCOPED_TRACE("work " + std::to_string(c.workMs) + " ms");
+    const int frameStart = HeadlessClock() - c.workMs;
+    gLastFrameTime = frameStart;
+    const int sleptBefore = HeadlessSleptMs();
+    ASSERT_TRUE(EndFrame());
+    const int slept = HeadlessSleptMs() - sleptBefore;
+    EXPECT_EQ(slept > 0, c.sleeps);
+    // Woken at least 2 ms before the deadline, whatever the clock read on the way.
+    if (c.sleeps) {
+      EXPECT_LE(c.workMs + slept, 17 - 2);
+    }
+    const int frame = gLastFrameTime - frameStart;
+    EXPECT_GE(frame, std::max(17, c.workMs));
+    EXPECT_LE(frame, std::max(17, c.workMs) + 4);
+  }
 }
 
 TEST_F(FrameLoopTest, FastForwardPresentsOneFrameInEight) {

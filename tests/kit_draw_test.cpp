@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numbers>
+#include <random>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
 #include "tests/kit_fixtures.h"
 
 namespace {
@@ -295,6 +298,121 @@ TEST_F(KitDraw, DrawLogRecordsCallsWithStateOnlyWhileEnabled) {
   EXPECT_EQ(static_cast<uint32_t>(log[3].handle), MakeColor(1, 2, 3));
   HeadlessClearDrawLog();
   EXPECT_TRUE(HeadlessDrawLog().empty());
+}
+
+// The kit's own blitter against SDL's renderer: the same random sprites,
+// cells of a sheet and whole pictures, at every kind of angle (quarter
+// turns, whole turns, the game's 1024 steps), partly off the screen and
+// clipped, opaque, alpha-blended and additive, modulated in alpha and
+// colour, nearest and bilinear, onto the same random picture. Every pixel,
+// alpha included, must come out the same.
+class OwnBlitter : public KitDraw {
+ protected:
+  void TearDown() override {
+    KitUseOwnBlitter(true);
+    KitDraw::TearDown();
+  }
+
+  int RandomImage(std::mt19937& rng, int w, int h) {
+    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+    // Rows all opaque, all clear, or mixed, as sprites and background chips have them.
+    for (int y = 0; y < h; ++y) {
+      const int rowStyle = std::uniform_int_distribution<int>(0, 2)(rng);
+      for (int x = 0; x < w; ++x) {
+        uint32_t alpha = rowStyle == 1 ? 0xFF : 0;
+        if (rowStyle == 0) {
+          alpha = std::uniform_int_distribution<int>(0, 3)(rng) == 0   ? 0
+                  : std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? rng() & 0xFF
+                                                                        : 0xFF;
+        }
+        p[static_cast<size_t>(y) * w + x] = (alpha << 24) | (rng() & 0xFFFFFF);
+      }
+    }
+    const std::string path = dir_.File("alpha" + std::to_string(count_++) + ".png");
+    if (!WritePng(path, w, h, p, PngKind::Rgba)) return -1;
+    return LoadImageFile(path.c_str());
+  }
+
+  // Draws one random scene from the seed; the same seed, the same calls.
+  void DrawScene(uint32_t seed, const std::vector<int>& images) {
+    std::mt19937 rng(seed);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    ResetClipRect();
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    DrawImage(0, 0, images[0], 0);
+    for (int n = 0; n < 60; ++n) {
+      const int image = images[static_cast<size_t>(pick(1, static_cast<int>(images.size()) - 1))];
+      static constexpr int kModes[] = {0, 1, 2};
+      const int mode = kModes[pick(0, 2)];
+      SetBlendMode(mode, pick(0, 3) == 0 ? 255 : pick(0, 255));
+      if (pick(0, 2) == 0) {
+        SetDrawBrightness(pick(0, 255), pick(0, 255), pick(0, 255));
+      } else {
+        SetDrawBrightness(255, 255, 255);
+      }
+      SetTextureFilter(pick(0, 1));
+      if (pick(0, 4) == 0) {
+        SetClipRect(pick(-20, 300), pick(-20, 200), pick(300, 700), pick(200, 500));
+      } else {
+        ResetClipRect();
+      }
+      const int x = pick(-60, 700);
+      const int y = pick(-60, 540);
+      const int transparent = pick(0, 5) == 0 ? 0 : 1;
+      const int kind = pick(0, 5);
+      if (kind == 0) {
+        DrawImage(x, y, image, transparent);
+        continue;
+      }
+      double radians = 0;
+      if (kind == 1) radians = pick(0, 4) * std::numbers::pi / 2;
+      if (kind >= 2) radians = pick(0, 1023) * (2 * std::numbers::pi / 1024);
+      if (kind == 3) radians = -radians;
+      const double scale = pick(0, 5) == 0 ? pick(5, 30) / 10.0 : 1.0;
+      DrawImageRotated(x, y, scale, radians, image, transparent, 0);
+    }
+    SetTextureFilter(0);
+    SetDrawBrightness(255, 255, 255);
+    SetBlendMode(0, 0);
+    ResetClipRect();
+  }
+};
+
+TEST_F(OwnBlitter, DrawsWhatSdlsRendererDraws) {
+  std::mt19937 rng(7);
+  std::vector<int> images;
+  images.push_back(RandomImage(rng, 640, 480));
+  for (int i = 0; i < 12; ++i) {
+    images.push_back(RandomImage(rng, std::uniform_int_distribution<int>(1, 70)(rng),
+                                 std::uniform_int_distribution<int>(1, 70)(rng)));
+  }
+  // Cells of one sheet: rectangles inside a larger picture.
+  const int sheet = RandomImage(rng, 96, 64);
+  for (int i = 0; i < 6; ++i) images.push_back(CreateSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet));
+  for (int image : images) ASSERT_GT(image, 0);
+  std::vector<uint32_t> own(640 * 480);
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("scene " + std::to_string(seed));
+    KitUseOwnBlitter(true);
+    ClearWholeDrawTarget();
+    DrawScene(seed, images);
+    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(false);
+    ClearWholeDrawTarget();
+    DrawScene(seed, images);
+    const uint32_t* sdl = HeadlessBackBuffer();
+    int differing = 0;
+    int firstAt = -1;
+    for (size_t i = 0; i < own.size(); ++i) {
+      if (own[i] != sdl[i]) {
+        if (firstAt < 0) firstAt = static_cast<int>(i);
+        ++differing;
+      }
+    }
+    ASSERT_EQ(differing, 0) << "first at " << firstAt % 640 << "," << firstAt / 640 << ": own " << std::hex
+                            << own[static_cast<size_t>(firstAt)] << " sdl " << sdl[firstAt];
+  }
 }
 
 }  // namespace

@@ -13,9 +13,14 @@ void HeadlessSetKey(int code, bool down);
 void HeadlessSetPad(int state);
 void HeadlessReleaseAllInput();
 
-// ---- clock: every GetMillisecondClock call advances it by 1 ms ----
+// ---- clock: every GetMillisecondClock call advances it by 1 ms, and
+// SleepMilliseconds by the time slept ----
 void HeadlessSetClock(int ms);
 int HeadlessClock();
+int HeadlessSleptMs();                     // all SleepMilliseconds since the reset
+
+// ---- the kit's random source (the screen shake), clock-seeded unless seeded here ----
+void HeadlessSeedRandom(uint64_t seed);
 
 // ---- window ----
 void HeadlessCloseWindow();                // the next PumpWindowMessages returns -1

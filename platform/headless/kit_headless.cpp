@@ -19,6 +19,7 @@ namespace {
 uint8_t gKeys[256] = {};
 int gPad = 0;
 uint32_t gClock = 0;  // unsigned, so it wraps like the real one
+int gSleptMs = 0;
 bool gWindowClosed = false;
 bool gFailInitialize = false;
 bool gFailClear = false;
@@ -90,6 +91,13 @@ void PresentFrame() {
 
 int GetMillisecondClock() { return static_cast<int>(gClock++); }
 
+// The virtual clock moves on by the time slept.
+void SleepMilliseconds(int ms) {
+  if (ms <= 0) return;
+  gClock += static_cast<uint32_t>(ms);
+  gSleptMs += ms;
+}
+
 void ShutDownKit() { KitShutDownShared(); }
 
 // ---- input ----
@@ -107,6 +115,7 @@ void HeadlessReset() {
   std::memset(gKeys, 0, sizeof gKeys);
   gPad = 0;
   gClock = 0;
+  gSleptMs = 0;
   gWindowClosed = false;
   gFailInitialize = false;
   gFailClear = false;
@@ -130,6 +139,9 @@ void HeadlessReleaseAllInput() {
 
 void HeadlessSetClock(int ms) { gClock = static_cast<uint32_t>(ms); }
 int HeadlessClock() { return static_cast<int>(gClock); }
+int HeadlessSleptMs() { return gSleptMs; }
+
+void HeadlessSeedRandom(uint64_t seed) { KitSeedRandom(seed); }
 
 void HeadlessCloseWindow() { gWindowClosed = true; }
 void HeadlessFailInitialize(bool fail) { gFailInitialize = fail; }

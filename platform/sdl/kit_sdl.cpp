@@ -252,6 +252,10 @@ void PresentFrame() {
 
 int GetMillisecondClock() { return static_cast<int>(SDL_GetTicks()); }
 
+void SleepMilliseconds(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
 void ShutDownKit() {
   CloseAudio();
   KitShutDownShared();

@@ -1,0 +1,266 @@
+// What a stage frame costs. Flies each stage headless as the stage runs of
+// the tests do (hard, from the first checkpoint, the shot held, the ship put
+// back into the view and revived every frame), but draws every frame, and
+// prints per stage the frame count and the mean, 99th percentile and worst
+// frame time, split into update (the stage logic), draw (the drawing
+// passes) and present (presenting and clearing the back buffer). The last
+// column is the mean frame over the time of one full-screen 640x480 copy
+// measured in the same run: no software renderer draws a frame faster.
+//
+// Usage: stage_frames [--check] [stage ...]   (stages 1 to 7, all by default)
+// --check also prints a digest of every drawn picture and of the game state
+// per stage, so that two builds can be shown to draw and play the same.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+#include "draw/stage_draw.h"
+#include "engine/actors.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
+#include "engine/weapons.h"
+#include "platform/headless/headless.h"
+#include "platform/kit.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenPixels = 640 * 480;
+constexpr int kMaxFrames = 20000;
+constexpr int kEndingFrames = 2600;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The floor: one plain copy of a whole 640x480 ARGB picture.
+double FullScreenCopyMs() {
+  std::vector<uint32_t> from(kScreenPixels), to(kScreenPixels);
+  for (int i = 0; i < kScreenPixels; ++i) from[static_cast<size_t>(i)] = static_cast<uint32_t>(i * 2654435761u);
+  constexpr int kCopies = 2000;
+  for (int i = 0; i < 100; ++i) std::memcpy(to.data(), from.data(), kScreenPixels * sizeof(uint32_t));
+  const auto start = Clock::now();
+  for (int i = 0; i < kCopies; ++i) {
+    from[static_cast<size_t>(i)] ^= to[static_cast<size_t>(kScreenPixels - 1 - i)];  // keeps the copies live
+    std::memcpy(to.data(), from.data(), kScreenPixels * sizeof(uint32_t));
+  }
+  return MillisecondsSince(start) / kCopies;
+}
+
+struct Series {
+  std::vector<double> ms;
+  double Mean() const {
+    double sum = 0;
+    for (double v : ms) sum += v;
+    return ms.empty() ? 0 : sum / static_cast<double>(ms.size());
+  }
+  double Percentile(double p) const {
+    if (ms.empty()) return 0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t at = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[at];
+  }
+  double Worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void Mix(const void* data, size_t bytes) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Mix(const T& value) {
+    Mix(&value, sizeof value);
+  }
+  // Pictures are large: word by word.
+  void MixPicture(const uint32_t* pixels) {
+    for (int i = 0; i < kScreenPixels; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
+  }
+};
+
+// The state the stage logic leaves: the ship, the score and every live
+// record's place and hit points (pointer fields are left out).
+void MixGameState(Digest& d) {
+  for (double v : {gPlayerX, gPlayerY, gCameraLeft, gCameraTop}) d.Mix(v);
+  d.Mix(gScore);
+  d.Mix(gStageFrame);
+  for (const Actor* pool : {gActorPoolA, gActorPoolB, gActorPoolC, gActorPoolD}) {
+    const int count = pool == gActorPoolB ? kPoolBCount : kPoolACount;
+    for (int slot = 0; slot < count; ++slot) {
+      const Actor& a = pool[slot];
+      if (a.state == 0) continue;
+      for (double v : {a.posX, a.posY, a.velX, a.velY}) d.Mix(v);
+      d.Mix(a.state);
+      d.Mix(a.type);
+      d.Mix(a.hitPoints);
+      d.Mix(a.angle);
+      for (const ActorPart& p : a.parts1) {
+        if (p.state == 0) continue;
+        for (double v : {p.posX, p.posY}) d.Mix(v);
+        d.Mix(p.hitPoints);
+        d.Mix(p.angle);
+      }
+      for (const ActorPart& p : a.parts2) {
+        if (p.state == 0) continue;
+        for (double v : {p.posX, p.posY}) d.Mix(v);
+        d.Mix(p.hitPoints);
+        d.Mix(p.angle);
+      }
+    }
+  }
+  for (const PlayerShot& s : gPlayerShots) {
+    if (s.state == 0) continue;
+    for (double v : {s.posX, s.posY, s.targetX, s.targetY}) d.Mix(v);
+    d.Mix(s.state);
+  }
+  for (const EnemyBullet& b : gEnemyBullets) {
+    if (b.state == 0) continue;
+    for (double v : {b.posX, b.posY}) d.Mix(v);
+    d.Mix(b.state);
+  }
+  for (const Effect& e : gEffects) {
+    if (e.state == 0) continue;
+    for (double v : {e.posX, e.posY}) d.Mix(v);
+  }
+}
+
+struct StageResult {
+  Series frame, update, draw, present;
+  Digest pixels, state;
+};
+
+// One stage frame as RunFrame runs it, in three timed pieces. The logic runs
+// with the drawing held back by the fast-forward counter; the same pass then
+// draws with it released, so the picture shows the counters one frame on.
+void RunTimedStageFrame(StageResult& r, bool check) {
+  const auto start = Clock::now();
+  if (!BeginFrame()) return;
+  const double begin = MillisecondsSince(start);
+
+  const auto updateStart = Clock::now();
+  ClearSoundEffectRequests();
+  gFastForward = 1;
+  gFrameSkipCounter = 0;
+  RunStageFrame();
+  gFastForward = 0;
+  gFrameSkipCounter = 0;
+  PlayRequestedSoundEffects();
+  const double update = MillisecondsSince(updateStart);
+
+  const auto drawStart = Clock::now();
+  DrawStageFrame();
+  const double draw = MillisecondsSince(drawStart);
+  if (check) r.pixels.MixPicture(HeadlessBackBuffer());
+
+  const auto presentStart = Clock::now();
+  PumpWindowMessages();
+  PresentFrame();
+  SelectDrawTarget(-2);
+  ClearWholeDrawTarget();
+  const double present = begin + MillisecondsSince(presentStart);
+
+  r.update.ms.push_back(update);
+  r.draw.ms.push_back(draw);
+  r.present.ms.push_back(present);
+  r.frame.ms.push_back(update + draw + present);
+  if (check) MixGameState(r.state);
+}
+
+StageResult FlyStage(int stage, bool check) {
+  StageResult r;
+  HeadlessReset();
+  HeadlessSeedRandom(static_cast<uint64_t>(stage));  // the same shakes in every run
+  gSceneState = SceneBoot;
+  gPaused = 0;
+  gDemoActive = 0;
+  gFastForward = 0;
+  gFrameSkipCounter = 0;
+  gBackToTitleRequest = 0;
+  gLastFrameTime = 0;
+  if (!StartUp()) return r;
+  RunFrame();  // boot
+  gStageNumber = static_cast<short>(stage);
+  gCheckpointIndex = 0;
+  gDifficulty = DifficultyHard;
+  gCredits = 9;
+  gSceneState = SceneStageLoad;
+  RunFrame();  // the stage loads
+  HeadlessSetPad(1 << gPadButtonOfAction[ActionShot]);
+  const int limit = stage == 7 ? kEndingFrames : kMaxFrames;
+  for (int frame = 0; frame < limit && gSceneState == ScenePlaying; ++frame) {
+    if (gStageFrame >= 0 && stage != 7) {
+      gPlayerX = -gScreenOffsetX + 160;
+      gPlayerY = -gScreenOffsetY + 200;
+    }
+    RunTimedStageFrame(r, check);
+    gDeathTimer = 0;
+    gLives = 3;
+    if (stage != 7 && gCameraRight >= gMapWidth * 40.0) break;
+  }
+  HeadlessSetPad(0);
+  ShutDown();
+  return r;
+}
+
+void PrintRow(const char* name, const Series& s) {
+  std::printf("  %-8s mean %7.3f ms   p99 %7.3f ms   worst %7.3f ms\n", name, s.Mean(), s.Percentile(0.99),
+              s.Worst());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  std::vector<int> stages;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--check") == 0) {
+      check = true;
+    } else {
+      const int stage = std::atoi(argv[i]);
+      if (stage < 1 || stage > 7) {
+        std::fprintf(stderr, "usage: %s [--check] [stage 1-7 ...]\n", argv[0]);
+        return 2;
+      }
+      stages.push_back(stage);
+    }
+  }
+  if (stages.empty()) stages = {1, 2, 3, 4, 5, 6, 7};
+  if (chdir(KORVANEX_DATA_ROOT) != 0) {
+    std::fprintf(stderr, "stage_frames: cannot enter %s\n", KORVANEX_DATA_ROOT);
+    return 1;
+  }
+
+  const double copyMs = FullScreenCopyMs();
+  std::printf("stage_frames: hard, shot held, every frame drawn; one full-screen copy %.4f ms\n", copyMs);
+  for (int stage : stages) {
+    const StageResult r = FlyStage(stage, check);
+    const double mean = r.frame.Mean();
+    std::printf("stage %d: %zu frames, mean %.3f ms, p99 %.3f ms, worst %.3f ms, mean = %.1f full-screen copies\n",
+                stage, r.frame.ms.size(), mean, r.frame.Percentile(0.99), r.frame.Worst(),
+                copyMs > 0 ? mean / copyMs : 0.0);
+    PrintRow("update", r.update);
+    PrintRow("draw", r.draw);
+    PrintRow("present", r.present);
+    if (check) {
+      std::printf("  digest   pixels %016llx   state %016llx\n", static_cast<unsigned long long>(r.pixels.h),
+                  static_cast<unsigned long long>(r.state.h));
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}

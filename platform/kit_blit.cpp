@@ -1,0 +1,387 @@
+// The kit's own blitter for the draws a frame is made of: images at their
+// own size, rotated or not, opaque, alpha-blended or additive, with alpha
+// and colour modulation. It gives the pixels SDL's software renderer gives
+// (the same clipping, rotation and per-pixel arithmetic, down to the
+// rounding of each blend), without the renderer's command queue, surface
+// allocations and blit-map rebuilds for every sprite. The tests draw the
+// same things both ways and compare every pixel.
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <type_traits>
+
+#include "platform/kit_internal.h"
+
+namespace {
+
+struct Channels {
+  uint32_t a, r, g, b;
+};
+
+Channels Split(uint32_t p) { return {p >> 24, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}; }
+uint32_t Join(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+// Alpha blending without modulation: 8-bit weights with a shift, opaque
+// pixels copied and clear ones skipped.
+inline void BlendShifted(uint32_t s, uint32_t& d) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return;
+  if (a == 0xFF) {
+    d = s;
+    return;
+  }
+  const uint32_t na = 255 - a;
+  const Channels c = Split(s);
+  const Channels o = Split(d);
+  d = Join(((a * 255) >> 8) + ((o.a * na) >> 8), ((c.r * a) >> 8) + ((o.r * na) >> 8),
+           ((c.g * a) >> 8) + ((o.g * na) >> 8), ((c.b * a) >> 8) + ((o.b * na) >> 8));
+}
+
+// Blending or adding with modulation, divided by 255 at each step.
+template <bool kAdd, bool kColour, bool kAlpha>
+inline void BlendDivided(uint32_t s, uint32_t& d, const KitBlitMode& m) {
+  Channels c = Split(s);
+  if (kColour) {
+    c.r = c.r * m.r / 255;
+    c.g = c.g * m.g / 255;
+    c.b = c.b * m.b / 255;
+  }
+  if (kAlpha) c.a = c.a * m.alpha / 255;
+  if (c.a < 255) {
+    c.r = c.r * c.a / 255;
+    c.g = c.g * c.a / 255;
+    c.b = c.b * c.a / 255;
+  }
+  const Channels o = Split(d);
+  if (kAdd) {
+    const uint32_t r = c.r + o.r;
+    const uint32_t g = c.g + o.g;
+    const uint32_t b = c.b + o.b;
+    d = Join(o.a, r > 255 ? 255 : r, g > 255 ? 255 : g, b > 255 ? 255 : b);
+  } else {
+    const uint32_t na = 255 - c.a;
+    d = Join(c.a + na * o.a / 255, c.r + na * o.r / 255, c.g + na * o.g / 255, c.b + na * o.b / 255);
+  }
+}
+
+template <typename Pixel>
+void ForEachPixel(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, Pixel pixel) {
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+    uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+    for (int x = 0; x < w; ++x) pixel(s[x], d[x]);
+  }
+}
+
+// Rows of the plain alpha blend: runs of opaque pixels are copied whole,
+// runs of clear ones skipped (most of a sprite, all of a background chip).
+void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h) {
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+    uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+    int x = 0;
+    while (x < w) {
+      const uint32_t a = s[x] >> 24;
+      int end = x + 1;
+      if (a == 0xFF) {
+        while (end < w && (s[end] >> 24) == 0xFF) ++end;
+        std::memcpy(d + x, s + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
+      } else if (a == 0) {
+        while (end < w && (s[end] >> 24) == 0) ++end;
+      } else {
+        BlendShifted(s[x], d[x]);
+      }
+      x = end;
+    }
+  }
+}
+
+// The plain alpha blend along the image's runs: opaque runs copied whole,
+// clear ones skipped, the pixels between blended one by one. firstRow and
+// firstColumn place the blitted block in the image's rectangle.
+void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch,
+               uint32_t* dst, int dstPitch, int w, int h) {
+  const int lastColumn = firstColumn + w;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch - firstColumn;
+    uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch - firstColumn;
+    const KitRun* run = runs.runs + runs.rowFirst[firstRow + y];
+    const KitRun* end = runs.runs + runs.rowFirst[firstRow + y + 1];
+    for (; run != end && run->start < lastColumn; ++run) {
+      const int from = run->start > firstColumn ? run->start : firstColumn;
+      const int to = run->start + run->length < lastColumn ? run->start + run->length : lastColumn;
+      if (from >= to || run->kind == KitRunClear) continue;
+      if (run->kind == KitRunOpaque) {
+        std::memcpy(d + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      } else {
+        for (int x = from; x < to; ++x) BlendShifted(s[x], d[x]);
+      }
+    }
+  }
+}
+
+// Calls body with the per-pixel blend of the mode. A clear source pixel
+// leaves the target as it is in every blending mode, so it is skipped.
+template <typename Body>
+void WithBlend(const KitBlitMode& m, Body body) {
+  const bool colour = (m.r & m.g & m.b) != 0xFF;
+  const bool alpha = m.alpha != 0xFF;
+  auto divided = [&body, &m, colour, alpha](auto add) {
+    constexpr bool kAdd = decltype(add)::value;
+    auto skipClear = [](auto blend) {
+      return [blend](uint32_t s, uint32_t& d) {
+        if ((s >> 24) != 0) blend(s, d);
+      };
+    };
+    if (colour && alpha) {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, true>(s, d, m); }));
+    } else if (colour) {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, false>(s, d, m); }));
+    } else if (alpha) {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, true>(s, d, m); }));
+    } else {
+      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, false>(s, d, m); }));
+    }
+  };
+  switch (m.blend) {
+    case KitBlendNone:
+      body([](uint32_t s, uint32_t& d) { d = s; });
+      break;
+    case KitBlendAlpha:
+      if (colour || alpha) {
+        divided(std::false_type());
+      } else {
+        body([](uint32_t s, uint32_t& d) { BlendShifted(s, d); });
+      }
+      break;
+    case KitBlendAdd:
+      divided(std::true_type());
+      break;
+  }
+}
+
+// ---- rotation ----
+
+// The bounding box of the rotated image about its centre, in whole pixels,
+// and the turn's sine and cosine in the sense the scan below uses.
+void RotatedBox(int width, int height, double degrees, float centerX, float centerY, SDL_Rect& box,
+                double& cosine, double& sine) {
+  const double radians = degrees * (std::numbers::pi / 180.0);
+  const double sinAngle = std::sin(radians);
+  const double cosAngle = std::cos(radians);
+  double xs[4];
+  double ys[4];
+  const double corners[4][2] = {{0.5, 0.5}, {width - 0.5, 0.5}, {0.5, height - 0.5}, {width - 0.5, height - 0.5}};
+  for (int i = 0; i < 4; ++i) {
+    const double sx = corners[i][0] - centerX;
+    const double sy = corners[i][1] - centerY;
+    xs[i] = cosAngle * sx - sinAngle * sy + centerX;
+    ys[i] = sinAngle * sx + cosAngle * sy + centerY;
+  }
+  auto lowest = [](const double* v) {
+    const double a = v[0] < v[1] ? v[0] : v[1];
+    const double b = v[2] < v[3] ? v[2] : v[3];
+    return a < b ? a : b;
+  };
+  auto highest = [](const double* v) {
+    const double a = v[0] > v[1] ? v[0] : v[1];
+    const double b = v[2] > v[3] ? v[2] : v[3];
+    return a > b ? a : b;
+  };
+  const int minX = static_cast<int>(std::floor(lowest(xs)));
+  const int maxX = static_cast<int>(std::ceil(highest(xs)));
+  const int minY = static_cast<int>(std::floor(lowest(ys)));
+  const int maxY = static_cast<int>(std::ceil(highest(ys)));
+  box = {minX, minY, maxX - minX, maxY - minY};
+  // Clockwise on the screen: the scan runs the other way.
+  sine = -sinAngle;
+  cosine = cosAngle;
+  const int quarter = static_cast<int>(degrees / 90);
+  if (quarter == degrees / 90) {
+    const int q = ((quarter % 4) + 4) % 4;
+    if (q & 1) {
+      box.w = height;
+      box.h = width;
+      cosine = 0;
+      sine = q == 1 ? -1 : 1;
+    } else {
+      box.w = width;
+      box.h = height;
+      cosine = q == 0 ? 1 : -1;
+      sine = 0;
+    }
+  }
+}
+
+uint32_t Lerp(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int p00 = static_cast<int>((c00 >> shift) & 0xFF);
+    const int p01 = static_cast<int>((c01 >> shift) & 0xFF);
+    const int p10 = static_cast<int>((c10 >> shift) & 0xFF);
+    const int p11 = static_cast<int>((c11 >> shift) & 0xFF);
+    const int t1 = ((((p01 - p00) * ex) >> 16) + p00) & 0xFF;
+    const int t2 = ((((p11 - p10) * ex) >> 16) + p10) & 0xFF;
+    const uint32_t v = static_cast<uint32_t>((((t2 - t1) * ey) >> 16) + t1) & 0xFF;
+    out |= v << shift;
+  }
+  return out;
+}
+
+// Where the turned image lands and which of its box's pixels the clip keeps.
+struct Placement {
+  const uint32_t* src;
+  int pitch, w, h;     // the image
+  SDL_Rect box;        // the turned image's box, relative to the placed part
+  int left, top;       // the box's top-left on the target
+  int firstX, endX, firstY, endY;  // box pixels inside the clip
+  uint32_t* dst;
+  int dstPitch;
+};
+
+// Quarter turns move pixels without resampling.
+template <typename Pixel>
+void BlendQuarter(const Placement& p, int quarter, Pixel pixel) {
+  for (int y = p.firstY; y < p.endY; ++y) {
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    for (int x = p.firstX; x < p.endX; ++x) {
+      int sx = x;
+      int sy = y;
+      if (quarter == 1) {
+        sx = y;
+        sy = p.h - 1 - x;
+      } else if (quarter == 2) {
+        sx = p.w - 1 - x;
+        sy = p.h - 1 - y;
+      } else if (quarter == 3) {
+        sx = p.w - 1 - y;
+        sy = x;
+      }
+      pixel(p.src[static_cast<ptrdiff_t>(sy) * p.pitch + sx], row[x]);
+    }
+  }
+}
+
+// Scans the box back into the image in 16.16 fixed point, nearest or
+// bilinear, blending each sample straight onto the target; what falls
+// outside the image is clear and leaves the target alone.
+template <typename Pixel>
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
+  const int cx = static_cast<int>(centerX * 65536.0);
+  const int cy = static_cast<int>(centerY * 65536.0);
+  const int half = 1 << 15;
+  for (int y = p.firstY; y < p.endY; ++y) {
+    const double srcX = p.box.x + 0 + 0.5 - centerX;
+    const double srcY = p.box.y + y + 0.5 - centerY;
+    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * p.firstX;
+    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * p.firstX;
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    for (int x = p.firstX; x < p.endX; ++x) {
+      const int dx = sdx >> 16;
+      const int dy = sdy >> 16;
+      if (smooth) {
+        if (dx > -1 && dy > -1 && dx < p.w - 1 && dy < p.h - 1) {
+          const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
+          pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[x]);
+        }
+      } else if (static_cast<unsigned>(dx) < static_cast<unsigned>(p.w) &&
+                 static_cast<unsigned>(dy) < static_cast<unsigned>(p.h)) {
+        pixel(p.src[static_cast<ptrdiff_t>(dy) * p.pitch + dx], row[x]);
+      }
+      sdx += icos;
+      sdy += isin;
+    }
+  }
+}
+
+// One axis of a blit cut to the clip: the start moves in, the length shrinks.
+void ClipSpan(int clipStart, int clipLength, int& at, int& from, int& length) {
+  const int before = clipStart - at;
+  if (before > 0) {
+    length -= before;
+    at += before;
+    from += before;
+  }
+  const int after = at + length - clipStart - clipLength;
+  if (after > 0) length -= after;
+}
+
+}  // namespace
+
+bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
+             const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
+  if (mode.blend == KitBlendNone && (mode.alpha & mode.r & mode.g & mode.b) != 0xFF) return false;
+  // The part of the source that exists, then of the target inside the clip.
+  int w = part.w < srcW - part.x ? part.w : srcW - part.x;
+  int h = part.h < srcH - part.y ? part.h : srcH - part.y;
+  int sx = part.x;
+  int sy = part.y;
+  ClipSpan(clip.x, clip.w, x, sx, w);
+  ClipSpan(clip.y, clip.h, y, sy, h);
+  if (w <= 0 || h <= 0) return true;
+  const uint32_t* from = src + static_cast<ptrdiff_t>(sy) * srcPitch + sx;
+  const int dstPitch = target->pitch / 4;
+  uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
+  const bool modulated = (mode.alpha & mode.r & mode.g & mode.b) != 0xFF;
+  if (mode.blend == KitBlendNone) {
+    for (int row = 0; row < h; ++row) {
+      std::memcpy(to + static_cast<ptrdiff_t>(row) * dstPitch, from + static_cast<ptrdiff_t>(row) * srcPitch,
+                  static_cast<size_t>(w) * sizeof(uint32_t));
+    }
+  } else if (mode.blend == KitBlendAlpha && !modulated && runs != nullptr) {
+    BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h);
+  } else if (mode.blend == KitBlendAlpha && !modulated) {
+    BlendRowsShifted(from, srcPitch, to, dstPitch, w, h);
+  } else {
+    WithBlend(mode, [&](auto pixel) { ForEachPixel(from, srcPitch, to, dstPitch, w, h, pixel); });
+  }
+  return true;
+}
+
+bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
+                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                    SDL_Surface* target) {
+  if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
+  if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
+      part.w <= 0 || part.h <= 0) {
+    return false;
+  }
+  SDL_Rect box;
+  double cosine = 0;
+  double sine = 0;
+  RotatedBox(part.w, part.h, degrees, centerX, centerY, box, cosine, sine);
+  Placement p;
+  p.src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  p.pitch = picture.pitch;
+  p.w = part.w;
+  p.h = part.h;
+  p.box = box;
+  p.left = x + box.x;
+  p.top = y + box.y;
+  // The turned image is blitted whole, cut to the clip.
+  int from = 0;
+  int at = p.left;
+  p.endX = box.w;
+  ClipSpan(clip.x, clip.w, at, from, p.endX);
+  p.firstX = from;
+  p.endX += from;
+  from = 0;
+  at = p.top;
+  p.endY = box.h;
+  ClipSpan(clip.y, clip.h, at, from, p.endY);
+  p.firstY = from;
+  p.endY += from;
+  if (box.w <= 0 || box.h <= 0 || p.endX <= p.firstX || p.endY <= p.firstY) return true;
+  p.dst = static_cast<uint32_t*>(target->pixels);
+  p.dstPitch = target->pitch / 4;
+  const int quarter = static_cast<int>(degrees / 90);
+  WithBlend(mode, [&](auto pixel) {
+    if (quarter == degrees / 90) {
+      BlendQuarter(p, ((quarter % 4) + 4) % 4, pixel);
+    } else {
+      BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+                pixel);
+    }
+  });
+  return true;
+}
