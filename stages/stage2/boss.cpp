@@ -171,8 +171,6 @@ void Stop(Actor& boss) {
   boss.counter0 = boss.counter1 = boss.counter2 = 0;
 }
 
-void WaitForArms(Actor&) {}
-
 void TurnForLeg(Actor& boss) {
   const bool leftward = boss.counter1 == RamLegLeftward;
   boss.angle = static_cast<int16_t>(TurnAngleToward(leftward ? 0 : kAngleLeft, boss.angle, 8));
@@ -220,10 +218,11 @@ void Return(Actor& boss) {
   boss.counter0 = boss.counter1 = boss.counter2 = 0;
 }
 
+// While closed the body stays still: the arms move it on to the ram.
 constexpr BossPhase kPhases[] = {
     {Stage2BossSetUp, BeginEntry},      {Stage2BossEntering, Enter},
     {Stage2BossFighting, Fight},        {Stage2BossStopping, Stop},
-    {Stage2BossClosed, WaitForArms},    {Stage2BossRamming, Ram},
+    {Stage2BossRamming, Ram},
     {Stage2BossBack, Return},           {Stage2BossClawsReturned, Return},
 };
 

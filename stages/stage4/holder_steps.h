@@ -1,6 +1,6 @@
-// The invisible holders of stage 4's terrain pieces (the rotating ring,
+// The invisible holders of stage 4's moving obstacles (the rotating ring,
 // the piston crusher, the sliding blocks): the body is never drawn, never
-// touched and cannot be damaged; it blocks as a solid actor, and the pieces
+// touched and cannot be damaged; it blocks as a solid actor, and what
 // the player sees are its parts.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The rotating ring: an open arc of segments 100 px from an invisible
 // centre, turning 4 units per frame. While the player is inside the circle
 // the segments fire inward in a fixed order; the core laid over the middle
-// of the arc can be shot, and when it goes every other piece bursts and the
+// of the arc can be shot, and when it goes every other segment bursts and the
 // ring falls silent.
 //
 // Ring: counter0 the pair of segments whose turn it is (0 to 5), counter2

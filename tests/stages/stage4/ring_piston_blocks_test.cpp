@@ -126,8 +126,8 @@ TEST_F(Stage4Terrain, RingFiresInOrderOnlyWithPlayerInside) {
   }
 }
 
-// With the core shot down every other piece bursts in the next frame, in
-// index order, each at its own random angle; burst pieces never fire.
+// With the core shot down every other segment bursts in the next frame, in
+// index order, each at its own random angle; burst segments never fire.
 TEST_F(Stage4Terrain, RingCoreDeathBurstsTheRest) {
   const short slot = SpawnB(Stage4PoolBTypeRotatingRing, 300, 200);
   Actor& a = gActorPoolB[slot];
