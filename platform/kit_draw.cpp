@@ -1,5 +1,7 @@
 // Drawing into the 640x480 back buffer with SDL's software renderer.
 // Both back ends share it, so the headless tests see the real pixels.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <utility>
@@ -232,6 +234,60 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
                     flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
+namespace {
+
+// SDL's software renderer fills a textured triangle in 32-bit fixed point
+// (coordinates doubled): a texel coordinate times the triangle's doubled
+// area, and a side times a distance across the screen, must stay in an int.
+// A triangle that would overflow there is cut at its side midpoints, which
+// keeps its texture mapping, until every piece fits; pieces off the buffer
+// are dropped.
+constexpr int64_t kFixedPointLimit = int64_t{1} << 30;
+constexpr float kLargestPieceSide = 4096.0f;
+
+bool TriangleFitsFixedPoint(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int textureW,
+                            int textureH) {
+  const float left = std::min({a.position.x, b.position.x, c.position.x});
+  const float right = std::max({a.position.x, b.position.x, c.position.x});
+  const float top = std::min({a.position.y, b.position.y, c.position.y});
+  const float bottom = std::max({a.position.y, b.position.y, c.position.y});
+  if (right - left > kLargestPieceSide || bottom - top > kLargestPieceSide) return false;
+  auto fixed = [](float v) { return static_cast<int64_t>(v) * 2; };
+  const int64_t area = (fixed(b.position.x) - fixed(a.position.x)) * (fixed(c.position.y) - fixed(a.position.y)) -
+                       (fixed(b.position.y) - fixed(a.position.y)) * (fixed(c.position.x) - fixed(a.position.x));
+  const int64_t texels = std::max(textureW, textureH) + int64_t{1};
+  return (area < 0 ? -area : area) * texels < kFixedPointLimit;
+}
+
+void DrawTriangleInPieces(SDL_Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                          int textureW, int textureH, int depth) {
+  const float left = std::min({a.position.x, b.position.x, c.position.x});
+  const float right = std::max({a.position.x, b.position.x, c.position.x});
+  const float top = std::min({a.position.y, b.position.y, c.position.y});
+  const float bottom = std::max({a.position.y, b.position.y, c.position.y});
+  if (right < 0.0f || bottom < 0.0f || left > kKitScreenWidth || top > kKitScreenHeight) return;
+  if (TriangleFitsFixedPoint(a, b, c, textureW, textureH)) {
+    const SDL_Vertex corners[3] = {a, b, c};
+    SDL_RenderGeometry(gCanvas, texture, corners, 3, nullptr, 0);
+    return;
+  }
+  if (depth >= 16) return;
+  auto middle = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+    return SDL_Vertex{{(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f},
+                      p.color,
+                      {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f}};
+  };
+  const SDL_Vertex ab = middle(a, b);
+  const SDL_Vertex bc = middle(b, c);
+  const SDL_Vertex ca = middle(c, a);
+  DrawTriangleInPieces(texture, a, ab, ca, textureW, textureH, depth + 1);
+  DrawTriangleInPieces(texture, ab, b, bc, textureW, textureH, depth + 1);
+  DrawTriangleInPieces(texture, ca, bc, c, textureW, textureH, depth + 1);
+  DrawTriangleInPieces(texture, ab, bc, ca, textureW, textureH, depth + 1);
+}
+
+}  // namespace
+
 void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                    int transparent) {
   KitNoteDraw(KitDrawOpQuad, handle, x1, y1, 1.0, 0.0);
@@ -259,7 +315,13 @@ void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
       {{static_cast<float>(x4), static_cast<float>(y4)}, tint, {u0, v1}},
   };
   const int triangles[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(gCanvas, texture, corners, 4, triangles, 6);
+  if (TriangleFitsFixedPoint(corners[0], corners[1], corners[2], textureW, textureH) &&
+      TriangleFitsFixedPoint(corners[0], corners[2], corners[3], textureW, textureH)) {
+    SDL_RenderGeometry(gCanvas, texture, corners, 4, triangles, 6);
+    return;
+  }
+  DrawTriangleInPieces(texture, corners[0], corners[1], corners[2], textureW, textureH, 0);
+  DrawTriangleInPieces(texture, corners[0], corners[2], corners[3], textureW, textureH, 0);
 }
 
 uint32_t MakeColor(int r, int g, int b) {

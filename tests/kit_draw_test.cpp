@@ -194,6 +194,31 @@ TEST_F(KitDraw, QuadMapsImageCornersToTheGivenCorners) {
   EXPECT_EQ(HeadlessPixel(460, 395), kYellow);
 }
 
+// The software fill works in 32-bit fixed point: a wide picture stretched
+// over much of the screen, or corners far outside it, once overflowed there
+// and read outside the picture. They draw whole now.
+TEST_F(KitDraw, LargeQuadsFromWidePicturesStayInsideThePicture) {
+  const int wide = 12000;
+  std::vector<uint32_t> p(static_cast<size_t>(wide) * 4, kRed);
+  for (int y = 0; y < 4; y++) {
+    for (int x = wide / 2; x < wide; x++) p[static_cast<size_t>(y) * wide + x] = kGreen;
+  }
+  const int image = Image(wide, 4, p);
+  ASSERT_GE(image, 0);
+  DrawImageQuad(0, 0, 640, 0, 640, 480, 0, 480, image, 1);
+  EXPECT_EQ(HeadlessPixel(100, 240), kRed);
+  EXPECT_EQ(HeadlessPixel(540, 240), kGreen);
+  EXPECT_EQ(HeadlessPixel(639, 479), kGreen);
+
+  // A beam-like strip reaching far past the screen on both sides.
+  const int strip = Solid(8, 8, kBlue);
+  DrawImageQuad(-900000, 200, 900000, 200, 900000, 220, -900000, 220, strip, 1);
+  EXPECT_EQ(HeadlessPixel(0, 210), kBlue);
+  EXPECT_EQ(HeadlessPixel(320, 210), kBlue);
+  EXPECT_EQ(HeadlessPixel(639, 210), kBlue);
+  EXPECT_EQ(HeadlessPixel(320, 230), kGreen);
+}
+
 TEST_F(KitDraw, ClipRectExcludesRightAndBottomEdges) {
   SetClipRect(50, 60, 70, 80);
   DrawRectangle(0, 0, 640, 480, MakeColor(255, 255, 255), 1);
