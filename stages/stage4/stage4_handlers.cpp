@@ -5,27 +5,19 @@
 
 void Stage4Boss(short) {}
 void Stage4MidBoss(short) {}
-void Stage4ShiftingGunPod(short) {}
-void Stage4HatchCarrier(short) {}
 void Stage4LaserWheel(short) {}
-void Stage4TurretMount(short) {}
 void Stage4EdgeFireBand(short) {}
-void Stage4HatchDrone(short) {}
 void Stage4FortressGate(short) {}
 void Stage4BatteringRam(short) {}
-void Stage4CarrierHatchPart(Actor*, short, ActorPart*, short) {}
 void Stage4GateLaserCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4GateWallPart(Actor*, short, ActorPart*, short) {}
 void Stage4GateGunPart(Actor*, short, ActorPart*, short) {}
-void Stage4UpperTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage4LowerTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage4WheelLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4BossArmPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossShellPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossLaserArmPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossLaserCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage4ExhaustPart(Actor*, short, ActorPart*, short) {}
 void Stage4MidBossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4MidBossHullPart(Actor*, short, ActorPart*, short) {}
 void Stage4MidBossPistonPart(Actor*, short, ActorPart*, short) {}

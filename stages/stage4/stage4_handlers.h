@@ -7,6 +7,11 @@
 //   rotating_ring.cpp   the rotating ring and its segments
 //   piston_crusher.cpp  the piston crusher, its shaft and head
 //   sliding_blocks.cpp  the sliding block mount and its blocks
+//   turret_mounts.cpp   the turret mount and the turret pairs (also the
+//                       fortress gate's; turret_pair.h sets them up)
+//   hatch_carrier.cpp   the hatch carrier, its hatches and their drones
+//   gun_pod.cpp         the shifting gun pod
+//   exhaust.cpp         the exhaust flame of the hatch carrier and the boss
 //   holder_steps.h      the set-up and end the invisible holders share
 #pragma once
 
