@@ -5,9 +5,6 @@
 // compared.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -33,22 +30,8 @@ int CountBullets(int type) {
 class Stage4GateWheelScreenshots : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = MakePlayFolder("flat.map");
-    ASSERT_FALSE(folder_.empty());
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-    HeadlessReset();
-    gSceneState = SceneBoot;
-    ASSERT_TRUE(StartUp());
-    ASSERT_TRUE(RunFrame());
-    gStageNumber = 4;
-    gDifficulty = DifficultyNormal;
-    gCheckpointIndex = 0;
-    gLives = 3;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
+    ASSERT_TRUE(boot_.booted());
+    ASSERT_TRUE(PlayFolderBoot::EnterStage(4));
     // Only what the test puts here: the test map's own enemies stay away.
     for (auto& row : gObjectLayer) {
       for (int& cell : row) {
@@ -62,11 +45,9 @@ class Stage4GateWheelScreenshots : public ::testing::Test {
 
   // The stage's map stays loaded after a stage: leave none to the next test.
   void TearDown() override {
-    HeadlessReleaseAllInput();
     ShutDown();
     ClearMapLayers();
     gMapWidth = gMapHeight = 0;
-    if (!saved_.empty()) std::filesystem::current_path(saved_);
   }
 
   // A flight that does not end the picture: the ship keeps out of harm.
@@ -91,8 +72,7 @@ class Stage4GateWheelScreenshots : public ::testing::Test {
     DrawStageFrame();
   }
 
-  std::string folder_;
-  std::filesystem::path saved_;
+  PlayFolderBoot boot_{"flat.map"};
 };
 
 TEST_F(Stage4GateWheelScreenshots, LaserWheelSweeping) {
