@@ -13,7 +13,7 @@
 
 namespace {
 
-class Stage4LaserWheel : public stage2_test::ShipTest {
+class Stage4Wheel : public stage2_test::ShipTest {
  protected:
   void SetUp() override { Reset(4); }
 
@@ -40,7 +40,7 @@ class Stage4LaserWheel : public stage2_test::ShipTest {
 // Three emitters 341 or 342 units apart on easy and normal, four at right
 // angles on hard and insane, each 17 px out along its own angle; the wheel
 // spins +3 with the player above it at spawn, else -3.
-TEST_F(Stage4LaserWheel, EmittersAndSpin) {
+TEST_F(Stage4Wheel, EmittersAndSpin) {
   struct Case {
     short difficulty;
     double playerY;
@@ -89,7 +89,7 @@ TEST_F(Stage4LaserWheel, EmittersAndSpin) {
 // screen x 160 overwrites every count with 128: a running beam gets 128
 // more frames; one that has ended fires a fresh beam at once, with no
 // warning, sound or ring. A wheel that never reaches 600 never fires.
-TEST_F(Stage4LaserWheel, LongCycleAt600AndTailAt160) {
+TEST_F(Stage4Wheel, LongCycleAt600AndTailAt160) {
   struct Case {
     const char* name;
     double stopLeft;   // where the scroll waits before the tail
@@ -157,7 +157,7 @@ TEST_F(Stage4LaserWheel, LongCycleAt600AndTailAt160) {
 
 // The beam sweeps with the wheel, and its segments outlive a wide view:
 // every bullet of the cycle keeps a cull margin of 640.
-TEST_F(Stage4LaserWheel, BeamSweepsWithTheWheel) {
+TEST_F(Stage4Wheel, BeamSweepsWithTheWheel) {
   const short slot = SpawnWheel();
   const Actor& a = gActorPoolA[slot];
   ScrollTo(180, 8);
@@ -179,7 +179,7 @@ TEST_F(Stage4LaserWheel, BeamSweepsWithTheWheel) {
 
 // The emitter opens one frame every 4 frames while it fires (up to 3) and
 // closes the same way after.
-TEST_F(Stage4LaserWheel, EmitterOpensWhileFiring) {
+TEST_F(Stage4Wheel, EmitterOpensWhileFiring) {
   const short slot = SpawnWheel();
   ActorPart& emitter = gActorPoolA[slot].parts2[0];
   for (int frame = 0; frame < 20; ++frame) Step();
@@ -202,7 +202,7 @@ TEST_F(Stage4LaserWheel, EmitterOpensWhileFiring) {
 }
 
 // Shot down: a medium explosion and the slot is free.
-TEST_F(Stage4LaserWheel, DiesInAMediumExplosion) {
+TEST_F(Stage4Wheel, DiesInAMediumExplosion) {
   const short slot = SpawnWheel();
   Actor& a = gActorPoolA[slot];
   Step();
