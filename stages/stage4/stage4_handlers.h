@@ -7,8 +7,11 @@
 //   rotating_ring.cpp   the rotating ring and its segments
 //   piston_crusher.cpp  the piston crusher, its shaft and head
 //   sliding_blocks.cpp  the sliding block mount and its blocks
+//   laser_wheel.cpp     the laser wheel and its emitters
+//   fortress_gate.cpp   the fortress gate: laser core, walls, guns and
+//                       their bouncing balls with the balls' trail
 //   turret_mounts.cpp   the turret mount and the turret pairs (also the
-//                       fortress gate's; turret_pair.h sets them up)
+//                       fortress gate's)
 //   hatch_carrier.cpp   the hatch carrier, its hatches and their drones
 //   gun_pod.cpp         the shifting gun pod
 //   exhaust.cpp         the exhaust flame of the hatch carrier and the boss
