@@ -141,7 +141,7 @@ void Stage3FallingFirePillar(short slot) {
   if (a.state == ActorStateSpawned) {
     // The firefall has chosen the frame already.
     SetUpBody(gActorPoolB, slot,
-              {.hitPoints = -1, .scores = false, .hitKind = HitKindHarmfulOnly, .cullMarginX = 640,
+              {.hitPoints = -1, .hitKind = HitKindHarmfulOnly, .cullMarginX = 640,
                .cullMarginY = 200, .drawMarginX = 280, .drawMarginY = 160, .frame = a.frame});
     a.velX = a.velY = 0;
     a.heading = a.angle = kAngleDown;
