@@ -4,9 +4,6 @@
 // the build tree's artifacts folder to be looked at, not compared.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -33,22 +30,8 @@ bool IsOnView(double x, double y) {
 class Stage3HazardScreenshots : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = MakePlayFolder("flat.map");
-    ASSERT_FALSE(folder_.empty());
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-    HeadlessReset();
-    gSceneState = SceneBoot;
-    ASSERT_TRUE(StartUp());
-    ASSERT_TRUE(RunFrame());
-    gStageNumber = 3;
-    gDifficulty = DifficultyNormal;
-    gCheckpointIndex = 0;
-    gLives = 3;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
+    ASSERT_TRUE(boot_.booted());
+    ASSERT_TRUE(PlayFolderBoot::EnterStage(3));
     // Only the hazards put here: the test map's own enemies stay away.
     for (auto& row : gObjectLayer) {
       for (int& cell : row) {
@@ -64,12 +47,10 @@ class Stage3HazardScreenshots : public ::testing::Test {
 
   // The stage's map stays loaded after a stage: leave none to the next test.
   void TearDown() override {
-    HeadlessReleaseAllInput();
     ShutDown();
     ClearMapLayers();
     gMapWidth = gMapHeight = 0;
     gStageCountdown = 0;
-    if (!saved_.empty()) std::filesystem::current_path(saved_);
   }
 
   // A flight that does not end the picture: the ship keeps to the top left.
@@ -82,8 +63,7 @@ class Stage3HazardScreenshots : public ::testing::Test {
     }
   }
 
-  std::string folder_;
-  std::filesystem::path saved_;
+  PlayFolderBoot boot_{"flat.map"};
 };
 
 TEST_F(Stage3HazardScreenshots, RockSnakeWindingOverTheStandingView) {
