@@ -210,6 +210,19 @@ TEST_F(Stage3FlameVents, PillarSetUpFallAndShake) {
   EXPECT_EQ(p.state, ActorStateFree);
 }
 
+// A shockwave or the stage's end leaves a pillar in state 3: it cannot be
+// shot and has no death of its own, so it goes at once instead of hanging
+// where it stopped.
+TEST_F(Stage3FlameVents, ADestroyedPillarGoesAtOnce) {
+  engine_test::PlaceView(0, 0);
+  gStageCountdown = 255;
+  const short slot = SpawnActorB(300, 200, kPillar, 256, -1, 0);
+  ActorFrame();
+  gActorPoolB[slot].state = ActorStateDestroyed;
+  ActorFrame();
+  EXPECT_EQ(gActorPoolB[slot].state, ActorStateFree);
+}
+
 TEST_F(Stage3FlameVents, AFullPoolDropsNothingAndTheNextPlacedPillarIsTheFirst) {
   engine_test::PlaceView(0, 400);
   const Actor& fall = Vent(300, 380, kFirefall);
