@@ -31,6 +31,7 @@ constexpr int kCommandGrow = 16;
 constexpr int kCommandPull = 0;
 constexpr int kDriveAfterHit = -16;
 constexpr int kDriveTop = 16;
+constexpr int kDriveAtSetUp = 8;
 constexpr int kReachFull = 15;
 constexpr int kReachAtSetUp = 16;
 
@@ -61,7 +62,7 @@ void SetUpTentacle(short slot) {
   a.hitPoints = a.maxHitPoints = kUnbreakable;
   a.phase = 0;
   a.counter0 = kCommandGrow;
-  a.counter1 = 8;
+  a.counter1 = kDriveAtSetUp;
   a.counter2 = kReachAtSetUp;
   const bool ceiling = IsCeiling(a);
   const int kind = ceiling ? Stage3PartKindCeilingTentacleSegment : Stage3PartKindFloorTentacleSegment;
