@@ -1,5 +1,14 @@
 // Stage 5's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   boss_form3.cpp      boss form 3, its jaws, sweep cannons and rear
+//                       launchers, and the steering forms 3 to 5 share
+//                       (boss_forms.h: their phases and part places)
+//   boss_form4.cpp      boss form 4, its hull halves, torpedo bays and
+//                       laser emitters
+//   boss_form5.cpp      boss form 5, its armour plates, pistons, piston
+//                       heads, turrets and chain links
 #pragma once
 
 #include "engine/actors.h"
