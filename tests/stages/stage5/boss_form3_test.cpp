@@ -90,7 +90,9 @@ TEST_F(Stage5Form3, DashMissileBurstsStepTheirSpeed) {
   ASSERT_GE(first.size(), 8u);
   for (size_t k = 0; k < 8; ++k) {
     EXPECT_DOUBLE_EQ(first[k].speed, ScaleBulletSpeed(3.2 + 1.2 * (k % 3))) << k;
-    if (k % 4 != 0) EXPECT_EQ(first[k].frame - first[k - 1].frame, gap) << k;
+    if (k % 4 != 0) {
+      EXPECT_EQ(first[k].frame - first[k - 1].frame, gap) << k;
+    }
   }
   EXPECT_GT(first[4].frame - first[3].frame, gap);
   ASSERT_FALSE(second.empty());

@@ -92,7 +92,9 @@ TEST_F(Stage5Form4, MuzzleStepCarriesOverIntoTheBayPhase) {
     EXPECT_EQ(CountNewBullets(BulletTypePointed), bayTable[step].pointed);
     EXPECT_EQ(CountNewBullets(BulletTypeTwin), bayTable[step].twin);
     if (batteryLeft >= 0) {
-      if (bayBeatsAfterBattery == 0) EXPECT_EQ(step, batteryLeft);
+      if (bayBeatsAfterBattery == 0) {
+        EXPECT_EQ(step, batteryLeft);
+      }
       ++bayBeatsAfterBattery;
     }
   }
@@ -125,6 +127,36 @@ TEST_F(Stage5Form4, TurningHalfShutsItsBays) {
     Frame();
     EXPECT_TRUE(NewTorpedoCodes().empty());
   }
+}
+
+// The emitters start together every ScaleIntervalFlat(240) frames outside
+// the bay phase and run the common laser cycle; while one runs the body's
+// vertical speed is held to half its limit.
+TEST_F(Stage5Form4, LasersFireOutsideTheBayPhase) {
+  gPlayerY = ScreenToWorldY(380);
+  Actor& form = SpawnForm4();
+  RunEntry(form);
+  const ActorPart& emitter = form.parts2[kForm4UpperEmitter];
+  int starts = 0;
+  bool beamSeen = false;
+  for (int frame = 0; frame < 3000; ++frame) {
+    const short before = emitter.command;
+    Frame();
+    EXPECT_EQ(form.parts2[kForm4LowerEmitter].command, emitter.command);
+    if (emitter.command == 119 && before != 120) {
+      ++starts;
+      EXPECT_NE(form.phase, Stage5Form4PhaseBays);
+      EXPECT_EQ(form.frameCounter % ScaleIntervalFlat(240, 0), ScaleIntervalFlat(30, 0));
+    }
+    if (emitter.command > 0 && emitter.command < 70 && CountNewBullets(BulletTypeLaserBeam) == 2) beamSeen = true;
+    // From the full limit the body needs 20 frames to slow to half.
+    const double limit = form.phase == Stage5Form4PhaseBattery ? 1.6 : 1.0;
+    if (emitter.command > 0 && emitter.command <= 100) {
+      EXPECT_LE(AbsoluteValue(form.velY), limit / 2 + 1e-9) << frame;
+    }
+  }
+  EXPECT_GT(starts, 0);
+  EXPECT_TRUE(beamSeen);
 }
 
 // Shot down: on easy and normal the form is the last, drops the unlock item
