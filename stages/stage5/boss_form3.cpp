@@ -68,20 +68,13 @@ constexpr BossPartPlace kParts1[kForm3Parts1] = {
 };
 constexpr BossPartPlace kParts2[] = {{Stage5PartKindBossCore, 0, 0, 0, kCoreVariantHeavy}};
 
-struct Circle {
-  short radius, along, across;
-};
-
-constexpr Circle kBodyCircles[6] = {{19, -74, -39}, {19, -74, 39}, {16, -36, -37},
+constexpr HitCircle kBodyCircles[6] = {{19, -74, -39}, {19, -74, 39}, {16, -36, -37},
                                     {16, -36, 37},  {38, 16, -50}, {38, 16, 50}};
 
 void SetUpForm3(short slot) {
   Actor& boss = gActorPoolA[slot];
   StartForm(slot, {.drawMarginX = 128, .drawMarginY = 128});
-  for (short i = 0; i < 6; ++i) {
-    const Circle& c = kBodyCircles[i];
-    SetActorHitCircle(gActorPoolA, slot, i, c.radius, c.along, c.across);
-  }
+  SetActorCircles(gActorPoolA, slot, kBodyCircles, 6);
   boss.airFrames = 0;
   boss.velX = boss.velY = 0;
   boss.counter0 = boss.counter1 = boss.counter2 = boss.counter3 = 0;
@@ -184,7 +177,8 @@ void Stage5BossJawPart(Actor* pool, short slot, ActorPart* parts, short index) {
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index,
               {.hitKind = HitKindShootableHarmful, .drawMarginX = 64, .drawMarginY = 64, .frame = p.variant});
-    for (short i = 0; i < 3; ++i) SetPartHitCircle(parts, index, i, 8, static_cast<short>(11 * i), 0);
+    static constexpr HitCircle kCircles[3] = {{8, 0, 0}, {8, 11, 0}, {8, 22, 0}};
+    SetPartCircles(parts, index, kCircles, 3, false);
   }
   if (p.state == ActorStateActive) {
     TurnWithBody(boss, p);
@@ -294,11 +288,8 @@ void Stage5BossSweepCannonPart(Actor* pool, short slot, ActorPart* parts, short 
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index,
               {.hitKind = HitKindShootableHarmful, .drawMarginX = 128, .drawMarginY = 128, .frame = p.variant});
-    static constexpr Circle kCircles[5] = {{38, 17, 32}, {15, 67, 44}, {7, 99, 63}, {16, -33, 38}, {6, -66, 28}};
-    for (short i = 0; i < 5; ++i) {
-      const Circle& c = kCircles[i];
-      SetPartHitCircle(parts, index, i, c.radius, c.along, static_cast<short>(AcrossForVariant(p, c.across)));
-    }
+    static constexpr HitCircle kCircles[5] = {{38, 17, 32}, {15, 67, 44}, {7, 99, 63}, {16, -33, 38}, {6, -66, 28}};
+    SetPartCircles(parts, index, kCircles, 5, p.variant != 0);
   }
   if (p.state == ActorStateActive) {
     TurnWithBody(boss, p);

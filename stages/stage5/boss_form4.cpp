@@ -49,10 +49,6 @@ constexpr short kHalfOpenTurn = 256;  // the upper half's; the lower turns the o
 constexpr short kHalfWait = 16;
 constexpr short kHalfFiredCommand = 32;
 
-struct Circle {
-  short radius, along, across;
-};
-
 constexpr BossPartPlace kParts1[kForm4Parts1] = {
     {Stage5PartKindBossHullHalf, 78, -kHalfShut, 0, 0},
     {Stage5PartKindBossHullHalf, 78, kHalfShut, 0, 1},
@@ -71,15 +67,12 @@ constexpr BossPartPlace kParts2[kForm4Parts2] = {
     {Stage5PartKindBossLaserEmitter, -92, 70, kAngleLeft, 0},
 };
 
-constexpr Circle kBodyCircles[5] = {{64, 64, 0}, {28, -12, -58}, {28, -12, 58}, {14, -63, -33}, {14, -63, 33}};
+constexpr HitCircle kBodyCircles[5] = {{64, 64, 0}, {28, -12, -58}, {28, -12, 58}, {14, -63, -33}, {14, -63, 33}};
 
 void SetUpForm4(short slot) {
   Actor& boss = gActorPoolA[slot];
   StartForm(slot, {.drawMarginX = 160, .drawMarginY = 96});
-  for (short i = 0; i < 5; ++i) {
-    const Circle& c = kBodyCircles[i];
-    SetActorHitCircle(gActorPoolA, slot, i, c.radius, c.along, c.across);
-  }
+  SetActorCircles(gActorPoolA, slot, kBodyCircles, 5);
   boss.velX = boss.velY = 0;
   boss.counter0 = boss.counter1 = boss.counter2 = boss.counter3 = 0;
   boss.aux1 = boss.aux2 = 0;
@@ -319,12 +312,9 @@ void Stage5BossHullHalfPart(Actor* pool, short slot, ActorPart* parts, short ind
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index,
               {.hitKind = HitKindShootableHarmful, .drawMarginX = 192, .drawMarginY = 192, .frame = p.variant});
-    static constexpr Circle kCircles[6] = {{8, -143, -39}, {16, -111, -41}, {28, -65, -37},
+    static constexpr HitCircle kCircles[6] = {{8, -143, -39}, {16, -111, -41}, {28, -65, -37},
                                            {25, -12, -39}, {12, 27, -21},   {7, -94, -12}};
-    for (short i = 0; i < 6; ++i) {
-      const Circle& c = kCircles[i];
-      SetPartHitCircle(parts, index, i, c.radius, c.along, static_cast<short>(-Side(p) * c.across));
-    }
+    SetPartCircles(parts, index, kCircles, 6, p.variant != 0);
   }
   if (p.state == ActorStateActive) {
     p.angle = static_cast<int16_t>(WrapAngle(boss.angle + p.baseAngle));

@@ -61,19 +61,12 @@ constexpr BossPartPlace kParts1[kForm5Parts1] = {
 };
 constexpr BossPartPlace kParts2[] = {{Stage5PartKindBossCore, 0, 0, 0, kCoreVariantSingle}};
 
-struct Circle {
-  short radius, along, across;
-};
-
-constexpr Circle kBodyCircles[5] = {{16, -75, -36}, {16, -75, 36}, {30, -8, -44}, {30, -8, 44}, {38, 38, 0}};
+constexpr HitCircle kBodyCircles[5] = {{16, -75, -36}, {16, -75, 36}, {30, -8, -44}, {30, -8, 44}, {38, 38, 0}};
 
 void SetUpForm5(short slot) {
   Actor& boss = gActorPoolA[slot];
   StartForm(slot, {.drawMarginX = 160, .drawMarginY = 96});
-  for (short i = 0; i < 5; ++i) {
-    const Circle& c = kBodyCircles[i];
-    SetActorHitCircle(gActorPoolA, slot, i, c.radius, c.along, c.across);
-  }
+  SetActorCircles(gActorPoolA, slot, kBodyCircles, 5);
   boss.airFrames = 0;
   boss.groundAngle = 0;
   boss.velX = boss.velY = 0;
@@ -218,13 +211,6 @@ bool EndWithBody(ActorPart& p, short sparks, bool explodes) {
 
 double Side(const ActorPart& p) { return p.variant % 2 == 0 ? -1 : 1; }
 
-void SetCircles(ActorPart* parts, short index, const Circle* circles, short count, double acrossSign) {
-  for (short i = 0; i < count; ++i) {
-    const Circle& c = circles[i];
-    SetPartHitCircle(parts, index, i, c.radius, c.along, static_cast<short>(acrossSign * c.across));
-  }
-}
-
 constexpr double kPlateOpen = 120;
 constexpr double kPistonRest = -120;
 constexpr double kPistonOut = -500;
@@ -239,8 +225,8 @@ void Stage5BossArmourPart(Actor* pool, short slot, ActorPart* parts, short index
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index,
               {.hitKind = HitKindShootableHarmful, .drawMarginX = 120, .drawMarginY = 120, .frame = p.variant});
-    static constexpr Circle kCircles[4] = {{33, -28, -33}, {50, 53, -43}, {22, -5, 22}, {22, -5, 66}};
-    SetCircles(parts, index, kCircles, 4, -Side(p));
+    static constexpr HitCircle kCircles[4] = {{33, -28, -33}, {50, 53, -43}, {22, -5, 22}, {22, -5, 66}};
+    SetPartCircles(parts, index, kCircles, 4, p.variant != 0);
   }
   if (p.state != ActorStateActive) return;
   SyncPartToOwner(pool, slot, parts, index, 1);
@@ -263,8 +249,8 @@ void Stage5BossPistonPart(Actor* pool, short slot, ActorPart* parts, short index
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index,
               {.hitKind = HitKindShootableHarmful, .drawMarginX = 100, .drawMarginY = 60, .frame = p.variant});
-    static constexpr Circle kCircles[4] = {{15, -44, 5}, {15, -16, 0}, {14, -15, 38}, {36, 30, 12}};
-    SetCircles(parts, index, kCircles, 4, -Side(p));
+    static constexpr HitCircle kCircles[4] = {{15, -44, 5}, {15, -16, 0}, {14, -15, 38}, {36, 30, 12}};
+    SetPartCircles(parts, index, kCircles, 4, p.variant != 0);
   }
   if (p.state != ActorStateActive) return;
   if (SyncPartToPart(parts, p.linkedPart, parts, index) == 0) return;
@@ -303,11 +289,9 @@ void Stage5BossPistonHeadPart(Actor* pool, short slot, ActorPart* parts, short i
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index,
               {.hitKind = HitKindShootableHarmful, .drawMarginX = 160, .drawMarginY = 160, .frame = p.variant});
-    const double across = Side(p) * 8;
-    SetPartHitCircle(parts, index, 0, 4, -127, static_cast<short>(across));
-    for (short i = 1; i < 6; ++i) {
-      SetPartHitCircle(parts, index, i, 10, static_cast<short>(-133 + 21 * i), static_cast<short>(across));
-    }
+    static constexpr HitCircle kCircles[6] = {{4, -127, -8}, {10, -112, -8}, {10, -91, -8},
+                                              {10, -70, -8}, {10, -49, -8},  {10, -28, -8}};
+    SetPartCircles(parts, index, kCircles, 6, p.variant != 0);
   }
   if (p.state != ActorStateActive) return;
   if (SyncPartToPart(parts, p.linkedPart, parts, index) == 0) return;
@@ -354,10 +338,11 @@ void Stage5BossPistonChainPart(Actor* pool, short slot, ActorPart* parts, short 
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index,
               {.hitKind = HitKindShootableHarmful, .drawMarginX = 160, .drawMarginY = 20, .frame = p.variant});
-    for (short i = 0; i < 6; ++i) {
-      const short along = static_cast<short>(i < 3 ? -120 + 30 * i : (outer ? -30 + 30 * (i - 3) : -210 + 30 * (i - 3)));
-      SetPartHitCircle(parts, index, i, 10, along, 0);
-    }
+    static constexpr HitCircle kOuter[6] = {{10, -120, 0}, {10, -90, 0}, {10, -60, 0},
+                                            {10, -30, 0},  {10, 0, 0},   {10, 30, 0}};
+    static constexpr HitCircle kInner[6] = {{10, -120, 0}, {10, -90, 0},  {10, -60, 0},
+                                            {10, -210, 0}, {10, -180, 0}, {10, -150, 0}};
+    SetPartCircles(parts, index, outer ? kOuter : kInner, 6, false);
   }
   if (p.state != ActorStateActive) return;
   if (SyncPartToPart(parts, p.linkedPart, parts, index) == 0) return;
