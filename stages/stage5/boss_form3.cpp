@@ -293,9 +293,13 @@ void Stage5BossSweepCannonPart(Actor* pool, short slot, ActorPart* parts, short 
   }
   if (p.state == ActorStateActive) {
     TurnWithBody(boss, p);
-    // Its jaw went first in this walk; a freed jaw takes the cannon along.
-    if (SyncPartToPart(parts, p.linkedPart, parts, index) == 0) return;
-    MoveCannon(boss, parts, p);
+    // Its jaw went first in this walk: in the body's first dying frame the
+    // jaw has already burst, and the cannon bursts after it.
+    if (SyncPartToPart(parts, p.linkedPart, parts, index) != 0) {
+      MoveCannon(boss, parts, p);
+    } else if (boss.state <= ActorStateActive) {
+      return;
+    }
     p.state = boss.state;
   }
   ExplodeIfDestroyed(p);

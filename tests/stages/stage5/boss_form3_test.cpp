@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/collisions.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "stages/stage5/boss_forms.h"
@@ -139,6 +140,38 @@ TEST_F(Stage5Form3, LaunchersWaitUntilFrame80) {
   EXPECT_EQ(ScaleIntervalFlat(30, 0), 64);
   EXPECT_EQ(firstLower, ScaleIntervalFlat(105, 0));
   EXPECT_EQ(firstUpper, ScaleIntervalFlat(150, 0) + ScaleIntervalFlat(30, 0));
+}
+
+// Shot down in the sweep phase: the parts go in the frame the body starts
+// dying, the body drifts to a stop, and 160 frames on form 4 takes over
+// with no stage clear.
+TEST_F(Stage5Form3, DeathInTheSweepHandsOnToForm4) {
+  Actor& form = SpawnForm3();
+  RunEntry(form);
+  ASSERT_TRUE(RunUntilPhase(form, Stage5Form3PhaseSweeping, 1000));
+  Frames(100);
+  ActorPart& core = form.parts2[kFormCore];
+  ASSERT_GT(DamagePart(form.parts2, kFormCore, core.hitPoints + 1), 0);
+  Frame();
+  ASSERT_EQ(form.state, ActorStateDestroyed);
+  for (short i = 0; i < kForm3Parts1; ++i) EXPECT_EQ(form.parts1[i].state, ActorStateActive) << i;
+  const int largeBefore = CountEffects(EffectTypeExplosionLarge);
+  Frame();
+  ASSERT_EQ(form.state, ActorStateDying);
+  // The body, both jaws and both cannons burst; the launchers go in tiny
+  // explosions.
+  EXPECT_EQ(CountEffects(EffectTypeExplosionLarge) - largeBefore, 5);
+  for (short i = 0; i < kForm3Parts1; ++i) EXPECT_EQ(form.parts1[i].state, ActorStateFree) << i;
+  Frames(159);
+  EXPECT_EQ(form.state, ActorStateDying);
+  EXPECT_EQ(form.speed, 0);
+  Frame();
+  EXPECT_EQ(gStageCountdown, Stage5PoolATypeBossForm4);
+  EXPECT_EQ(gStageClearTimer, 0);
+  Frame();
+  const Actor* next = LiveForm();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->type, Stage5PoolATypeBossForm4);
 }
 
 }  // namespace
