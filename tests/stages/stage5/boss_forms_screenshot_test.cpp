@@ -10,15 +10,14 @@
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
-#include "engine/fmf_map.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
-#include "shell/resources.h"
 #include "stages/stage5/boss_forms.h"
 #include "tests/play_folder.h"
+#include "tests/stages/stage5/stage5_on_map.h"
 #include "tests/test_support.h"
 
 #ifdef KORVANEX_DATA_ROOT
@@ -45,30 +44,20 @@ void RunUntil(Done done, int limit = 4000) {
   ASSERT_TRUE(done());
 }
 
-// Stage 5 from its last checkpoint, with the form placed where the one
-// before it would hand over.
+// Stage 5 from its last checkpoint with the progress set to the form: the
+// map's form 1 hands on along the chain until that form fights.
 class Stage5BossFormScreenshots : public ::testing::Test {
  protected:
   // The caller has reset the game and entered the data folder.
   static Actor* StartStageWithForm(short difficulty, int type) {
-    EXPECT_TRUE(StartUp());
-    EXPECT_TRUE(RunFrame());
-    gStageNumber = 5;
-    gDifficulty = difficulty;
-    gCredits = 9;
-    gLives = 3;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    EXPECT_TRUE(RunFrame());
-    gCheckpointIndex = static_cast<short>(gCheckpointCount - 1);
-    gSceneState = SceneStageLoad;
-    EXPECT_TRUE(RunFrame());
-    EXPECT_EQ(gSceneState, ScenePlaying);
-    RunFrames(20);
+    stage5_on_map::StartAtTheLastCheckpoint(difficulty);
     gStageCountdown = type;
-    const short slot = SpawnActorA(ScreenToWorldX(640), ScreenToWorldY(200), type, 0, -1, 1);
-    EXPECT_GE(slot, 0);
-    return slot < 0 ? nullptr : &gActorPoolA[slot];
+    Actor* form = nullptr;
+    RunUntil([&] {
+      form = stage5_on_map::FindForm();
+      return form != nullptr && form->type == type && form->state == ActorStateActive;
+    });
+    return form;
   }
 
   void TearDown() override { HeadlessReleaseAllInput(); }
