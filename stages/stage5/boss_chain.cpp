@@ -168,7 +168,8 @@ bool RunFormDeath(short slot) {
   return true;
 }
 
-void RunStage5Form(short slot, void (*setUp)(short slot), const BossPhase* phases, short count) {
+void RunStage5Form(short slot, void (*setUp)(short slot), const BossPhase* phases, short count,
+                   void (*afterPhase)(Actor& form)) {
   Actor& form = gActorPoolA[slot];
   if (form.state == ActorStateSpawned) {
     if (!PassOnToLaterForm(slot)) setUp(slot);
@@ -178,6 +179,7 @@ void RunStage5Form(short slot, void (*setUp)(short slot), const BossPhase* phase
   if (form.state != ActorStateActive) return;
   RunFormEntry(form);
   RunBossPhase(phases, count, form);
+  if (afterPhase != nullptr) afterPhase(form);
 }
 
 // ---- Core -----------------------------------------------------------------

@@ -74,8 +74,10 @@ bool RunFormDeath(short slot);
 struct BossPhase;
 
 // A form's whole handler: the chain test and the form's set-up, the death,
-// the entry and the step of its phase.
-void RunStage5Form(short slot, void (*setUp)(short slot), const BossPhase* phases, short count);
+// the entry and the step of its phase, then the form's own step of every
+// active frame (afterPhase, if any).
+void RunStage5Form(short slot, void (*setUp)(short slot), const BossPhase* phases, short count,
+                   void (*afterPhase)(Actor& form) = nullptr);
 
 // ---- Steps the forms share -----------------------------------------------
 

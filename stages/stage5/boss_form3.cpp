@@ -10,6 +10,8 @@
 // the wait frames of a sweep, or the missiles of the running burst; counter1
 // the speed step of the next missile (0 to 2); command the burst clock (0
 // idle). Launcher: command 1 drops one bomb.
+#include <iterator>
+
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -32,6 +34,21 @@ void SteerFormAcross(Actor& form, double farX, double nearX) {
   const double target = gPlayerX > ScreenToWorldX(240) ? ScreenToWorldX(farX) : ScreenToWorldX(nearX);
   if (target < form.posX) form.velX = ApproachValue(form.velX, 0.02, -0.4);
   if (target > form.posX) form.velX = ApproachValue(form.velX, 0.02, 0.4);
+}
+
+void StartFormWithParts(short slot, const FormLayout& layout) {
+  Actor& form = gActorPoolA[slot];
+  StartForm(slot, {.drawMarginX = layout.drawMarginX, .drawMarginY = layout.drawMarginY});
+  SetActorCircles(gActorPoolA, slot, layout.circles, layout.circleCount);
+  form.airFrames = 0;
+  form.groundAngle = 0;
+  form.velX = form.velY = 0;
+  form.counter0 = form.counter1 = form.counter2 = form.counter3 = 0;
+  form.aux1 = form.aux2 = form.aux3 = form.aux4 = 0;
+  PlaceBossParts(form.parts1, layout.parts1, layout.count1);
+  PlaceBossParts(form.parts2, layout.parts2, layout.count2);
+  form.partCount1 = layout.count1;
+  form.partCount2 = layout.count2;
 }
 
 void SteerFormToHeight(Actor& form, double targetY, double margin, double limit) {
@@ -72,17 +89,7 @@ constexpr HitCircle kBodyCircles[6] = {{19, -74, -39}, {19, -74, 39}, {16, -36, 
                                     {16, -36, 37},  {38, 16, -50}, {38, 16, 50}};
 
 void SetUpForm3(short slot) {
-  Actor& boss = gActorPoolA[slot];
-  StartForm(slot, {.drawMarginX = 128, .drawMarginY = 128});
-  SetActorCircles(gActorPoolA, slot, kBodyCircles, 6);
-  boss.airFrames = 0;
-  boss.velX = boss.velY = 0;
-  boss.counter0 = boss.counter1 = boss.counter2 = boss.counter3 = 0;
-  boss.aux1 = boss.aux2 = 0;
-  PlaceBossParts(boss.parts1, kParts1, kForm3Parts1);
-  PlaceBossParts(boss.parts2, kParts2, 1);
-  boss.partCount1 = kForm3Parts1;
-  boss.partCount2 = 1;
+  StartFormWithParts(slot, {128, 128, kBodyCircles, 6, kParts1, kForm3Parts1, kParts2, 1});
 }
 
 // Every change into the opening and the closing stops the body and starts
@@ -133,17 +140,7 @@ void LoadLaunchers(Actor& boss) {
 }  // namespace
 
 void Stage5BossForm3(short slot) {
-  Actor& boss = gActorPoolA[slot];
-  if (boss.state == ActorStateSpawned) {
-    if (PassOnToLaterForm(slot)) return;
-    SetUpForm3(slot);
-    return;
-  }
-  if (RunFormDeath(slot)) return;
-  if (boss.state != ActorStateActive) return;
-  RunFormEntry(boss);
-  RunBossPhase(kPhases, sizeof kPhases / sizeof kPhases[0], boss);
-  LoadLaunchers(boss);
+  RunStage5Form(slot, SetUpForm3, kPhases, static_cast<short>(std::size(kPhases)), LoadLaunchers);
 }
 
 // ---- Jaws -------------------------------------------------------------------

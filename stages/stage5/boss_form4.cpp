@@ -15,6 +15,8 @@
 // step, run down once the battery is over. Bay: command above 0 while open;
 // counter0 the frames fully open; counter1 a running 0-1-2 count put into
 // the torpedo's code. Laser emitter: command the laser countdown.
+#include <iterator>
+
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -70,16 +72,7 @@ constexpr BossPartPlace kParts2[kForm4Parts2] = {
 constexpr HitCircle kBodyCircles[5] = {{64, 64, 0}, {28, -12, -58}, {28, -12, 58}, {14, -63, -33}, {14, -63, 33}};
 
 void SetUpForm4(short slot) {
-  Actor& boss = gActorPoolA[slot];
-  StartForm(slot, {.drawMarginX = 160, .drawMarginY = 96});
-  SetActorCircles(gActorPoolA, slot, kBodyCircles, 5);
-  boss.velX = boss.velY = 0;
-  boss.counter0 = boss.counter1 = boss.counter2 = boss.counter3 = 0;
-  boss.aux1 = boss.aux2 = 0;
-  PlaceBossParts(boss.parts1, kParts1, kForm4Parts1);
-  PlaceBossParts(boss.parts2, kParts2, kForm4Parts2);
-  boss.partCount1 = kForm4Parts1;
-  boss.partCount2 = kForm4Parts2;
+  StartFormWithParts(slot, {160, 96, kBodyCircles, 5, kParts1, kForm4Parts1, kParts2, kForm4Parts2});
 }
 
 // The bay and muzzle steps are not reset: each table goes on where the
@@ -206,17 +199,7 @@ void StartLasers(Actor& boss) {
 }  // namespace
 
 void Stage5BossForm4(short slot) {
-  Actor& boss = gActorPoolA[slot];
-  if (boss.state == ActorStateSpawned) {
-    if (PassOnToLaterForm(slot)) return;
-    SetUpForm4(slot);
-    return;
-  }
-  if (RunFormDeath(slot)) return;
-  if (boss.state != ActorStateActive) return;
-  RunFormEntry(boss);
-  RunBossPhase(kPhases, sizeof kPhases / sizeof kPhases[0], boss);
-  StartLasers(boss);
+  RunStage5Form(slot, SetUpForm4, kPhases, static_cast<short>(std::size(kPhases)), StartLasers);
 }
 
 // ---- Hull halves ------------------------------------------------------------

@@ -17,6 +17,8 @@
 // Stage5PistonCommand. Head: angle turns to 768 (upper) or 256 (lower). Turret:
 // angle its aim; command the burst clock. Chain link: offsetAlong follows
 // its piston.
+#include <iterator>
+
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -64,18 +66,7 @@ constexpr BossPartPlace kParts2[] = {{Stage5PartKindBossCore, 0, 0, 0, kCoreVari
 constexpr HitCircle kBodyCircles[5] = {{16, -75, -36}, {16, -75, 36}, {30, -8, -44}, {30, -8, 44}, {38, 38, 0}};
 
 void SetUpForm5(short slot) {
-  Actor& boss = gActorPoolA[slot];
-  StartForm(slot, {.drawMarginX = 160, .drawMarginY = 96});
-  SetActorCircles(gActorPoolA, slot, kBodyCircles, 5);
-  boss.airFrames = 0;
-  boss.groundAngle = 0;
-  boss.velX = boss.velY = 0;
-  boss.counter0 = boss.counter1 = boss.counter2 = boss.counter3 = 0;
-  boss.aux1 = boss.aux2 = boss.aux3 = boss.aux4 = 0;
-  PlaceBossParts(boss.parts1, kParts1, kForm5Parts1);
-  PlaceBossParts(boss.parts2, kParts2, 1);
-  boss.partCount1 = kForm5Parts1;
-  boss.partCount2 = 1;
+  StartFormWithParts(slot, {160, 96, kBodyCircles, 5, kParts1, kForm5Parts1, kParts2, 1});
 }
 
 // The body waits for the lower plate to open.
@@ -176,24 +167,18 @@ void CommandTurrets(Actor& boss) {
   boss.counter3 = (boss.counter3 + 1) % kTurretSteps;
 }
 
-bool IsCycling(short phase) { return phase >= Stage5Form5PhaseUpperSteer && phase <= Stage5Form5PhaseLowerStroke; }
+// Sway, missiles and turrets run only in the cycle.
+void RunCycleSteps(Actor& boss) {
+  if (boss.phase < Stage5Form5PhaseUpperSteer || boss.phase > Stage5Form5PhaseLowerStroke) return;
+  Sway(boss);
+  LaunchMissiles(boss);
+  CommandTurrets(boss);
+}
 
 }  // namespace
 
 void Stage5BossForm5(short slot) {
-  Actor& boss = gActorPoolA[slot];
-  if (boss.state == ActorStateSpawned) {
-    SetUpForm5(slot);
-    return;
-  }
-  if (RunFormDeath(slot)) return;
-  if (boss.state != ActorStateActive) return;
-  RunFormEntry(boss);
-  RunBossPhase(kPhases, sizeof kPhases / sizeof kPhases[0], boss);
-  if (!IsCycling(boss.phase)) return;
-  Sway(boss);
-  LaunchMissiles(boss);
-  CommandTurrets(boss);
+  RunStage5Form(slot, SetUpForm5, kPhases, static_cast<short>(std::size(kPhases)), RunCycleSteps);
 }
 
 // ---- Parts ------------------------------------------------------------------

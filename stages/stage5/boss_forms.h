@@ -4,6 +4,8 @@
 #pragma once
 
 #include "engine/actors.h"
+#include "stages/common/boss_protocol.h"
+#include "stages/common/part_steps.h"
 
 // Form 3: missile bursts with the jaws shut, then the jaws open and the
 // cannons sweep four times.
@@ -78,15 +80,24 @@ enum Stage5PistonCommand : short {
 // The core of each form, parts2[0].
 constexpr short kFormCore = 0;
 
-// A beat (period, at) of an interval scaler: counter % S(period) == S(at).
-using IntervalScaler = short (*)(short base, short rank);
-inline bool IsOnBeat(int counter, IntervalScaler scale, short period, short at, short rank) {
-  return counter % scale(period, rank) == scale(at, rank);
-}
-
 // velX toward +-0.4 by 0.02: to screen x farX while the player is right of
 // screen x 240, else to nearX.
 void SteerFormAcross(Actor& form, double farX, double nearX);
 // velY toward +-limit by 0.04, after the target height kept margin px
 // inside the view.
 void SteerFormToHeight(Actor& form, double targetY, double margin, double limit);
+
+// How a form of 3 to 5 is built: its body's margins, circles and parts.
+struct FormLayout {
+  int drawMarginX, drawMarginY;
+  const HitCircle* circles;
+  short circleCount;
+  const BossPartPlace* parts1;
+  short count1;
+  const BossPartPlace* parts2;
+  short count2;
+};
+
+// The chain's start of a form, then its circles and parts, with velocity,
+// counters and work values at 0.
+void StartFormWithParts(short slot, const FormLayout& layout);
