@@ -82,6 +82,14 @@ class BossFixture : public ::testing::Test {
     return gActorPoolA[slot];
   }
 
+  // The form of the type, reached along the chain from form 1.
+  static Actor& SpawnForm(int type) {
+    gStageCountdown = type;
+    Actor& form = SpawnChain();
+    EXPECT_EQ(form.type, type);
+    return form;
+  }
+
   // Frames until the form is in the phase (false after limit frames).
   static bool RunUntilPhase(const Actor& form, short phase, int limit) {
     for (int i = 0; i < limit; ++i) {

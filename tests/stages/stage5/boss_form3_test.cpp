@@ -14,16 +14,7 @@
 namespace stage5_boss_test {
 namespace {
 
-class Stage5Form3 : public BossFixture {
- protected:
-  // Form 3 through the chain from form 1, set up and about to enter.
-  static Actor& SpawnForm3() {
-    gStageCountdown = Stage5PoolATypeBossForm3;
-    Actor& form = SpawnChain();
-    EXPECT_EQ(form.type, Stage5PoolATypeBossForm3);
-    return form;
-  }
-};
+using Stage5Form3 = BossFixture;
 
 struct PhaseRun {
   short phase;
@@ -37,7 +28,7 @@ struct PhaseRun {
 // the missile phase ends when its count passes 560.
 TEST_F(Stage5Form3, PhasesCycleThroughMissilesOpeningSweepsAndClosing) {
   gPlayerX = ScreenToWorldX(200);
-  Actor& form = SpawnForm3();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm3);
   EXPECT_DOUBLE_EQ(form.posX, ScreenToWorldX(820));
   EXPECT_DOUBLE_EQ(form.posY, ScreenToWorldY(200));
   RunEntry(form);
@@ -64,7 +55,7 @@ TEST_F(Stage5Form3, PhasesCycleThroughMissilesOpeningSweepsAndClosing) {
 // the speed steps 3.2, 4.4, 5.6 run on across bursts and start again after
 // the closing.
 TEST_F(Stage5Form3, DashMissileBurstsStepTheirSpeed) {
-  Actor& form = SpawnForm3();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm3);
   RunEntry(form);
   const int gap = ScaleIntervalFlat(7, form.rankAtSpawn);
   struct Volley {
@@ -113,7 +104,7 @@ TEST_F(Stage5Form3, HoldsBesideThePlayer) {
     SetUp();
     gPlayerX = ScreenToWorldX(c.playerX);
     gPlayerY = ScreenToWorldY(c.playerY);
-    Actor& form = SpawnForm3();
+    Actor& form = SpawnForm(Stage5PoolATypeBossForm3);
     RunEntry(form);
     Frames(500);
     ASSERT_EQ(form.phase, Stage5Form3PhaseMissiles);
@@ -126,7 +117,7 @@ TEST_F(Stage5Form3, HoldsBesideThePlayer) {
 // the launchers may fire, so its first bomb waits for the next period; the
 // lower launcher's first comes at 225.
 TEST_F(Stage5Form3, LaunchersWaitUntilFrame80) {
-  Actor& form = SpawnForm3();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm3);
   RunEntry(form);
   int firstUpper = -1, firstLower = -1;
   for (int frame = 0; frame < 500 && firstUpper < 0; ++frame) {
@@ -146,7 +137,7 @@ TEST_F(Stage5Form3, LaunchersWaitUntilFrame80) {
 // dying, the body drifts to a stop, and 160 frames on form 4 takes over
 // with no stage clear.
 TEST_F(Stage5Form3, DeathInTheSweepHandsOnToForm4) {
-  Actor& form = SpawnForm3();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm3);
   RunEntry(form);
   ASSERT_TRUE(RunUntilPhase(form, Stage5Form3PhaseSweeping, 1000));
   Frames(100);

@@ -17,13 +17,6 @@ namespace {
 
 class Stage5Form4 : public BossFixture {
  protected:
-  static Actor& SpawnForm4() {
-    gStageCountdown = Stage5PoolATypeBossForm4;
-    Actor& form = SpawnChain();
-    EXPECT_EQ(form.type, Stage5PoolATypeBossForm4);
-    return form;
-  }
-
   // Codes of the torpedoes that appeared in the last frame, sorted.
   static std::vector<int> NewTorpedoCodes() {
     std::vector<int> codes;
@@ -39,7 +32,7 @@ class Stage5Form4 : public BossFixture {
 // opens fully drops one torpedo coded bay x 10 + 2.
 TEST_F(Stage5Form4, BaysOpenByTheTableAndCodeTheirTorpedoes) {
   const std::vector<std::vector<int>> rows = {{1, 6}, {3, 5, 7}, {0, 4, 6}, {2, 5}, {1, 3, 7}, {0, 2, 4}};
-  Actor& form = SpawnForm4();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
   RunEntry(form);
   ASSERT_EQ(form.phase, Stage5Form4PhaseBays);
   std::vector<std::vector<int>> opened, torpedoes;
@@ -76,7 +69,7 @@ TEST_F(Stage5Form4, MuzzleStepCarriesOverIntoTheBayPhase) {
   };
   const Fired bayTable[8] = {{2, 0}, {0, 2}, {0, 0}, {0, 2}, {0, 0}, {2, 0}, {0, 0}, {0, 2}};
   gPlayerX = ScreenToWorldX(200);
-  Actor& form = SpawnForm4();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
   RunEntry(form);
   int batteryLeft = -1;
   int bayBeatsAfterBattery = 0;
@@ -105,7 +98,7 @@ TEST_F(Stage5Form4, MuzzleStepCarriesOverIntoTheBayPhase) {
 // frames it drops nothing. Opened here 13 frames before the upper half
 // turns in the opening phase.
 TEST_F(Stage5Form4, TurningHalfShutsItsBays) {
-  Actor& form = SpawnForm4();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
   RunEntry(form);
   ASSERT_TRUE(RunUntilPhase(form, Stage5Form4PhaseOpening, 1000));
   const ActorPart& half = form.parts1[kForm4UpperHalf];
@@ -134,7 +127,7 @@ TEST_F(Stage5Form4, TurningHalfShutsItsBays) {
 // vertical speed is held to half its limit.
 TEST_F(Stage5Form4, LasersFireOutsideTheBayPhase) {
   gPlayerY = ScreenToWorldY(380);
-  Actor& form = SpawnForm4();
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
   RunEntry(form);
   const ActorPart& emitter = form.parts2[kForm4UpperEmitter];
   int starts = 0;
@@ -172,7 +165,7 @@ TEST_F(Stage5Form4, DeathClearsTheStageOrSpawnsForm5) {
     SCOPED_TRACE(c.difficulty);
     SetUp();
     gDifficulty = c.difficulty;
-    Actor& form = SpawnForm4();
+    Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
     const short slot = static_cast<short>(&form - gActorPoolA);
     RunEntry(form);
     Frames(30);

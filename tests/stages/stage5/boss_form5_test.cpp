@@ -14,12 +14,10 @@ namespace {
 
 class Stage5Form5 : public BossFixture {
  protected:
+  // Form 5 is fought on hard and insane only.
   static Actor& SpawnForm5() {
     gDifficulty = DifficultyHard;
-    gStageCountdown = Stage5PoolATypeBossForm5;
-    Actor& form = SpawnChain();
-    EXPECT_EQ(form.type, Stage5PoolATypeBossForm5);
-    return form;
+    return SpawnForm(Stage5PoolATypeBossForm5);
   }
 };
 
