@@ -18,6 +18,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/resources.h"
+#include "shell/sound.h"
 #include "stages/stage5/boss_chain.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
@@ -59,24 +60,12 @@ void RunUntil(Done done, int limit = 3000) {
 void ShootDown(ActorPart& core) { ASSERT_GT(DamagePart(&core, 0, core.hitPoints + 1), 0); }
 
 TEST(Stage5BossScreenshots, FormsOneAndTwo) {
-  const std::string folder = MakePlayFolder("stage5.map");
-  ASSERT_FALSE(folder.empty());
+  PlayFolderBoot boot("stage5.map");
+  ASSERT_TRUE(boot.booted());
   struct FastForwardOff {
     ~FastForwardOff() { gFastForward = 0; }
   } fastForwardOff;
-  WorkingFolder inFolder(folder);
-  HeadlessReset();
-  gSceneState = SceneBoot;
-  ASSERT_TRUE(StartUp());
-  ASSERT_TRUE(RunFrame());
-  gStageNumber = 5;
-  gDifficulty = DifficultyNormal;
-  gCheckpointIndex = 4;
-  gLives = 3;
-  LoadCommonEnemyImages();
-  gSceneState = SceneStageLoad;
-  ASSERT_TRUE(RunFrame());
-  ASSERT_EQ(gSceneState, ScenePlaying);
+  ASSERT_TRUE(PlayFolderBoot::EnterStage(5, 4));
   ASSERT_EQ(gStageCountdown, Stage5PoolATypeBossForm1);
 
   // The map brings form 1 from the right as its end stops the scroll.
@@ -113,6 +102,29 @@ TEST(Stage5BossScreenshots, FormsOneAndTwo) {
   form->parts2[3].counter1 = form->parts2[6].counter1 = 0;  // the next swoop soon
   RunUntil([&] { return form->parts2[3].command == 20; });
   Save("stage5_boss_form2_swoop.png");
+}
+
+// A restart at the last checkpoint with form 2 still to beat: the map's
+// form 1 comes in once more, claims the boss slot and hands on at once;
+// form 2 fights where it would have.
+TEST(Stage5BossOnMap, ARestartComesBackThroughFormOne) {
+  PlayFolderBoot boot("stage5.map");
+  ASSERT_TRUE(boot.booted());
+  struct FastForwardOff {
+    ~FastForwardOff() { gFastForward = 0; }
+  } fastForwardOff;
+  ASSERT_TRUE(PlayFolderBoot::EnterStage(5, 4));
+  gStageCountdown = Stage5PoolATypeBossForm2;
+  Actor* form = nullptr;
+  RunUntil([&] {
+    EXPECT_EQ(FindForm(Stage5PoolATypeBossForm1), nullptr);
+    return (form = FindForm(Stage5PoolATypeBossForm2)) != nullptr;
+  });
+  EXPECT_EQ(gActiveBossType, Stage5PoolATypeBossForm1);
+  EXPECT_EQ(gMusicPhase, MusicTrackWarning);
+  EXPECT_DOUBLE_EQ(WorldToScreenY(form->posY), 200);
+  RunUntil([&] { return form->phase == kFormPhaseHover; });
+  EXPECT_EQ(gStageCountdown, Stage5PoolATypeBossForm2);
 }
 
 }  // namespace
