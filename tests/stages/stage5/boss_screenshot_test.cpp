@@ -59,13 +59,20 @@ void RunUntil(Done done, int limit = 3000) {
 
 void ShootDown(ActorPart& core) { ASSERT_GT(DamagePart(&core, 0, core.hitPoints + 1), 0); }
 
-TEST(Stage5BossScreenshots, FormsOneAndTwo) {
-  PlayFolderBoot boot("stage5.map");
-  ASSERT_TRUE(boot.booted());
-  struct FastForwardOff {
-    ~FastForwardOff() { gFastForward = 0; }
-  } fastForwardOff;
-  ASSERT_TRUE(PlayFolderBoot::EnterStage(5, 4));
+// Stage 5 played from its last checkpoint on its own map.
+class Stage5BossOnMap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(boot_.booted());
+    ASSERT_TRUE(PlayFolderBoot::EnterStage(5, 4));
+  }
+  void TearDown() override { gFastForward = 0; }
+
+ private:
+  PlayFolderBoot boot_{"stage5.map"};
+};
+
+TEST_F(Stage5BossOnMap, ScreenshotsOfFormsOneAndTwo) {
   ASSERT_EQ(gStageCountdown, Stage5PoolATypeBossForm1);
 
   // The map brings form 1 from the right as its end stops the scroll.
@@ -107,13 +114,7 @@ TEST(Stage5BossScreenshots, FormsOneAndTwo) {
 // A restart at the last checkpoint with form 2 still to beat: the map's
 // form 1 comes in once more, claims the boss slot and hands on at once;
 // form 2 fights where it would have.
-TEST(Stage5BossOnMap, ARestartComesBackThroughFormOne) {
-  PlayFolderBoot boot("stage5.map");
-  ASSERT_TRUE(boot.booted());
-  struct FastForwardOff {
-    ~FastForwardOff() { gFastForward = 0; }
-  } fastForwardOff;
-  ASSERT_TRUE(PlayFolderBoot::EnterStage(5, 4));
+TEST_F(Stage5BossOnMap, ARestartComesBackThroughFormOne) {
   gStageCountdown = Stage5PoolATypeBossForm2;
   Actor* form = nullptr;
   RunUntil([&] {
