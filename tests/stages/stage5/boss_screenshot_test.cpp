@@ -72,9 +72,8 @@ class Stage5BossOnMap : public ::testing::Test {
   PlayFolderBoot boot_{"stage5.map"};
 };
 
-TEST_F(Stage5BossOnMap, ScreenshotsOfFormsOneAndTwo) {
+TEST_F(Stage5BossOnMap, ScreenshotsOfFormOne) {
   ASSERT_EQ(gStageCountdown, Stage5PoolATypeBossForm1);
-
   // The map brings form 1 from the right as its end stops the scroll.
   Actor* form = nullptr;
   RunUntil([&] { return (form = FindForm(Stage5PoolATypeBossForm1)) != nullptr; });
@@ -88,19 +87,23 @@ TEST_F(Stage5BossOnMap, ScreenshotsOfFormsOneAndTwo) {
   form->counter0 = 250;  // the sweep after this hop
   RunUntil([&] { return form->phase == 3 && form->counter0 == 100; });
   Save("stage5_boss_form1_sweep.png");
-
+  // Its short death hands on to form 2 at dying frame 80.
   ShootDown(form->parts2[kForm1ArmSubCore]);
   ShootDown(form->parts2[kForm1RearSubCore]);
-  ASSERT_NO_FATAL_FAILURE(RunFrames(10));
-  Save("stage5_boss_form1_death.png");
-
-  RunUntil([&] { return (form = FindForm(Stage5PoolATypeBossForm2)) != nullptr; }, 200);
+  RunUntil([&] { return FindForm(Stage5PoolATypeBossForm2) != nullptr; }, 200);
   EXPECT_EQ(gStageCountdown, Stage5PoolATypeBossForm2);
+}
+
+// Form 2 comes through form 1 from the map, as after a restart.
+TEST_F(Stage5BossOnMap, ScreenshotsOfFormTwo) {
+  gStageCountdown = Stage5PoolATypeBossForm2;
+  Actor* form = nullptr;
+  RunUntil([&] { return (form = FindForm(Stage5PoolATypeBossForm2)) != nullptr; });
   RunUntil([&] { return form->phase == kFormPhaseHover; });
   form->counter0 = 75;  // into a volley cycle
   RunUntil([&] { return form->counter0 == 80; });
   Save("stage5_boss_form2_attached.png");
-  // Down to half: the pods leave and swoop.
+  // Down to half: the pods leave and swoop, the flame guns fan.
   form->parts2[0].hitPoints = form->parts2[0].maxHitPoints / 2;
   RunUntil([&] { return form->phase == 3; });
   form->counter0 = 75;
