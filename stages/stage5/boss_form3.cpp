@@ -28,7 +28,7 @@
 #include "stages/stage5/boss_forms.h"
 #include "stages/stage5/stage5_handlers.h"
 
-// ---- Steering shared by forms 3 to 5 ----------------------------------------
+// ---- Set-up and steering shared by forms 3 to 5 -----------------------------
 
 void SteerFormAcross(Actor& form, double farX, double nearX) {
   const double target = gPlayerX > ScreenToWorldX(240) ? ScreenToWorldX(farX) : ScreenToWorldX(nearX);

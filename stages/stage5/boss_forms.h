@@ -1,6 +1,6 @@
 // What the stage-5 boss's forms 3, 4 and 5 share: their phases, the places
-// of their parts, the beats they fire on and the steering that holds them at
-// the right of the screen.
+// of their parts, their set-up and the steering that holds them at the
+// right of the screen. (boss_form3.cpp holds the shared steps.)
 #pragma once
 
 #include "engine/actors.h"
