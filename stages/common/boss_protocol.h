@@ -73,6 +73,14 @@ struct BossDeath {
   void (*explode)(Actor& boss);     // every dying frame but the last
 };
 
+// The boss's last blast: the death sound, the bullet-clearing shockwave,
+// a 60-frame shake and a huge explosion up and right of its centre.
+void BlastBossApart(const Actor& boss);
+
+// A destroyed boss (state 3) bursts and starts dying, timed from frame 0.
+// True while it is dying, the frame of the burst included.
+bool EnterBossDeath(Actor& boss);
+
 // Frames of the timed death before the boss frees itself.
 constexpr int kBossDeathFrames = 80;
 
