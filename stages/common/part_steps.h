@@ -1,10 +1,9 @@
 // Offers the steps every stage's part handlers share: the set-up call of a
-// part (SetUpPart with a PartSetUp of named fields), the common death of a
-// part (ExplodeIfDestroyed), and circle lists of bodies and of parts that
-// come in a mirrored pair (SetActorCircles, SetPartCircles). The body
-// set-up of actors (SetUpBody), the frame-counter step (NextFrameCount),
-// the angle names and the laser cycle (RunLaserStep) live in the engine:
-// engine/actors.h, engine/angles.h and engine/enemy_bullets.h.
+// part (SetUpPart with a PartSetUp of named fields) and the common death of
+// a part (ExplodeIfDestroyed). The body set-up of actors (SetUpBody), the
+// frame-counter step (NextFrameCount), the angle names and the laser cycle
+// (RunLaserStep) live in the engine: engine/actors.h, engine/angles.h and
+// engine/enemy_bullets.h.
 #pragma once
 
 #include "engine/actors.h"
@@ -26,16 +25,3 @@ void SetUpPart(ActorPart* parts, short index, const PartSetUp& setUp);
 // A destroyed part (state 3 or above) is freed in a large explosion with
 // smoke; true when that happened, so the handler stops there.
 bool ExplodeIfDestroyed(ActorPart& p);
-
-// One hit circle: radius, offset along, offset across.
-struct HitCircle {
-  short radius;
-  short along;
-  short across;
-};
-
-// Clears the six circles and sets the listed ones from circle 0 on.
-void SetActorCircles(Actor* pool, short slot, const HitCircle* circles, int count);
-// The same for a part; mirrored negates every offset across.
-void SetPartCircles(ActorPart* parts, short index, const HitCircle* circles, int count,
-                    bool mirrored);

@@ -1,5 +1,7 @@
 #include "stages/stage2/ship_steps.h"
 
+#include "engine/hit_geometry.h"
+
 void StartDying(Actor& a) {
   a.frameCounter = 0;
   a.state = ActorStateDying;

@@ -1,13 +1,10 @@
-// Small steps the stage-2 ships, batteries and their parts share: the
-// short deaths of the ships (their circle lists are in part_steps.h).
+// Small steps the stage-2 ships, batteries and their parts share: the short
+// deaths of the ships. Circle lists (HitCircle) are the engine's.
 #pragma once
 
 #include "engine/actors.h"
+#include "engine/hit_geometry.h"
 #include "engine/stage_types.h"
-#include "stages/common/part_steps.h"
-
-// Additive at full strength.
-constexpr short kAdditiveFullBlend = 511;
 
 // A ship shot down lingers in the dying state, timed from frame 0.
 void StartDying(Actor& a);

@@ -19,6 +19,7 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
+#include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
