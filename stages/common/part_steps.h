@@ -1,10 +1,9 @@
 // Offers the steps every stage's part handlers share: the set-up call of a
-// part (SetUpPart with a PartSetUp of named fields), the common death of a
-// part (ExplodeIfDestroyed). Circle lists of bodies and of mirrored parts
-// (SetActorCircles, SetPartCircles) are the engine's hit geometry. The body
-// set-up of actors (SetUpBody), the frame-counter step (NextFrameCount),
-// the angle names and the laser cycle (RunLaserStep) live in the engine:
-// engine/actors.h, engine/angles.h and engine/enemy_bullets.h.
+// part (SetUpPart with a PartSetUp of named fields) and the common death of
+// a part (ExplodeIfDestroyed). The body set-up of actors (SetUpBody), the
+// frame-counter step (NextFrameCount), the angle names and the laser cycle
+// (RunLaserStep) live in the engine: engine/actors.h, engine/angles.h and
+// engine/enemy_bullets.h.
 #pragma once
 
 #include "engine/actors.h"

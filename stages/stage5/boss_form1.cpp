@@ -19,6 +19,7 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
+#include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
@@ -228,15 +229,18 @@ struct PartLook {
   short angle = -1;  // a fixed angle; -1 keeps the placed one
 };
 
-constexpr PartLook kArmLook = {HitKindShootableHarmful, 0, 160, 80,
-                               {{6, -115, -25}, {6, -115, 25}, {13, -97, -33}, {13, -97, 33}, {16, -56, -31}, {16, -56, 31}},
-                               6};
-constexpr PartLook kEmitterLook = {HitKindShootableHarmful, 1, 0, 0,
-                                   {{18, 13, -37}, {18, 13, 37}, {16, -24, -50}, {16, -24, 50}, {12, -54, -54}, {12, -54, 54}},
-                                   6, kAngleLeft};
-constexpr PartLook kRearLook = {HitKindShootableHarmful, 0, 96, 80,
-                                {{12, -53, -31}, {12, -53, 31}, {18, -3, -30}, {18, -3, 30}, {28, 39, -22}, {28, 39, 22}},
-                                6};
+constexpr PartLook kArmLook = {
+    HitKindShootableHarmful, 0, 160, 80,
+    {{6, -115, -25}, {6, -115, 25}, {13, -97, -33}, {13, -97, 33}, {16, -56, -31}, {16, -56, 31}},
+    6};
+constexpr PartLook kEmitterLook = {
+    HitKindShootableHarmful, 1, 0, 0,
+    {{18, 13, -37}, {18, 13, 37}, {16, -24, -50}, {16, -24, 50}, {12, -54, -54}, {12, -54, 54}},
+    6, kAngleLeft};
+constexpr PartLook kRearLook = {
+    HitKindShootableHarmful, 0, 96, 80,
+    {{12, -53, -31}, {12, -53, 31}, {18, -3, -30}, {18, -3, 30}, {28, 39, -22}, {28, 39, 22}},
+    6};
 constexpr PartLook kSmallGunLook = {HitKindShootableHarmful, 0, 48, 48, {{5, 20, 0}, {3, 36, 0}}, 2};
 constexpr PartLook kLauncherLook = {HitKindShootableHarmful, 0, 48, 48, {{18, 9, 0}}, 1};
 constexpr PartLook kCannonLook = {HitKindHarmfulOnly, 0, 144, 144,

@@ -22,6 +22,7 @@
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
+#include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "shell/game_state.h"
