@@ -6,6 +6,12 @@
 //                       pincers, armour plates and orbit pods
 //   flame_bullets.cpp   the pincers' spark, the pods' flame orb and its
 //                       flame trail (the spark also serves the fireballs)
+//   walkers.cpp         the floor and ceiling walkers, their legs and turret
+//   rock_battery.cpp    the sliding rock battery: holder, slab, core, guns
+//                       and their twin shot
+//   hunter_drone.cpp    the hunter drone, its ring gun and ring shot
+//   volcano_curtain_gates.cpp  the rock volcano and its rocks, the fire
+//                       curtain and the snake wave gates
 //   stage3_handlers.cpp the handlers still to be written
 #pragma once
 
