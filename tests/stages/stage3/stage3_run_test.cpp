@@ -24,12 +24,14 @@ using stage_run::StageRunResult;
 
 constexpr int kFrameLimit = 40000;
 constexpr uint32_t kSeed = 3;
+// The snake holds the scroll from the view's right edge at this world x.
+constexpr double kSnakeHoldsFrom = 9200;
 
 struct RunResult {
   StageRunResult run;
   int bossSpawns = 0;
   int scrollStoppedFrames = 0;  // frames the snake held the scroll
-  double viewLeftAfterSnake = 0;
+  double viewLeftAfterSnake = 0;  // where the view stood while it held it
   bool snakeSeen = false;
   bool volcanoSeen = false;
   bool walkerSeen = false;
@@ -76,7 +78,7 @@ RunResult FlyStage3(short difficulty, const std::string& suffix) {
     if (boss >= 0 && !bossLive) ++r.bossSpawns;
     bossLive = boss >= 0;
     if (FindActive(gActorPoolA, kPoolACount, Stage3PoolATypeSnake) >= 0) r.snakeSeen = true;
-    if (gScrollSpeedTarget == 0) {
+    if (gScrollSpeedTarget == 0 && gCameraRight >= kSnakeHoldsFrom) {
       ++r.scrollStoppedFrames;
       r.viewLeftAfterSnake = gCameraLeft;
     }
@@ -117,7 +119,7 @@ TEST_P(Stage3Run, ReachesTheStageClearTheSameWayTwice) {
   const short difficulty = GetParam();
   const std::string suffix = difficulty == DifficultyHard ? "hard" : "normal";
   const RunResult first = FlyStage3(difficulty, suffix);
-  std::printf("stage 3 %s: %d frames, score %d, %d draws, checkpoint %d, scroll held %d frames\n",
+  std::printf("stage 3 %s: %d frames, score %d, %d draws, checkpoint %d, the snake held the scroll %d frames\n",
               suffix.c_str(), first.run.frames, first.run.score, first.run.draws, first.lastCheckpoint,
               first.scrollStoppedFrames);
   EXPECT_TRUE(first.run.cleared);
@@ -125,6 +127,10 @@ TEST_P(Stage3Run, ReachesTheStageClearTheSameWayTwice) {
   EXPECT_EQ(first.bossSpawns, 1);
   EXPECT_EQ(first.lastCheckpoint, 4);
   EXPECT_GT(first.run.score, 0);
+  // The snake held the scroll in its hall, and the run went on past it.
+  EXPECT_TRUE(first.snakeSeen);
+  EXPECT_GT(first.scrollStoppedFrames, 0);
+  EXPECT_GE(first.viewLeftAfterSnake + 640, kSnakeHoldsFrom);
   EXPECT_TRUE(first.volcanoSeen);
   EXPECT_TRUE(first.walkerSeen);
   EXPECT_TRUE(first.slabSeen);

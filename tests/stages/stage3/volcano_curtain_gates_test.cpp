@@ -146,7 +146,9 @@ TEST_F(Stage3Volcano, RockFlight) {
     gTerrainLayer[row][column] = 1;
     for (int i = 0; i < 15 && r.state != ActorStateFree; ++i) Step();
     EXPECT_EQ(r.state == ActorStateFree, c.stops);
-    if (c.stops) EXPECT_EQ(gSoundEffectRequests[SoundEffectEnemyDeath2], 1);
+    if (c.stops) {
+      EXPECT_EQ(gSoundEffectRequests[SoundEffectEnemyDeath2], 1);
+    }
   }
 }
 

@@ -170,7 +170,9 @@ TEST_F(Stage3Walkers, FallAndLegBurst) {
       if (a.state == ActorStateDying) {
         EXPECT_EQ(a.posY > y, c.kind == &kFloor) << frames;
         EXPECT_EQ(a.parts2[2].posX, legX);
-        if (a.frameCounter <= 80) EXPECT_NE(a.parts2[2].state, ActorStateFree);
+        if (a.frameCounter <= 80) {
+          EXPECT_NE(a.parts2[2].state, ActorStateFree);
+        }
       }
       if (a.state == ActorStateDying && a.frameCounter == 81) {
         EXPECT_GT(CountNewEffects(), 0);  // the front feet
