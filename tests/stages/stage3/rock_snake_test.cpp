@@ -114,6 +114,35 @@ TEST_F(Stage3RockSnake, RecordsItsPathOnlyWhileMovingAndItsPartsSitOnIt) {
   EXPECT_GT(opened, 0);
 }
 
+// The middle segments fire their side pairs only at pause count 28, the
+// tail its fan of three on its own beat (normal, rank 0: every 43rd call,
+// at 9).
+TEST_F(Stage3RockSnake, FiresItsSideGunsAtPauseCount28AndItsTailOnItsBeat) {
+  Actor& snake = Snake(ScreenToWorldX(200), 100);
+  bool sideVolley = false, tailFan = false;
+  for (int i = 0; i < 800; ++i) {
+    const int pointed = stage3_test::CountBullets(BulletTypePointed);
+    const int round = stage3_test::CountBullets(BulletTypeSmallRound);
+    ActorFrame();
+    const int newPointed = stage3_test::CountBullets(BulletTypePointed) - pointed;
+    const int newRound = stage3_test::CountBullets(BulletTypeSmallRound) - round;
+    if (snake.counter3 == 28) {
+      sideVolley = sideVolley || newPointed > 0;
+    } else {
+      ASSERT_EQ(newPointed, 0) << "frame " << i;
+    }
+    if (snake.parts2[0].frameCounter % 43 == 9) {
+      ASSERT_TRUE(newRound == 0 || newRound == 3) << "frame " << i;  // on the screen or not at all
+      tailFan = tailFan || newRound == 3;
+    } else {
+      ASSERT_EQ(newRound, 0) << "frame " << i;
+    }
+    for (EnemyBullet& b : gEnemyBullets) b.state = 0;
+  }
+  EXPECT_TRUE(sideVolley);
+  EXPECT_TRUE(tailFan);
+}
+
 TEST_F(Stage3RockSnake, DrawsItsRouteChoicesOnlyInStates048) {
   Actor& snake = Snake(ScreenToWorldX(200), 100);
   bool chose[9] = {};
