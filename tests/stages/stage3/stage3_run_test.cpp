@@ -99,7 +99,7 @@ RunResult FlyStage3(short difficulty, const std::string& suffix) {
     if (walker < 0) walker = FindActive(gActorPoolB, kPoolBCount, Stage3PoolBTypeCeilingWalker);
     if (walker >= 0) {
       r.walkerSeen = true;
-      if (!walkerPicture && OnScreen(gActorPoolB[walker], 60) && ++walkerFrames == 20) {
+      if (!walkerPicture && OnScreen(gActorPoolB[walker], 60) && ++walkerFrames == 8) {
         walkerPicture = true;
         stage_run::KeepPicture("stage3_walker_" + suffix);
       }
