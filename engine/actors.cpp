@@ -584,6 +584,14 @@ bool DieWithTinyExplosion(Actor& a) {
   return true;
 }
 
+// Small explosion with smoke, then the slot is free.
+bool DieWithSmallExplosion(Actor& a) {
+  if (a.state != ActorStateDestroyed) return false;
+  SpawnSmallExplosion(a.posX, a.posY, 1, -1);
+  a.state = ActorStateFree;
+  return true;
+}
+
 bool BounceOffTerrainRim(Actor& a, double oldX, double oldY) {
   const double r = a.hitRadius[0];
   static const double kRimX[4] = {-1, 1, 0, 0};
