@@ -3,16 +3,12 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 
-void Stage4Boss(short) {}
-void Stage4MidBoss(short) {}
 void Stage4ShiftingGunPod(short) {}
 void Stage4HatchCarrier(short) {}
 void Stage4LaserWheel(short) {}
 void Stage4TurretMount(short) {}
-void Stage4EdgeFireBand(short) {}
 void Stage4HatchDrone(short) {}
 void Stage4FortressGate(short) {}
-void Stage4BatteringRam(short) {}
 void Stage4CarrierHatchPart(Actor*, short, ActorPart*, short) {}
 void Stage4GateLaserCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4GateWallPart(Actor*, short, ActorPart*, short) {}
@@ -20,17 +16,7 @@ void Stage4GateGunPart(Actor*, short, ActorPart*, short) {}
 void Stage4UpperTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage4LowerTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage4WheelLaserPart(Actor*, short, ActorPart*, short) {}
-void Stage4BossCorePart(Actor*, short, ActorPart*, short) {}
-void Stage4BossArmPart(Actor*, short, ActorPart*, short) {}
-void Stage4BossShellPart(Actor*, short, ActorPart*, short) {}
-void Stage4BossLaserArmPart(Actor*, short, ActorPart*, short) {}
-void Stage4BossLaserCannonPart(Actor*, short, ActorPart*, short) {}
 void Stage4ExhaustPart(Actor*, short, ActorPart*, short) {}
-void Stage4MidBossCorePart(Actor*, short, ActorPart*, short) {}
-void Stage4MidBossHullPart(Actor*, short, ActorPart*, short) {}
-void Stage4MidBossPistonPart(Actor*, short, ActorPart*, short) {}
-void Stage4MidBossTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage4MidBossBeaconPart(Actor*, short, ActorPart*, short) {}
 // A plain shot that keeps its course over the map: the scroll step the
 // mover added is taken back (its terrain test still included it).
 void Stage4WorldShotBullet(short slot) {
@@ -45,5 +31,3 @@ void Stage4WorldShotBullet(short slot) {
 }
 void Stage4BouncingBullet(short) {}
 void Stage4BounceTrailBullet(short) {}
-void Stage4GrowingOrbBullet(short) {}
-void Stage4BurstShellBullet(short) {}

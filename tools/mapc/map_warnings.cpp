@@ -1,6 +1,8 @@
-// Placements a stage-2 map compiles with but that break the stage when
-// played: actors that the game refuses or sends away at once, a boss a
-// restart would skip, a scroll that keeps the boss from fighting.
+// Placements a stage map compiles with but that break the stage when
+// played. Stage 2: actors that the game refuses or sends away at once, a
+// boss a restart would skip, a scroll that keeps the boss from fighting.
+// Stage 4: a battering ram the mid-boss's death cannot release, a
+// checkpoint whose restart would lose it.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +24,15 @@ constexpr int kCodePanelGunship = 65 + 11;
 constexpr int kRefusedFrames = 200;
 // Above this vertical scroll per frame the boss's hops never end.
 constexpr double kBossHopSpeed = 3.2;
+// Stage 4: the mid-boss (pool-A type 11) holds the scroll with the view's
+// right edge at world x 11200; the battering ram (pool-B type 17) waits
+// world-fixed, 40 px right of its cell's centre, and is culled 640 px
+// outside the view.
+constexpr int kCodeMidBoss = 11 + 1;
+constexpr int kCodeBatteringRam = 65 + 17;
+constexpr int kMidBossStopRight = 11200;
+constexpr int kRamCullMargin = 640;
+constexpr int kRamOffsetX = 40;
 
 struct Cell {
   int column, row, code, param;
@@ -41,11 +52,28 @@ class Warner {
     }
   }
 
-  void Run() {
+  void RunStage2() {
     for (const Cell& o : objects_) {
       if (o.code == kCodeTwinPodFighter || o.code == kCodePanelGunship) CheckAfterCheckpoint(o);
       if (o.code == kCodePanelGunship) CheckGunshipLeave(o);
       if (o.code == kObjectCodeStageBoss) CheckBoss(o);
+    }
+  }
+
+  void RunStage4() {
+    const Cell* midBoss = First(kCodeMidBoss);
+    const Cell* boss = First(kObjectCodeStageBoss);
+    if (midBoss != nullptr && boss != nullptr && boss->column > midBoss->column) {
+      for (const Cell& c : checkpoints_) {
+        if (c.column <= midBoss->column || c.column >= boss->column) continue;
+        Warn(c, "checkpoint " + std::to_string(c.code) +
+                    " lies between the mid-boss and the boss: a restart there loses the battering ram, "
+                    "and only the core's time-out could end the fight");
+      }
+    }
+    if (midBoss == nullptr) return;
+    for (const Cell& o : objects_) {
+      if (o.code == kCodeBatteringRam) CheckRam(o);
     }
   }
 
@@ -119,6 +147,28 @@ class Warner {
     }
   }
 
+  const Cell* First(int code) const {
+    for (const Cell& o : objects_) {
+      if (o.code == code) return &o;
+    }
+    return nullptr;
+  }
+
+  // The ram must be waiting when the mid-boss dies: its cell entered the
+  // view before the scroll stopped, and it is not culled behind the view.
+  void CheckRam(const Cell& o) {
+    const int x = o.column * kCell + kCell / 2 + kRamOffsetX;
+    if (o.column * kCell >= kMidBossStopRight) {
+      Warn(o, "Stage4BatteringRam at x " + std::to_string(x) +
+                  " is not decoded before the mid-boss dies: the view stops with its right edge at x " +
+                  std::to_string(kMidBossStopRight));
+    } else if (x < kMidBossStopRight - kView - kRamCullMargin) {
+      Warn(o, "Stage4BatteringRam at x " + std::to_string(x) + " is more than " + std::to_string(kRamCullMargin) +
+                  " px behind the view where the mid-boss stops it (left edge x " +
+                  std::to_string(kMidBossStopRight - kView) + "): it is gone before the mid-boss dies");
+    }
+  }
+
   const StageMapSet& maps_;
   std::string name_;
   std::vector<std::string>* out_;
@@ -130,10 +180,15 @@ class Warner {
 
 std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName) {
   std::vector<std::string> warnings;
-  if (std::find(maps.stages.begin(), maps.stages.end(), 2) == maps.stages.end()) return warnings;
+  auto serves = [&maps](int stage) {
+    return std::find(maps.stages.begin(), maps.stages.end(), stage) != maps.stages.end();
+  };
+  if (!serves(2) && !serves(4)) return warnings;
   std::vector<std::string> byVariant[kVariantCount];
   for (int variant = 0; variant < kVariantCount; ++variant) {
-    Warner(maps, variant, sourceName, &byVariant[variant]).Run();
+    Warner warner(maps, variant, sourceName, &byVariant[variant]);
+    if (serves(2)) warner.RunStage2();
+    if (serves(4)) warner.RunStage4();
   }
   // Said once when both maps have it, else for the map that has it.
   const std::vector<std::string>& hard = byVariant[kVariantHard];
