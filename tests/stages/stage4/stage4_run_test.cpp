@@ -1,6 +1,6 @@
 // Stage 4 played whole, headless, through the real frame loop with the
 // real pictures, on normal and hard, with the ship made invulnerable by
-// the test only (and kept clear of the walls): the mid-boss holds the
+// the test only (and kept clear of the walls and solid blocks): the mid-boss holds the
 // scroll until the test shoots its core, its death restarts the scroll
 // and releases the battering ram, the ram opens the boss's core on
 // arrival, the test shoots that core once the boss has unfolded, and the
@@ -17,6 +17,7 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/enemy_bullets.h"
+#include "engine/solid_actors.h"
 #include "engine/angles.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
@@ -70,23 +71,26 @@ void MixFrame(uint64_t& digest) {
   }
 }
 
-// True when no solid terrain lies around a world point and ahead of it.
+// True when no solid terrain and no solid block (piston, sliding block)
+// lies around a world point and ahead of it.
 bool IsClearAround(double x, double y) {
   for (double dx = -40; dx <= 240; dx += 20) {
-    for (double dy = -40; dy <= 40; dy += 20) {
+    for (double dy = -20; dy <= 20; dy += 20) {
       short column = 0;
       short row = 0;
       if (IsSolidTerrainCode(GetTerrainCell(x + dx, y + dy, &column, &row))) return false;
+      if (IsPointInSolidActor(x + dx, y + dy, 0, -1)) return false;
     }
   }
   return true;
 }
 
-// The test's pilot: the ship sits at screen x 160, at the first screen
-// height of a few that is clear of the walls.
+// The test's pilot: the ship sits at screen x 160, at the screen height
+// nearest the middle that is clear of the walls and blocks.
 void KeepShipClear() {
   const double x = -gScreenOffsetX + 160;
-  for (const double screenY : {200.0, 140.0, 260.0, 80.0, 320.0, 40.0, 360.0}) {
+  for (int step = 0; step <= 16; ++step) {
+    const double screenY = 200 + (step % 2 == 0 ? 1 : -1) * 20 * ((step + 1) / 2);
     const double y = -gScreenOffsetY + screenY;
     if (IsClearAround(x, y)) {
       gPlayerX = x;
@@ -148,7 +152,7 @@ RunResult PlayStage4(short difficulty, short checkpoint, bool pictures) {
     gFastForward = 1;  // seven frames in eight undrawn keep the run quick
     if (gStageFrame >= 0) KeepShipClear();
     if (!RunFrame()) break;
-    EXPECT_EQ(gDeathTimer, 0) << result.frames;
+    EXPECT_EQ(gDeathTimer, 0) << result.frames << " at " << gPlayerX << "," << gPlayerY << " view " << gCameraLeft << "," << -gScreenOffsetY;
     if (gDeathTimer != 0) break;
     MixFrame(result.digest);
     if (Actor* mid = Find(Stage4PoolATypeMidBoss); mid != nullptr && mid->state == ActorStateActive) {
