@@ -196,6 +196,7 @@ bool IsRankTiming(const Actor& a, short period, short at);
 void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
+bool DieWithSmallExplosion(Actor& a);
 void Weave(Actor& a);
 // Velocity from the speed along the heading, then one step of it through
 // the world (without the scroll).

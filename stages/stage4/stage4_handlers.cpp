@@ -3,20 +3,12 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 
-void Stage4ShiftingGunPod(short) {}
-void Stage4HatchCarrier(short) {}
 void Stage4LaserWheel(short) {}
-void Stage4TurretMount(short) {}
-void Stage4HatchDrone(short) {}
 void Stage4FortressGate(short) {}
-void Stage4CarrierHatchPart(Actor*, short, ActorPart*, short) {}
 void Stage4GateLaserCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4GateWallPart(Actor*, short, ActorPart*, short) {}
 void Stage4GateGunPart(Actor*, short, ActorPart*, short) {}
-void Stage4UpperTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage4LowerTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage4WheelLaserPart(Actor*, short, ActorPart*, short) {}
-void Stage4ExhaustPart(Actor*, short, ActorPart*, short) {}
 // A plain shot that keeps its course over the map: the scroll step the
 // mover added is taken back (its terrain test still included it).
 void Stage4WorldShotBullet(short slot) {
