@@ -3,12 +3,6 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 
-void Stage4LaserWheel(short) {}
-void Stage4FortressGate(short) {}
-void Stage4GateLaserCorePart(Actor*, short, ActorPart*, short) {}
-void Stage4GateWallPart(Actor*, short, ActorPart*, short) {}
-void Stage4GateGunPart(Actor*, short, ActorPart*, short) {}
-void Stage4WheelLaserPart(Actor*, short, ActorPart*, short) {}
 // A plain shot that keeps its course over the map: the scroll step the
 // mover added is taken back (its terrain test still included it).
 void Stage4WorldShotBullet(short slot) {
@@ -21,5 +15,3 @@ void Stage4WorldShotBullet(short slot) {
     b.posY -= gScrollStepY;
   }
 }
-void Stage4BouncingBullet(short) {}
-void Stage4BounceTrailBullet(short) {}
