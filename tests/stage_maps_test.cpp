@@ -133,7 +133,9 @@ RunStats FlyStage(int stage, int maxFrames) {
     for (const Item& i : gItems) s.itemsSeen += i.state > 0 ? 1 : 0;
     s.lastCheckpoint = std::max(s.lastCheckpoint, gCheckpointIndex);
     if (lastLeft >= 0) s.travelled += std::fabs(gCameraLeft - lastLeft) + std::fabs(gCameraTop - lastTop);
-    if (gStageFrame > 200 && gCameraLeft == lastLeft && gCameraTop == lastTop) {
+    // A set piece that holds the scroll (target 0) while it fights is no
+    // stall: a stall is a view that stands while the scroll should run.
+    if (gStageFrame > 200 && gScrollSpeedTarget > 0 && gCameraLeft == lastLeft && gCameraTop == lastTop) {
       s.longestStall = std::max(s.longestStall, ++still);
     } else {
       still = 0;

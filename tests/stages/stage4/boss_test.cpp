@@ -184,8 +184,8 @@ TEST_F(Stage4BossTest, RamWithNoBossIsCulled) {
 
 // Shot down in frame F: core explosion at F+1, the boss destroyed at F+2
 // (its laser arms, pods and cannons, which follow the core, blow up at
-// once and destroy it again), its death from F+3, restarted by any part
-// that blows up later, and the hand-off 80 frames after the last start.
+// once and destroy it again), its death from F+3, restarted at F+4 by its
+// exhausts, and the hand-off 80 frames after that.
 TEST_F(Stage4BossTest, CoreShotDownEndsTheStage) {
   Actor& boss = SpawnBoss();
   const short slot = static_cast<short>(&boss - gActorPoolA);
@@ -207,7 +207,7 @@ TEST_F(Stage4BossTest, CoreShotDownEndsTheStage) {
   while (gActorPoolA[slot].state != 0 && frame < 200) {
     Frame();
     ++frame;
-    if (gActorPoolA[slot].state == ActorStateDying && boss.frameCounter == 0) lastStart = frame;
+    if (gActorPoolA[slot].state >= ActorStateDestroyed && boss.frameCounter == 0) lastStart = frame;
     if (frame == 3) {
       EXPECT_EQ(lastStart, 3);
       EXPECT_EQ(boss.parts2[kStage4BossUpperArm0].state, 0);
@@ -217,7 +217,7 @@ TEST_F(Stage4BossTest, CoreShotDownEndsTheStage) {
       EXPECT_EQ(gStageClearTimer, 0) << frame;
     }
   }
-  EXPECT_LE(lastStart, 4);
+  EXPECT_EQ(lastStart, 4);
   EXPECT_EQ(frame - lastStart, 80);
   EXPECT_EQ(gStageClearTimer, 2);
   EXPECT_EQ(gMusicPhase, MusicTrackNone);
