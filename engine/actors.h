@@ -22,6 +22,9 @@ enum HitKind : short {
   HitKindPushBox = 5,
 };
 
+// Blend value of a record drawn additively at full strength.
+constexpr int16_t kAdditiveFullBlend = 511;
+
 // A gun, leg, plate, core or emitter hanging from an actor (or from another
 // part of the same array).
 struct ActorPart {

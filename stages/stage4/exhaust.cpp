@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int16_t kAdditiveFull = 511;
 constexpr int kFlickerInterval = 3;
 constexpr int kFlickerFrames = 4;
 
@@ -24,7 +23,7 @@ void Stage4ExhaustPart(Actor* pool, short slot, ActorPart* parts, short index) {
   p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) {
     SetUpPart(parts, index, {.drawMarginX = 48, .drawMarginY = 32});
-    p.blend = kAdditiveFull;
+    p.blend = kAdditiveFullBlend;
     p.baseAngle = p.angle;
   }
   if (p.state == ActorStateActive) {

@@ -42,11 +42,7 @@ constexpr double kHatchLineSpacing = 30;
 constexpr double kHatchAlong[kHatches] = {-48, 0, 48, 96};
 constexpr double kExhaustAlong = -176;
 
-struct Circle {
-  short radius;
-  short along;
-};
-constexpr Circle kHullCircles[] = {{40, -89}, {45, -34}, {45, 45}, {45, 124}};
+constexpr HitCircle kHullCircles[] = {{40, -89, 0}, {45, -34, 0}, {45, 45, 0}, {45, 124, 0}};
 
 constexpr double kExplosionSpacing = 96;
 
@@ -57,9 +53,7 @@ void SetUpCarrier(short slot) {
              .drawMarginY = 48});
   a.speed = kStartSpeed;
   a.angle = kAngleRight;
-  for (short i = 0; i < 4; ++i) {
-    SetActorHitCircle(gActorPoolA, slot, i, kHullCircles[i].radius, kHullCircles[i].along, 0);
-  }
+  SetActorCircles(gActorPoolA, slot, kHullCircles, 4);
   a.phase = 0;
   a.counter0 = 0;
   InitPart(a.parts1, 0, Stage4PartKindExhaust, kExhaustAlong, 0, 0, 0);

@@ -20,11 +20,12 @@
 #include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
-#include "stages/stage4/turret_pair.h"
 
 namespace {
 
 constexpr short kParamFloor = 1;
+constexpr short kMountGun = 0;
+constexpr short kMountBase = 1;
 
 enum PairPiece : int16_t {
   kPieceGun = 0,
@@ -177,19 +178,19 @@ void TurretPiece(Actor* pool, short slot, ActorPart* parts, short index) {
   }
 }
 
-}  // namespace
-
-void InitTurretPair(ActorPart* parts, short gunIndex, short baseIndex, int kind, double baseAlong,
-                    double baseAcross, short baseLink) {
+// The mount's pair: the gun hanging from the base, the base on the mount.
+void SetUpMountPair(Actor& a, int kind) {
   const bool upper = kind == Stage4PartKindUpperTurret;
-  InitPart(parts, gunIndex, kind, 0, upper ? kGunAcross : -kGunAcross,
+  InitPart(a.parts1, kMountGun, kind, 0, upper ? kGunAcross : -kGunAcross,
            static_cast<short>(upper ? kAngleUp : kAngleDown), 0);
-  parts[gunIndex].variant = kPieceGun;
-  parts[gunIndex].linkedPart = baseIndex;
-  InitPart(parts, baseIndex, kind, baseAlong, baseAcross, 0, 0);
-  parts[baseIndex].variant = kPieceBase;
-  parts[baseIndex].linkedPart = baseLink;
+  a.parts1[kMountGun].variant = kPieceGun;
+  a.parts1[kMountGun].linkedPart = kMountBase;
+  InitPart(a.parts1, kMountBase, kind, 0, 0, 0, 0);
+  a.parts1[kMountBase].variant = kPieceBase;
+  a.partCount1 = 2;
 }
+
+}  // namespace
 
 void Stage4TurretMount(short slot) {
   Actor& a = gActorPoolA[slot];
@@ -202,10 +203,7 @@ void Stage4TurretMount(short slot) {
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
   a.posX += 20;
-  InitTurretPair(a.parts1, 0, 1,
-                 a.param == kParamFloor ? Stage4PartKindUpperTurret : Stage4PartKindLowerTurret,
-                 0, 0, -1);
-  a.partCount1 = 2;
+  SetUpMountPair(a, a.param == kParamFloor ? Stage4PartKindUpperTurret : Stage4PartKindLowerTurret);
 }
 
 void Stage4UpperTurretPart(Actor* pool, short slot, ActorPart* parts, short index) {

@@ -159,6 +159,26 @@ TEST_F(Stage4Carrier, HatchesOpenInTurnAndDropEightDrones) {
   EXPECT_EQ(a.state, ActorStateFree);
 }
 
+// With pool B full the drones are simply missing; the hatches open all the
+// same.
+TEST_F(Stage4Carrier, HatchesOpenWithPoolBFull) {
+  // Records of a type with no handler on stage 4, never culled.
+  for (Actor& b : gActorPoolB) {
+    b = Actor{};
+    b.state = ActorStateActive;
+    b.type = 19;
+    b.cullMarginX = b.cullMarginY = -1;
+    b.hitKind = HitKindNone;
+    b.frame = -1;
+  }
+  const short slot = Carrier(-1);
+  const Actor& a = gActorPoolA[slot];
+  for (int i = 0; i < 300 && a.parts2[3].command != 2; i++) Step();
+  for (int i = 0; i < 4; i++) EXPECT_EQ(a.parts2[i].command, 2) << i;
+  EXPECT_TRUE(Drones().empty());
+  for (Actor& b : gActorPoolB) b.state = ActorStateFree;
+}
+
 TEST_F(Stage4Carrier, DiesInThreeMediumExplosionsAlongTheHull) {
   const short slot = Carrier(-1);
   Actor& a = gActorPoolA[slot];

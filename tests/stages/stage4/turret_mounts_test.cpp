@@ -8,7 +8,6 @@
 
 #include "engine/effects.h"
 #include "shell/sound.h"
-#include "stages/stage4/turret_pair.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {
@@ -275,23 +274,6 @@ TEST_F(Stage4Turrets, DyingBaseTakesItsGunAlong) {
   EXPECT_EQ(mount.parts1[1].state, ActorStateFree);
   EXPECT_EQ(gSoundEffectRequests[SoundEffectEnemyDeath2], 1);
   EXPECT_GE(CountNewEffects(), 2 * 11);
-}
-
-// The pair as the fortress gate lays it on a wall: the gun hangs from its
-// base and the base from the wall part.
-TEST_F(Stage4Turrets, PairSetUpOnAPart) {
-  ActorPart parts[4] = {};
-  InitTurretPair(parts, 2, 3, Stage4PartKindLowerTurret, -317, 96, 1);
-  EXPECT_EQ(parts[2].kind, Stage4PartKindLowerTurret);
-  EXPECT_EQ(parts[2].variant, 0);
-  EXPECT_EQ(parts[2].linkedPart, 3);
-  EXPECT_EQ(parts[2].offsetAcross, -8);
-  EXPECT_EQ(parts[2].angle, 256);
-  EXPECT_EQ(parts[3].variant, 1);
-  EXPECT_EQ(parts[3].linkedPart, 1);
-  EXPECT_EQ(parts[3].offsetAlong, -317);
-  EXPECT_EQ(parts[3].offsetAcross, 96);
-  EXPECT_EQ(parts[3].angle, 0);
 }
 
 // The exhaust on an owner that does nothing itself (a mount after its
