@@ -72,9 +72,9 @@ void RunBossPhase(const BossPhase* table, short count, Actor& boss) {
   }
 }
 
-void RegisterBoss(Actor& boss) {
+void RegisterBoss(Actor& boss, BossMusic music) {
   gActiveBossType = static_cast<short>(boss.type);
-  gMusicPhase = MusicTrackWarning;
+  if (music == BossMusic::StartWarning) gMusicPhase = MusicTrackWarning;
   boss.cullMarginX = -1;
   boss.cullMarginY = -1;
 }

@@ -55,8 +55,10 @@ struct BossPhase {
 void RunBossPhase(const BossPhase* table, short count, Actor& boss);
 
 // At the boss's set-up: the map places it no second time while it lives,
-// the warning music starts, and it is never freed for distance.
-void RegisterBoss(Actor& boss);
+// the warning music starts (unless an earlier enemy already started it),
+// and it is never freed for distance.
+enum class BossMusic { StartWarning, LeaveAsItIs };
+void RegisterBoss(Actor& boss, BossMusic music = BossMusic::StartWarning);
 
 // One frame of a core whose time-out has begun: it closes in 4-frame steps
 // (no longer damageable once shut), and 180 frames on it is destroyed as a
