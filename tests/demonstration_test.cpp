@@ -1,0 +1,128 @@
+// The title demonstration as the build ships it (data/mihon.rpy, recorded
+// by the demo pilot): watched from the title menu, headless, with the real
+// pictures and stage maps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/actors.h"
+#include "engine/stage_types.h"
+#include "platform/headless/headless.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "tests/play_folder.h"
+#include "tests/test_support.h"
+#include "tools/demo_pilot/demo_session.h"
+
+#ifdef KORVANEX_DATA_ROOT
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStaleReplay =
+    "data/mihon.rpy no longer plays as it was recorded: build the demo_replay target to record it again";
+
+// A fresh working folder whose data/ is the build's own.
+class DemonstrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGameStateForTest();
+    saved_ = fs::current_path();
+    folder_ = MakeTempDir();
+    std::error_code ec;
+    fs::create_directory_symlink(fs::path(KORVANEX_DATA_ROOT) / "data", fs::path(folder_) / "data", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    fs::current_path(folder_);
+    ASSERT_TRUE(fs::is_regular_file("data/mihon.rpy")) << "the build records data/mihon.rpy before the tests";
+  }
+  void TearDown() override {
+    HeadlessReleaseAllInput();
+    fs::current_path(saved_);
+  }
+
+  fs::path saved_;
+  std::string folder_;
+};
+
+bool RockWallInView() {
+  for (const Actor& a : gActorPoolB) {
+    if (a.state != 2 || a.type != Stage2PoolBTypeScrollingRockWall) continue;
+    const double x = a.posX + gScreenOffsetX;
+    if (x > 200 && x < 500) return true;
+  }
+  return false;
+}
+
+// Stages 1 and 2 on hard, without a word from the viewer, to the end after
+// stage 2's tally, back to the title with the player's difficulty; the
+// same frames every time. Pictures of a stage-1 frame and of the rock
+// wall on the stage-2 map are left in the artifacts folder.
+TEST_F(DemonstrationTest, PlaysStages1And2OnHardAndGivesTheTitleBack) {
+  int shown = 0;
+  bool wallShot = false;
+  const auto takePictures = [&]() {
+    if (gSceneState != ScenePlaying) return 0;
+    if (gStageNumber == 1 && ++shown == 900) {
+      EXPECT_EQ(HeadlessSavePng(ArtifactPath("demonstration.png").c_str()), 0);
+    }
+    if (!wallShot && gStageNumber == 2 && RockWallInView()) {
+      wallShot = true;
+      EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage2_rock_wall_on_map.png").c_str()), 0);
+    }
+    return 0;
+  };
+  const DemonstrationRun first = WatchDemonstration(DifficultyEasy, takePictures);
+  ASSERT_TRUE(first.started);
+  EXPECT_EQ(first.idleFrames, 1200);
+  EXPECT_EQ(first.difficultyDuring, DifficultyHard);
+  EXPECT_EQ(first.maxStage, 2) << kStaleReplay;
+  EXPECT_TRUE(first.stage2Tallied) << kStaleReplay;
+  EXPECT_FALSE(first.gameOver) << kStaleReplay;
+  EXPECT_EQ(first.difficultyAfter, DifficultyEasy);
+  // Both walls of the map are flown past.
+  EXPECT_GT(first.rockWallFrames, 0);
+  EXPECT_TRUE(wallShot);
+
+  const DemonstrationRun second = WatchDemonstration(DifficultyInsane);
+  EXPECT_TRUE(second.stage2Tallied);
+  EXPECT_EQ(second.playingFrames, first.playingFrames);
+  EXPECT_EQ(second.score, first.score);
+  EXPECT_EQ(second.digest, first.digest);
+  EXPECT_EQ(second.difficultyAfter, DifficultyInsane);
+}
+
+// A shot press of the viewer ends it at the end of that very frame.
+TEST_F(DemonstrationTest, AShotPressReturnsToTheTitleAtOnce) {
+  int stageFrames = 0;
+  int pressedAt = -1;
+  int sceneAfterPress = -1;
+  short difficultyAfterPress = -1;
+  int frames = 0;
+  const auto viewer = [&]() {
+    ++frames;
+    if (pressedAt >= 0 && frames == pressedAt + 1) {
+      sceneAfterPress = gSceneState;
+      difficultyAfterPress = gDifficulty;
+    }
+    if (gSceneState == ScenePlaying && ++stageFrames == 300) {
+      pressedAt = frames;
+      return 1 << gPadButtonOfAction[ActionShot];
+    }
+    return 0;
+  };
+  const DemonstrationRun run = WatchDemonstration(DifficultyNormal, viewer);
+  ASSERT_TRUE(run.started);
+  ASSERT_GE(pressedAt, 0);
+  EXPECT_EQ(sceneAfterPress, SceneReturnToTitle);
+  EXPECT_EQ(difficultyAfterPress, DifficultyNormal);
+  EXPECT_EQ(run.playingFrames, 300);
+  EXPECT_FALSE(run.stage2Tallied);
+  EXPECT_EQ(run.difficultyAfter, DifficultyNormal);
+}
+
+}  // namespace
+
+#endif  // KORVANEX_DATA_ROOT

@@ -1,0 +1,94 @@
+// Makes data/mihon.rpy, the title demonstration, by playing stages 1 and 2
+// on hard with the scripted pilot through the game's own replay recorder,
+// then watches it from the title menu as the game shows it.
+//
+// Usage: demo_pilot <build folder>   (the folder that holds data/)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "tools/demo_pilot/demo_session.h"
+#include "tools/demo_pilot/pilot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh working folder whose data/ is the build's: the game writes its
+// settings and progress only where the folders exist, so nothing of the
+// run is left behind.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const fs::path& data) : saved_(fs::current_path()) {
+    char pattern[] = "/tmp/korvanex-demo-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    path_ = pattern;
+    std::error_code ec;
+    fs::create_directory_symlink(data, path_ / "data", ec);
+    if (!ec) fs::current_path(path_, ec);
+    ok_ = !ec;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::current_path(saved_, ec);
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  fs::path saved_;
+  fs::path path_;
+  bool ok_ = false;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: demo_pilot <folder holding data/>\n");
+    return 2;
+  }
+  const fs::path data = fs::absolute(fs::path(argv[1]) / "data");
+  if (!fs::is_directory(data)) {
+    std::fprintf(stderr, "demo_pilot: %s is not a folder\n", data.c_str());
+    return 2;
+  }
+  const fs::path out = data / "mihon.rpy";
+  const auto start = std::chrono::steady_clock::now();
+  {
+    ScratchFolder folder(data);
+    if (!folder.ok()) {
+      std::fprintf(stderr, "demo_pilot: no working folder could be made\n");
+      return 1;
+    }
+    if (!RecordDemonstration(out.string())) return 1;
+  }
+  const PilotStats& stats = GetPilotStats();
+  std::fprintf(stderr, "demo_pilot: recorded in %.1f s (%ld looks ahead, %ld searches, %ld frames tried)\n",
+               SecondsSince(start), stats.decisions, stats.searches, stats.framesTried);
+
+  // The game plays it back from the title menu: it must come out as flown.
+  ScratchFolder folder(data);
+  const DemonstrationRun run = WatchDemonstration(1);
+  if (!run.started || !run.stage2Tallied || run.gameOver || run.difficultyAfter != 1) {
+    std::fprintf(stderr,
+                 "demo_pilot: %s does not play back as recorded (started %d, stage %d reached, stage 2 tallied %d, "
+                 "game over %d)\n",
+                 out.c_str(), run.started, run.maxStage, run.stage2Tallied, run.gameOver);
+    std::error_code ec;
+    fs::remove(out, ec);
+    return 1;
+  }
+  std::fprintf(stderr, "demo_pilot: %s plays back: %d stage frames, score %d, %d lives lost\n", out.c_str(),
+               run.playingFrames, run.score, run.livesLost);
+  return 0;
+}
