@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <vector>
@@ -32,7 +33,7 @@ namespace {
 
 // How often the aim is looked at again, and how far ahead.
 constexpr int kDecisionFrames = 6;
-constexpr int kLookAheadFrames = 40;
+constexpr int kLookAheadFrames = 72;
 // Copies flown at the same time.
 constexpr int kParallelCopies = 6;
 // The part of the screen the pilot keeps to (the HUD is below 400).
@@ -96,6 +97,47 @@ int WeaponPowerSum() {
   return sum;
 }
 
+bool IsBlocked(double x, double y) {
+  short column = 0, row = 0;
+  return IsSolidTerrainCode(GetTerrainCell(x, y, &column, &row)) || IsPointInSolidActor(x, y, 1, -1);
+}
+
+// The open heights of the view at a screen x, over a stretch from a little
+// behind it to well ahead: the middles of the gaps between terrain and
+// solid blocks a ship can fly along.
+std::vector<double> OpenHeights(double screenX) {
+  constexpr double kStep = 10, kBehind = 30, kAhead = 150, kNarrowest = 40;
+  const double worldX = screenX - gScreenOffsetX;
+  std::vector<double> middles;
+  double gapTop = -1;
+  for (double sy = 20; sy <= 380; sy += kStep) {
+    bool blocked = false;
+    for (double dx = -kBehind; dx <= kAhead && !blocked; dx += 20) blocked = IsBlocked(worldX + dx, sy - gScreenOffsetY);
+    if (!blocked && gapTop < 0) gapTop = sy;
+    if ((blocked || sy + kStep > 380) && gapTop >= 0) {
+      const double gapBottom = blocked ? sy - kStep : sy;
+      if (gapBottom - gapTop >= kNarrowest) middles.push_back((gapTop + gapBottom) / 2);
+      gapTop = -1;
+    }
+  }
+  return middles;
+}
+
+// The wanted height moved into the nearest open gap at the ship's column.
+Aim IntoOpenGap(Aim aim) {
+  const std::vector<double> middles = OpenHeights(aim.x);
+  double best = aim.y, distance = 1e9;
+  for (const double m : middles) {
+    if (std::fabs(m - aim.y) < distance) {
+      distance = std::fabs(m - aim.y);
+      best = m;
+    }
+  }
+  // A gap wide enough to hold the wanted height keeps it.
+  if (distance > 30) aim.y = best;
+  return aim;
+}
+
 // What the pilot would go for now: an item in view, else the height of
 // the nearest enemy ahead, else its waiting place.
 Aim Intent() {
@@ -113,6 +155,7 @@ Aim Intent() {
     }
   }
   if (best < 1e18) return Clamped(aim);
+  aim = Clamped(aim);
   for (const Actor* pool : {gActorPoolA, gActorPoolB}) {
     const int count = pool == gActorPoolA ? kPoolACount : kPoolBCount;
     for (int slot = 0; slot < count; ++slot) {
@@ -127,7 +170,7 @@ Aim Intent() {
       }
     }
   }
-  return Clamped(aim);
+  return IntoOpenGap(Clamped(aim));
 }
 
 int EnemiesOnScreen() {
@@ -180,6 +223,20 @@ bool IsQuietAround() {
   return true;
 }
 
+// One frame's pad: towards the aim with the shot held, the charge weapon
+// tapped when it is full and enemies crowd in, the sub weapon changed now
+// and then. The copies fly with it too, so they see what the game will.
+int FramePad(const Aim& aim) {
+  ++gFramesPlayed;
+  int pad = SteerPad(aim);
+  // A tap is a frame down among frames up, so the press counts once.
+  if (gChargeGauge >= gChargeCapacity && gFramesPlayed % 2 == 0 && EnemiesOnScreen() >= kChargeCrowd) {
+    pad |= Bit(ActionChargeWeapon);
+  }
+  if (gFramesPlayed % kWeaponChangeFrames == 0) pad |= Bit(ActionWeaponChange);
+  return pad;
+}
+
 // Flies one aim on in this copy of the game.
 Outcome FlyAim(const Aim& aim) {
   const int startScore = gScore;
@@ -187,7 +244,7 @@ Outcome FlyAim(const Aim& aim) {
   const short startLives = gLives;
   Outcome out = {-1, 0, 0, 0, 0, 0};
   for (int f = 0; f < kLookAheadFrames; ++f) {
-    HeadlessSetPad(SteerPad(aim));
+    HeadlessSetPad(FramePad(aim));
     if (!RunFrame()) break;
     if (gDeathTimer != 0 || gLives != startLives) {
       out.deathFrame = f;
@@ -206,7 +263,9 @@ Outcome FlyAim(const Aim& aim) {
 double Worth(const Outcome& o, const Aim& wanted) {
   if (o.deathFrame >= 0) return -1e9 + o.deathFrame * 1e6;
   const double away = std::hypot(o.endX - wanted.x, o.endY - wanted.y);
-  return o.powerGain * 400 + std::min(o.scoreGain, 5000.0) * 0.05 - away - 3000 / (o.nearestShot + 10);
+  // The left edge leaves no room to give way to what scrolls in.
+  const double cornered = o.endX < 80 ? 300 : 0;
+  return o.powerGain * 400 + std::min(o.scoreGain, 5000.0) * 0.05 - away - cornered - 3000 / (o.nearestShot + 10);
 }
 
 // Flies every aim in its own copy of the game, a few at a time.
@@ -254,19 +313,21 @@ std::vector<Outcome> TryAims(const std::vector<Aim>& aims) {
   return outcomes;
 }
 
-// Aims around the ship, near and far, with what it wants first.
+// What it wants first, then aims around the ship and across the screen:
+// a way out of a closing pocket of terrain may lie far off.
 std::vector<Aim> AimsAround(const Aim& wanted) {
   std::vector<Aim> aims = {wanted};
   const double x = ShipScreenX(), y = ShipScreenY();
-  for (const double reach : {70.0, 150.0}) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        if (dx == 0 && dy == 0 && reach > 100) continue;
-        aims.push_back(Clamped({x + dx * reach, y + dy * reach}));
-      }
-    }
+  constexpr double kReach = 70;
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) aims.push_back(Clamped({x + dx * kReach, y + dy * kReach}));
   }
-  aims.push_back(Clamped({kHomeX, kHomeY}));
+  for (const double gx : {60.0, 170.0, 290.0, 410.0}) {
+    for (const double gy : {50.0, 130.0, 210.0, 290.0, 350.0}) aims.push_back({gx, gy});
+  }
+  for (const double gx : {100.0, 160.0, 240.0, 340.0}) {
+    for (const double gy : OpenHeights(gx)) aims.push_back(Clamped({gx, gy}));
+  }
   return aims;
 }
 
@@ -298,6 +359,10 @@ void Decide() {
   }
   gAim = aims[best];
   gAimValid = true;
+  if (outcomes[best].deathFrame >= 0) {
+    std::fprintf(stderr, "demo_pilot: stage %d, stage frame %d: every move dies within %d frames (ship at %.0f,%.0f)\n",
+                 gStageNumber, gStageFrame, outcomes[best].deathFrame + 1, ShipScreenX(), ShipScreenY());
+  }
 }
 
 }  // namespace
@@ -320,14 +385,7 @@ int ChoosePilotPad() {
     gFramesToDecision = kDecisionFrames;
   }
   --gFramesToDecision;
-  ++gFramesPlayed;
-  int pad = SteerPad(gAim);
-  // A tap is a frame down among frames up, so the press counts once.
-  if (gChargeGauge >= gChargeCapacity && EnemiesOnScreen() >= kChargeCrowd && gFramesPlayed % 2 == 0) {
-    pad |= Bit(ActionChargeWeapon);
-  }
-  if (gFramesPlayed % kWeaponChangeFrames == 0) pad |= Bit(ActionWeaponChange);
-  return pad;
+  return FramePad(gAim);
 }
 
 const PilotStats& GetPilotStats() { return gStats; }

@@ -11,6 +11,7 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
+#include "engine/solid_actors.h"
 #include "engine/terrain.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
@@ -54,20 +55,22 @@ void MixFrame(uint64_t& digest) {
   }
 }
 
-// True when no solid terrain lies around a world point and ahead of it.
+// True when no solid terrain and no rock-wall block lies around a world
+// point and ahead of it.
 bool IsClearAround(double x, double y) {
   for (double dx = -40; dx <= 240; dx += 20) {
     for (double dy = -40; dy <= 40; dy += 20) {
       short column = 0;
       short row = 0;
       if (IsSolidTerrainCode(GetTerrainCell(x + dx, y + dy, &column, &row))) return false;
+      if (IsPointInSolidActor(x + dx, y + dy, 1, -1)) return false;
     }
   }
   return true;
 }
 
 // The test's pilot: the ship sits at screen x 160, at the first screen
-// height of a few that is clear of the drifting blocks.
+// height of a few that is clear of the drifting blocks and the walls.
 void KeepShipClear() {
   const double x = -gScreenOffsetX + 160;
   for (const double screenY : {200.0, 140.0, 260.0, 80.0, 320.0, 40.0, 360.0}) {
