@@ -10,6 +10,7 @@
 #include "engine/actors.h"
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
+#include "platform/kit_internal.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "tests/play_folder.h"
@@ -57,9 +58,9 @@ bool RockWallInView() {
 }
 
 // Stages 1 and 2 on hard, without a word from the viewer, to the end after
-// stage 2's tally, back to the title with the player's difficulty; the
-// same frames every time. Pictures of a stage-1 frame and of the rock
-// wall on the stage-2 map are left in the artifacts folder.
+// stage 2's tally, back to the title with the player's difficulty.
+// Pictures of a stage-1 frame and of a rock wall on the stage-2 map are
+// left in the artifacts folder.
 TEST_F(DemonstrationTest, PlaysStages1And2OnHardAndGivesTheTitleBack) {
   int shown = 0;
   bool wallShot = false;
@@ -82,11 +83,27 @@ TEST_F(DemonstrationTest, PlaysStages1And2OnHardAndGivesTheTitleBack) {
   EXPECT_TRUE(first.stage2Tallied) << kStaleReplay;
   EXPECT_FALSE(first.gameOver) << kStaleReplay;
   EXPECT_EQ(first.difficultyAfter, DifficultyEasy);
-  // Both walls of the map are flown past.
+  // The map's walls are flown past.
   EXPECT_GT(first.rockWallFrames, 0);
   EXPECT_TRUE(wallShot);
+}
 
-  const DemonstrationRun second = WatchDemonstration(DifficultyInsane);
+// Every showing plays the same frames, whatever difficulty the player had
+// chosen. The game logic reads no picture, so these showings drop them at
+// every stage start to run faster.
+TEST_F(DemonstrationTest, PlaysTheSameFramesEveryTime) {
+  short pictureless = 0;
+  const auto dropPictures = [&]() {
+    if (gSceneState == ScenePlaying && gStageNumber != pictureless) {
+      KitReleaseAllImages();
+      pictureless = gStageNumber;
+    }
+    return 0;
+  };
+  const DemonstrationRun first = WatchDemonstration(DifficultyNormal, dropPictures);
+  ASSERT_TRUE(first.stage2Tallied) << kStaleReplay;
+  pictureless = 0;
+  const DemonstrationRun second = WatchDemonstration(DifficultyInsane, dropPictures);
   EXPECT_TRUE(second.stage2Tallied);
   EXPECT_EQ(second.playingFrames, first.playingFrames);
   EXPECT_EQ(second.score, first.score);

@@ -115,7 +115,11 @@ bool FlyStage() {
   const short livesAtStart = gLives;
   int frames = 0;
   for (; frames < kStageFrameLimit && gSceneState == ScenePlaying; ++frames) {
+    const bool alive = gDeathTimer == 0;
     if (!Frame(ChoosePilotPad())) return false;
+    if (alive && gDeathTimer != 0) {
+      std::fprintf(stderr, "demo_pilot: stage %d, stage frame %d: the ship is lost\n", gStageNumber, gStageFrame);
+    }
     if (frames % 1000 == 999) {
       rusage used;
       getrusage(RUSAGE_CHILDREN, &used);

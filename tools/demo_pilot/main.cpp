@@ -70,7 +70,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "demo_pilot: no working folder could be made\n");
       return 1;
     }
-    if (!RecordDemonstration(out.string())) return 1;
+    // A change to the game may bring the pilot down where it flew through
+    // before: it tries its other ways of flying before giving up.
+    bool recorded = false;
+    for (int style = 0; style < kPilotStyles && !recorded; ++style) {
+      if (style > 0) std::fprintf(stderr, "demo_pilot: trying again, flying another way\n");
+      SetPilotStyle(style);
+      recorded = RecordDemonstration(out.string());
+    }
+    if (!recorded) {
+      std::fprintf(stderr, "demo_pilot: no way of flying cleared stages 1 and 2 on hard; %s not made\n", out.c_str());
+      return 1;
+    }
   }
   const PilotStats& stats = GetPilotStats();
   std::fprintf(stderr, "demo_pilot: recorded in %.1f s (%ld looks ahead, %ld searches, %ld frames tried)\n",

@@ -32,14 +32,15 @@
 namespace {
 
 // How often the aim is looked at again, and how far ahead.
-constexpr int kDecisionFrames = 6;
+int gDecisionFrames = 6;
 constexpr int kLookAheadFrames = 72;
 // Copies flown at the same time.
 constexpr int kParallelCopies = 6;
 // The part of the screen the pilot keeps to (the HUD is below 400).
 constexpr double kLeftEdge = 40, kRightEdge = 440, kTopEdge = 36, kBottomEdge = 364;
 // Where it waits when there is nothing to go for.
-constexpr double kHomeX = 150, kHomeY = 200;
+double gHomeX = 150;
+constexpr double kHomeY = 200;
 // A sub weapon change this often, as a player tries both.
 constexpr int kWeaponChangeFrames = 1500;
 // Enemies on screen that make the charge weapon worth firing.
@@ -57,7 +58,7 @@ struct Outcome {
   double nearestShot;  // closest enemy bullet at the end
 };
 
-Aim gAim = {kHomeX, kHomeY};
+Aim gAim = {gHomeX, kHomeY};
 bool gAimValid = false;
 int gFramesToDecision = 0;
 int gFramesPlayed = 0;
@@ -96,6 +97,7 @@ int WeaponPowerSum() {
   for (const short p : gChargeWeaponPower) sum += p;
   return sum;
 }
+
 
 bool IsBlocked(double x, double y) {
   short column = 0, row = 0;
@@ -143,7 +145,7 @@ Aim IntoOpenGap(Aim aim) {
 Aim Intent() {
   const double shipX = ShipScreenX(), shipY = ShipScreenY();
   double best = 1e18;
-  Aim aim = {kHomeX, kHomeY};
+  Aim aim = {gHomeX, kHomeY};
   for (const Item& item : gItems) {
     if (item.state != 2) continue;
     const double sx = item.posX + gScreenOffsetX, sy = item.posY + gScreenOffsetY;
@@ -156,17 +158,28 @@ Aim Intent() {
   }
   if (best < 1e18) return Clamped(aim);
   aim = Clamped(aim);
+  // The nearest target ahead: an enemy's body, or a shootable part of one
+  // (the core of a gun wall that bars the way).
+  const auto consider = [&](double x, double y) {
+    const double sx = x + gScreenOffsetX, sy = y + gScreenOffsetY;
+    if (!OnScreen(sx, sy) || sx < shipX + 40 || sx - shipX >= best) return;
+    best = sx - shipX;
+    aim = {gHomeX, sy};
+  };
+  const auto shootable = [](int hitKind) { return hitKind == HitKindShootableHarmful || hitKind == HitKindShootableOnly; };
   for (const Actor* pool : {gActorPoolA, gActorPoolB}) {
     const int count = pool == gActorPoolA ? kPoolACount : kPoolBCount;
     for (int slot = 0; slot < count; ++slot) {
       const Actor& a = pool[slot];
-      if (a.state != 2 || a.hitPoints < 0 || a.frame < 0) continue;
-      const double sx = a.posX + gScreenOffsetX, sy = a.posY + gScreenOffsetY;
-      if (!OnScreen(sx, sy) || sx < shipX + 40) continue;
-      const double d = sx - shipX;
-      if (d < best) {
-        best = d;
-        aim = {kHomeX, sy};
+      if (a.state != 2) continue;
+      if (a.hitPoints >= 0 && a.frame >= 0 && shootable(a.hitKind)) consider(a.posX, a.posY);
+      for (int i = 0; i < std::min<int>(a.partCount1, kParts1Count); ++i) {
+        const ActorPart& p = a.parts1[i];
+        if (p.state == 2 && p.hitPoints >= 0 && p.frame >= 0 && shootable(p.hitKind)) consider(p.posX, p.posY);
+      }
+      for (int i = 0; i < std::min<int>(a.partCount2, kParts2Count); ++i) {
+        const ActorPart& p = a.parts2[i];
+        if (p.state == 2 && p.hitPoints >= 0 && p.frame >= 0 && shootable(p.hitKind)) consider(p.posX, p.posY);
       }
     }
   }
@@ -194,30 +207,34 @@ double NearestEnemyShot() {
   return best;
 }
 
-// Nothing can reach the ship before the next decision: no enemy, enemy
-// bullet, terrain or solid block near it. Then there is no need to look.
+
+// Nothing can reach the ship before the next decision: no enemy bullet,
+// enemy or part of one, terrain or solid block near it. Then there is no
+// need to look.
 bool IsQuietAround() {
-  constexpr double kReach = 150;
+  constexpr double kReach = 220;
+  const auto near = [](double x, double y) { return std::hypot(x - gPlayerX, y - gPlayerY) < kReach; };
   for (const EnemyBullet& b : gEnemyBullets) {
-    if (b.state != 0 && std::hypot(b.posX - gPlayerX, b.posY - gPlayerY) < kReach) return false;
+    if (b.state != 0 && near(b.posX, b.posY)) return false;
   }
   for (const Actor* pool : {gActorPoolA, gActorPoolB, gActorPoolC}) {
     const int count = pool == gActorPoolA ? kPoolACount : pool == gActorPoolB ? kPoolBCount : kPoolCCount;
     for (int slot = 0; slot < count; ++slot) {
       const Actor& a = pool[slot];
-      // Big actors reach far from their centre; any that is on screen counts.
-      if (a.state != 0 && (a.partCount1 > 0 || a.partCount2 > 0) &&
-          OnScreen(a.posX + gScreenOffsetX, a.posY + gScreenOffsetY)) {
-        return false;
+      if (a.state == 0) continue;
+      if (near(a.posX, a.posY)) return false;
+      // A boss's arms and a wall's blocks reach far from its centre.
+      for (int i = 0; i < std::min<int>(a.partCount1, kParts1Count); ++i) {
+        if (a.parts1[i].state != 0 && near(a.parts1[i].posX, a.parts1[i].posY)) return false;
       }
-      if (a.state != 0 && std::hypot(a.posX - gPlayerX, a.posY - gPlayerY) < kReach) return false;
+      for (int i = 0; i < std::min<int>(a.partCount2, kParts2Count); ++i) {
+        if (a.parts2[i].state != 0 && near(a.parts2[i].posX, a.parts2[i].posY)) return false;
+      }
     }
   }
   for (double dx = -80; dx <= 160; dx += 20) {
     for (double dy = -100; dy <= 100; dy += 20) {
-      short column = 0, row = 0;
-      if (IsSolidTerrainCode(GetTerrainCell(gPlayerX + dx, gPlayerY + dy, &column, &row))) return false;
-      if (IsPointInSolidActor(gPlayerX + dx, gPlayerY + dy, 1, -1)) return false;
+      if (IsBlocked(gPlayerX + dx, gPlayerY + dy)) return false;
     }
   }
   return true;
@@ -367,8 +384,17 @@ void Decide() {
 
 }  // namespace
 
+void SetPilotStyle(int style) {
+  // Looks taken more often, and another place to wait at.
+  static constexpr int kDecisionFrames[] = {6, 4, 5, 3};
+  static constexpr double kHomeXs[] = {150, 180, 125, 200};
+  const int i = ((style % 4) + 4) % 4;
+  gDecisionFrames = kDecisionFrames[i];
+  gHomeX = kHomeXs[i];
+}
+
 void ResetPilot() {
-  gAim = {kHomeX, kHomeY};
+  gAim = {gHomeX, kHomeY};
   gAimValid = false;
   gFramesToDecision = 0;
   gFramesPlayed = 0;
@@ -382,7 +408,7 @@ int ChoosePilotPad() {
   }
   if (gFramesToDecision <= 0) {
     Decide();
-    gFramesToDecision = kDecisionFrames;
+    gFramesToDecision = gDecisionFrames;
   }
   --gFramesToDecision;
   return FramePad(gAim);

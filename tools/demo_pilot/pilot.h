@@ -2,6 +2,10 @@
 // game by pad bits, looking ahead by trying moves in copies of the game.
 #pragma once
 
+// One of a few ways of flying (0 the first), for another try when a flight
+// ends in a game over.
+constexpr int kPilotStyles = 4;
+void SetPilotStyle(int style);
 // Forgets the flight so far (call at every stage start).
 void ResetPilot();
 // The pad state for the coming stage frame; the game is about to run it.
