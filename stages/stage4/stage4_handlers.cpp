@@ -7,19 +7,13 @@ void Stage4Boss(short) {}
 void Stage4MidBoss(short) {}
 void Stage4ShiftingGunPod(short) {}
 void Stage4HatchCarrier(short) {}
-void Stage4LaserWheel(short) {}
 void Stage4TurretMount(short) {}
 void Stage4EdgeFireBand(short) {}
 void Stage4HatchDrone(short) {}
-void Stage4FortressGate(short) {}
 void Stage4BatteringRam(short) {}
 void Stage4CarrierHatchPart(Actor*, short, ActorPart*, short) {}
-void Stage4GateLaserCorePart(Actor*, short, ActorPart*, short) {}
-void Stage4GateWallPart(Actor*, short, ActorPart*, short) {}
-void Stage4GateGunPart(Actor*, short, ActorPart*, short) {}
 void Stage4UpperTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage4LowerTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage4WheelLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4BossArmPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossShellPart(Actor*, short, ActorPart*, short) {}
@@ -43,7 +37,5 @@ void Stage4WorldShotBullet(short slot) {
     b.posY -= gScrollStepY;
   }
 }
-void Stage4BouncingBullet(short) {}
-void Stage4BounceTrailBullet(short) {}
 void Stage4GrowingOrbBullet(short) {}
 void Stage4BurstShellBullet(short) {}

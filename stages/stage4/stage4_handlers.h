@@ -7,6 +7,9 @@
 //   rotating_ring.cpp   the rotating ring and its segments
 //   piston_crusher.cpp  the piston crusher, its shaft and head
 //   sliding_blocks.cpp  the sliding block mount and its blocks
+//   laser_wheel.cpp     the laser wheel and its emitters
+//   fortress_gate.cpp   the fortress gate: laser core, walls, guns and
+//                       their bouncing balls with the balls' trail
 //   holder_steps.h      the set-up and end the invisible holders share
 #pragma once
 
