@@ -13,6 +13,10 @@
 // message on stderr, when the pilot lost the game or nothing was written.
 bool RecordDemonstration(const std::string& path);
 
+// The file, next to data/, where the recording leaves what its check
+// showing came to: "stage-frames score digest".
+constexpr const char* kDemonstrationSummaryName = "mihon_playback.txt";
+
 // Power-on, the logo and the intro skipped, up to the title menu as it
 // starts taking input.
 bool BootToTitleMenu();

@@ -101,5 +101,14 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "demo_pilot: %s plays back: %d stage frames, score %d, %d lives lost\n", out.c_str(),
                run.playingFrames, run.score, run.livesLost);
+  // What this showing came to, for the tests to see every showing alike.
+  const fs::path summary = fs::absolute(fs::path(argv[1]) / kDemonstrationSummaryName);
+  std::FILE* file = std::fopen(summary.c_str(), "w");
+  const bool written = file != nullptr && std::fprintf(file, "%d %d %llu\n", run.playingFrames, run.score,
+                                                       static_cast<unsigned long long>(run.digest)) > 0;
+  if (file == nullptr || std::fclose(file) != 0 || !written) {
+    std::fprintf(stderr, "demo_pilot: %s could not be written\n", summary.c_str());
+    return 1;
+  }
   return 0;
 }

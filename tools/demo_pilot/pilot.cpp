@@ -241,13 +241,14 @@ bool IsQuietAround() {
 }
 
 // One frame's pad: towards the aim with the shot held, the charge weapon
-// tapped when it is full and enemies crowd in, the sub weapon changed now
+// tapped when it is full and a boss fights or enemies crowd in, the sub weapon changed now
 // and then. The copies fly with it too, so they see what the game will.
 int FramePad(const Aim& aim) {
   ++gFramesPlayed;
   int pad = SteerPad(aim);
   // A tap is a frame down among frames up, so the press counts once.
-  if (gChargeGauge >= gChargeCapacity && gFramesPlayed % 2 == 0 && EnemiesOnScreen() >= kChargeCrowd) {
+  if (gChargeGauge >= gChargeCapacity && gFramesPlayed % 2 == 0 &&
+      (gActiveBossType >= 0 || EnemiesOnScreen() >= kChargeCrowd)) {
     pad |= Bit(ActionChargeWeapon);
   }
   if (gFramesPlayed % kWeaponChangeFrames == 0) pad |= Bit(ActionWeaponChange);

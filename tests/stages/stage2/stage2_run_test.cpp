@@ -11,13 +11,13 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
-#include "engine/solid_actors.h"
 #include "engine/terrain.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/title_menu.h"
 #include "stages/stage2/boss.h"
+#include "tests/stages/stage2/stage2_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -52,34 +52,6 @@ void MixFrame(uint64_t& digest) {
     if (b.state == 0) continue;
     Mix(digest, &b.posX, sizeof b.posX);
     Mix(digest, &b.posY, sizeof b.posY);
-  }
-}
-
-// True when no solid terrain and no rock-wall block lies around a world
-// point and ahead of it.
-bool IsClearAround(double x, double y) {
-  for (double dx = -40; dx <= 240; dx += 20) {
-    for (double dy = -40; dy <= 40; dy += 20) {
-      short column = 0;
-      short row = 0;
-      if (IsSolidTerrainCode(GetTerrainCell(x + dx, y + dy, &column, &row))) return false;
-      if (IsPointInSolidActor(x + dx, y + dy, 1, -1)) return false;
-    }
-  }
-  return true;
-}
-
-// The test's pilot: the ship sits at screen x 160, at the first screen
-// height of a few that is clear of the drifting blocks and the walls.
-void KeepShipClear() {
-  const double x = -gScreenOffsetX + 160;
-  for (const double screenY : {200.0, 140.0, 260.0, 80.0, 320.0, 40.0, 360.0}) {
-    const double y = -gScreenOffsetY + screenY;
-    if (IsClearAround(x, y)) {
-      gPlayerX = x;
-      gPlayerY = y;
-      return;
-    }
   }
 }
 
@@ -118,7 +90,7 @@ RunResult PlayStage2(short difficulty) {
     // The test's own invulnerability: shots and contact pass, and the ship
     // is kept in the middle of the view, clear of the drifting blocks.
     gShieldState = 7;
-    if (gStageFrame >= 0) KeepShipClear();
+    if (gStageFrame >= 0) stage2_test::KeepShipClear();
     if (!RunFrame()) break;
     EXPECT_EQ(gDeathTimer, 0) << result.frames << " at " << gPlayerX << "," << gPlayerY << " view " << gCameraLeft << "," << -gScreenOffsetY << " shield " << gShieldState;
     if (gDeathTimer != 0) break;
