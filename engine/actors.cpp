@@ -584,6 +584,14 @@ bool DieWithTinyExplosion(Actor& a) {
   return true;
 }
 
+// Small explosion with smoke, then the slot is free.
+bool DieWithSmallExplosion(Actor& a) {
+  if (a.state != ActorStateDestroyed) return false;
+  SpawnSmallExplosion(a.posX, a.posY, 1, -1);
+  a.state = ActorStateFree;
+  return true;
+}
+
 void FlyAlongHeading(Actor& a) {
   a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
   a.velY = a.speed * gSineTable[WrapAngle(a.heading)];

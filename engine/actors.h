@@ -22,6 +22,9 @@ enum HitKind : short {
   HitKindPushBox = 5,
 };
 
+// Blend value of a record drawn additively at full strength.
+constexpr int16_t kAdditiveFullBlend = 511;
+
 // A gun, leg, plate, core or emitter hanging from an actor (or from another
 // part of the same array).
 struct ActorPart {
@@ -196,6 +199,7 @@ bool IsRankTiming(const Actor& a, short period, short at);
 void TestTerrainEdge(Actor& a, double oldX, double oldY);
 void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
+bool DieWithSmallExplosion(Actor& a);
 void Weave(Actor& a);
 // Velocity from the speed along the heading, then one step of it through
 // the world (without the scroll).

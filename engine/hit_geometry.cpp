@@ -61,6 +61,22 @@ void ClearPartHitCircles(ActorPart* parts, short index) {
   for (int i = 0; i < 6; ++i) p.hitRadius[i] = p.hitOffsetX[i] = p.hitOffsetY[i] = 0;
 }
 
+void SetActorCircles(Actor* pool, short slot, const HitCircle* circles, int count) {
+  ClearActorHitCircles(pool, slot);
+  for (short i = 0; i < count && i < 6; ++i) {
+    SetActorHitCircle(pool, slot, i, circles[i].radius, circles[i].along, circles[i].across);
+  }
+}
+
+void SetPartCircles(ActorPart* parts, short index, const HitCircle* circles, int count,
+                    bool mirrored) {
+  ClearPartHitCircles(parts, index);
+  for (short i = 0; i < count && i < 6; ++i) {
+    const short across = mirrored ? static_cast<short>(-circles[i].across) : circles[i].across;
+    SetPartHitCircle(parts, index, i, circles[i].radius, circles[i].along, across);
+  }
+}
+
 void SetPartHitCircle(ActorPart* parts, short index, short i, short radius, short dx, short dy) {
   if (!IsCircleIndex(i)) return;
   ActorPart& p = parts[index];

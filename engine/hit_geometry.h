@@ -9,12 +9,24 @@
 extern short gSolidActorTimer;
 extern short gSolidPartTimer;
 
+// One hit circle: radius, offset along, offset across.
+struct HitCircle {
+  short radius;
+  short along;
+  short across;
+};
+
 void ClearActorHitCircles(Actor* pool, short slot);
 void SetActorHitCircle(Actor* pool, short slot, short i, short radius, short dx, short dy);
 void ClearPartHitCircles(ActorPart* parts, short index);
 void SetPartHitCircle(ActorPart* parts, short index, short i, short radius, short dx, short dy);
 void SetPartSolidBox(ActorPart* parts, short index, short halfWidth, short halfHeight);
 void SetPartPushBox(ActorPart* parts, short index, short halfWidth, short halfHeight);
+// Clears the six circles and sets the listed ones from circle 0 on.
+void SetActorCircles(Actor* pool, short slot, const HitCircle* circles, int count);
+// The same for a part; mirrored negates every offset across.
+void SetPartCircles(ActorPart* parts, short index, const HitCircle* circles, int count,
+                    bool mirrored);
 void MarkSolidActorsPresent();
 void MarkSolidPartsPresent();
 

@@ -358,6 +358,16 @@ std::string CompileWarnings(const Source& source) {
   return Joined(StagePlacementWarnings(maps, "t"));
 }
 
+// Exactly one warning that says the expected text, or none for "".
+void ExpectOneWarningOrNone(const std::string& warnings, const std::string& expected, const char* what) {
+  if (expected.empty()) {
+    EXPECT_EQ(warnings, "") << what;
+    return;
+  }
+  EXPECT_NE(warnings.find(expected), std::string::npos) << what << "\n" << warnings;
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << what << "\n" << warnings;
+}
+
 // Stage 2's placements that compile but break the stage: a twin-pod fighter
 // or panel gunship within a view and 200 frames of scroll after a
 // checkpoint (refused), a gunship past the x where it leaves, a boss less
@@ -387,13 +397,45 @@ TEST(MapCompiler, WarnsAboutStage2PlacementsThatBreakTheStage) {
     s.stages = c.stages;
     for (std::string& row : s.terrain) row.append(100, row[0]);
     for (const std::string& m : c.markers) s.markers.push_back(m);
-    const std::string warnings = CompileWarnings(s);
-    if (c.expected.empty()) {
-      EXPECT_EQ(warnings, "") << c.what;
-    } else {
-      EXPECT_NE(warnings.find(c.expected), std::string::npos) << c.what << "\n" << warnings;
-      EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << c.what << "\n" << warnings;
-    }
+    ExpectOneWarningOrNone(CompileWarnings(s), c.expected, c.what);
+  }
+}
+
+// Stage 3's placements that compile but break the stage: a rock snake
+// right of x 8800 (it never sets off while it holds the scroll), and
+// parameters the vents, fireball spawners and the type-19 slot cannot
+// read, and a placed fire pillar (the firefall drops them).
+TEST(MapCompiler, WarnsAboutStage3PlacementsThatBreakTheStage) {
+  struct Case {
+    const char* what;
+    std::string marker;
+    std::string expected;  // "" for no warning
+    std::string stages = "3";
+  } cases[] = {
+      {"snake at x 8780", "219 2 Stage3Snake", ""},
+      {"snake at x 8820", "220 2 Stage3Snake", "column 220, row 2: warning: Stage3Snake at x 8820 never sets off: it holds the scroll once the view's right edge reaches x 9200 and waits for screen x 240 (x 8800), so the scroll stays stopped"},
+      {"vent", "10 5 Stage3FlameVent param 29", ""},
+      {"firefall", "10 1 Stage3FlameVent param 30", ""},
+      {"vent without param", "10 5 Stage3FlameVent", "Stage3FlameVent with param -1: a vent's param is its activation height in cells, 0 to 29 (30 the firefall); this one only blows above the screen"},
+      {"vent past the firefall", "10 5 Stage3FlameVent param 31", "this one acts as 0"},
+      {"spawner straight down", "10 5 Stage3FireballSpawner param 54", ""},
+      {"spawner straight up", "10 5 Stage3SmallFireballSpawner param 62", ""},
+      {"spawner without direction", "10 5 Stage3FireballSpawner param 53", "Stage3FireballSpawner with param 53 never throws: its param is the launch direction, 54 (down) to 62 (up)"},
+      {"small spawner without param", "10 5 Stage3SmallFireballSpawner", "Stage3SmallFireballSpawner with param -1 never throws"},
+      {"emitter", "10 5 Stage3SelectType19Variant param 0", ""},
+      {"floor tentacle", "10 5 A19 param 2", ""},
+      {"type 19 without param", "10 5 A19", "Stage3SelectType19Variant with param -1 does nothing"},
+      {"type 19 param 3", "10 5 A19 param 3", "with param 3 does nothing"},
+      {"placed pillar", "10 5 Stage3FallingFirePillar", "Stage3FallingFirePillar is dropped by the firefall"},
+      {"the same codes on stage 2", "220 2 A13", "", "2"},
+      {"only the hard map", "220 2 Stage3Snake only-hard", "(hard map)"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = c.stages;
+    for (std::string& row : s.terrain) row.append(200, row[0]);
+    s.markers.push_back(c.marker);
+    ExpectOneWarningOrNone(CompileWarnings(s), c.expected, c.what);
   }
 }
 

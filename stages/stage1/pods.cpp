@@ -208,8 +208,5 @@ void Stage1CrossShooter(short slot) {
   } else if (a.state == ActorStateActive) {
     RunCrossShooter(a);
   }
-  if (a.state == ActorStateDestroyed) {
-    SpawnSmallExplosion(a.posX, a.posY, 1, -1);
-    a.state = ActorStateFree;
-  }
+  DieWithSmallExplosion(a);
 }

@@ -6,6 +6,12 @@
 //                       pincers, armour plates and orbit pods
 //   flame_bullets.cpp   the pincers' spark, the pods' flame orb and its
 //                       flame trail (the spark also serves the fireballs)
+//   rock_snake.cpp      the rock snake's head, joints and segments
+//   flame_vents.cpp     the flame vents, the firefall, its falling fire
+//                       pillars and the vents' flames
+//   fireballs.cpp       the fireball spawners and emitter, the type-19
+//                       slot's choice of emitter or tentacle, the fireballs
+//   tentacles.cpp       the ceiling and floor tentacles and their segments
 //   stage3_handlers.cpp the handlers still to be written
 #pragma once
 
@@ -22,6 +28,8 @@ void Stage3SnakeWaveGate(short slot);
 void Stage3SnakeWaveGateB(short slot);
 void Stage3FireCurtain(short slot);
 void Stage3SelectType19Variant(short slot);
+// The tentacle that the type-19 slot runs for parameters 1 and 2.
+void Stage3Tentacle(short slot);
 void Stage3Fireball(short slot);
 void Stage3SmallFireball(short slot);
 void Stage3VolcanoRock(short slot);

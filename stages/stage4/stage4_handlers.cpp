@@ -5,21 +5,13 @@
 
 void Stage4Boss(short) {}
 void Stage4MidBoss(short) {}
-void Stage4ShiftingGunPod(short) {}
-void Stage4HatchCarrier(short) {}
-void Stage4TurretMount(short) {}
 void Stage4EdgeFireBand(short) {}
-void Stage4HatchDrone(short) {}
 void Stage4BatteringRam(short) {}
-void Stage4CarrierHatchPart(Actor*, short, ActorPart*, short) {}
-void Stage4UpperTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage4LowerTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4BossArmPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossShellPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossLaserArmPart(Actor*, short, ActorPart*, short) {}
 void Stage4BossLaserCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage4ExhaustPart(Actor*, short, ActorPart*, short) {}
 void Stage4MidBossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage4MidBossHullPart(Actor*, short, ActorPart*, short) {}
 void Stage4MidBossPistonPart(Actor*, short, ActorPart*, short) {}

@@ -10,6 +10,11 @@
 //   laser_wheel.cpp     the laser wheel and its emitters
 //   fortress_gate.cpp   the fortress gate: laser core, walls, guns and
 //                       their bouncing balls with the balls' trail
+//   turret_mounts.cpp   the turret mount and the turret pairs (also the
+//                       fortress gate's)
+//   hatch_carrier.cpp   the hatch carrier, its hatches and their drones
+//   gun_pod.cpp         the shifting gun pod
+//   exhaust.cpp         the exhaust flame of the hatch carrier and the boss
 //   holder_steps.h      the set-up and end the invisible holders share
 #pragma once
 

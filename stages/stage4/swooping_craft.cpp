@@ -8,7 +8,6 @@
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
-#include "engine/effects.h"
 #include "engine/hit_geometry.h"
 #include "stages/stage4/stage4_handlers.h"
 
@@ -83,8 +82,5 @@ void Stage4SwoopingCraft(short slot) {
   } else if (a.state == ActorStateActive) {
     RunCraft(a);
   }
-  if (a.state == ActorStateDestroyed) {
-    SpawnSmallExplosion(a.posX, a.posY, 1, -1);
-    a.state = ActorStateFree;
-  }
+  DieWithSmallExplosion(a);
 }

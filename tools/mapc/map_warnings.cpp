@@ -1,7 +1,9 @@
-// Placements a stage-2 map compiles with but that break the stage when
-// played: actors that the game refuses or sends away at once, a boss a
+// Placements a map compiles with but that break the stage when played.
+// Stage 2: actors that the game refuses or sends away at once, a boss a
 // restart would skip, a scroll that keeps the boss from fighting, a rock
-// wall whose blocks would run through rock or off the map.
+// wall whose blocks would run through rock or off the map. Stage 3: a rock
+// snake that never sets off while it holds the scroll, and parameters its
+// map objects cannot read.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -31,14 +33,32 @@ constexpr int kRefusedFrames = 200;
 // Above this vertical scroll per frame the boss's hops never end.
 constexpr double kBossHopSpeed = 3.2;
 
+// Stage 3's objects: pool-A type t is code t + 1, pool-B type t code t + 65.
+constexpr int kCodeFlameVent = 11 + 1;
+constexpr int kCodeSnake = 13 + 1;
+constexpr int kCodeFireballSpawner = 14 + 1;
+constexpr int kCodeSmallFireballSpawner = 15 + 1;
+constexpr int kCodeType19 = 19 + 1;
+constexpr int kCodeFirePillar = 65 + 19;
+// The snake holds the scroll from the view's right edge at this x and sets
+// off once it is at or left of screen x 240: its x may be at most 8800.
+constexpr int kSnakeStopRight = 9200;
+constexpr int kSnakeStartScreenX = 240;
+// A vent reads its param as its activation height in cells; 30 makes it
+// the firefall.
+constexpr int kFirefallParam = 30;
+// A fireball spawner's param from here up is its launch direction.
+constexpr int kFirstDirectionParam = 54;
+
 struct Cell {
   int column, row, code, param;
 };
 
 class Warner {
  public:
-  Warner(const StageMapSet& maps, int variant, const std::string& name, std::vector<std::string>* out)
-      : maps_(maps), name_(name), out_(out) {
+  Warner(const StageMapSet& maps, int stage, int variant, const std::string& name,
+         std::vector<std::string>* out)
+      : maps_(maps), stage_(stage), name_(name), out_(out) {
     for (int c = 0; c < maps.width; ++c) {
       for (int r = 0; r < maps.height; ++r) {
         const size_t i = static_cast<size_t>(r) * maps.width + c;
@@ -51,14 +71,61 @@ class Warner {
 
   void Run() {
     for (const Cell& o : objects_) {
-      if (o.code == kCodeTwinPodFighter || o.code == kCodePanelGunship) CheckAfterCheckpoint(o);
-      if (o.code == kCodePanelGunship) CheckGunshipLeave(o);
-      if (o.code == kObjectCodeStageBoss) CheckBoss(o);
-      if (o.code == kCodeRockWall) CheckRockWall(o);
+      if (stage_ == 2) CheckStage2(o);
+      if (stage_ == 3) CheckStage3(o);
     }
   }
 
  private:
+  void CheckStage2(const Cell& o) {
+    if (o.code == kCodeTwinPodFighter || o.code == kCodePanelGunship) CheckAfterCheckpoint(o);
+    if (o.code == kCodePanelGunship) CheckGunshipLeave(o);
+    if (o.code == kObjectCodeStageBoss) CheckBoss(o);
+    if (o.code == kCodeRockWall) CheckRockWall(o);
+  }
+
+  void CheckStage3(const Cell& o) {
+    const std::string param = std::to_string(o.param);
+    switch (o.code) {
+      case kCodeSnake: {
+        const int x = o.column * kCell + kCell / 2;
+        const int latest = kSnakeStopRight - kView + kSnakeStartScreenX;
+        if (x > latest) {
+          Warn(o, "Stage3Snake at x " + std::to_string(x) + " never sets off: it holds the scroll once the view's "
+                  "right edge reaches x 9200 and waits for screen x 240 (x " + std::to_string(latest) +
+                  "), so the scroll stays stopped");
+        }
+        break;
+      }
+      case kCodeFlameVent:
+        if (o.param < 0 || o.param > kFirefallParam) {
+          Warn(o, "Stage3FlameVent with param " + param + ": a vent's param is its activation height in cells, "
+                  "0 to 29 (30 the firefall)" +
+                  (o.param < 0 ? "; this one only blows above the screen" : "; this one acts as 0"));
+        }
+        break;
+      case kCodeFireballSpawner:
+      case kCodeSmallFireballSpawner:
+        if (o.param < kFirstDirectionParam) {
+          Warn(o, std::string(o.code == kCodeFireballSpawner ? "Stage3FireballSpawner" : "Stage3SmallFireballSpawner") +
+                  " with param " + param + " never throws: its param is the launch direction, 54 (down) to 62 (up)");
+        }
+        break;
+      case kCodeType19:
+        if (o.param < 0 || o.param > 2) {
+          Warn(o, "Stage3SelectType19Variant with param " + param +
+                  " does nothing: 0 is the fireball emitter, 1 and 2 the ceiling and floor tentacles");
+        }
+        break;
+      case kCodeFirePillar:
+        Warn(o, "Stage3FallingFirePillar is dropped by the firefall (Stage3FlameVent param 30); placed, it lives "
+                "only while a firefall glows");
+        break;
+      default:
+        break;
+    }
+  }
+
   void Warn(const Cell& at, const std::string& text) {
     out_->push_back(name_ + ": column " + std::to_string(at.column) + ", row " + std::to_string(at.row) +
                     ": warning: " + text);
@@ -153,6 +220,7 @@ class Warner {
   }
 
   const StageMapSet& maps_;
+  int stage_;
   std::string name_;
   std::vector<std::string>* out_;
   std::vector<Cell> checkpoints_;
@@ -163,10 +231,12 @@ class Warner {
 
 std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName) {
   std::vector<std::string> warnings;
-  if (std::find(maps.stages.begin(), maps.stages.end(), 2) == maps.stages.end()) return warnings;
   std::vector<std::string> byVariant[kVariantCount];
-  for (int variant = 0; variant < kVariantCount; ++variant) {
-    Warner(maps, variant, sourceName, &byVariant[variant]).Run();
+  for (int stage : {2, 3}) {
+    if (std::find(maps.stages.begin(), maps.stages.end(), stage) == maps.stages.end()) continue;
+    for (int variant = 0; variant < kVariantCount; ++variant) {
+      Warner(maps, stage, variant, sourceName, &byVariant[variant]).Run();
+    }
   }
   // Said once when both maps have it, else for the map that has it.
   const std::vector<std::string>& hard = byVariant[kVariantHard];

@@ -1,0 +1,86 @@
+// Stage 4's hatch carrier with the game's own pictures on a small test map,
+// overtaking the ship with its hatches open and its drones out. The
+// picture is left in the build tree's artifacts folder to be looked at,
+// not compared.
+#include <gtest/gtest.h>
+
+#include "draw/stage_draw.h"
+#include "engine/actors.h"
+#include "engine/camera.h"
+#include "engine/fmf_map.h"
+#include "engine/stage_types.h"
+#include "platform/headless/headless.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "tests/play_folder.h"
+
+#ifdef KORVANEX_DATA_ROOT
+
+namespace {
+
+// Pixels that are more than the dark background.
+int LitPixels(int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; y += 2) {
+    for (int x = x0; x < x1; x += 2) {
+      const uint32_t p = HeadlessPixel(x, y);
+      n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 150;
+    }
+  }
+  return n;
+}
+
+// A flight that does not end the picture: the ship keeps out of harm.
+void RunFrames(int n) {
+  for (int i = 0; i < n; i++) {
+    gPlayerX = ScreenToWorldX(80);
+    gPlayerY = ScreenToWorldY(380);
+    gDeathTimer = 0;
+    ASSERT_TRUE(RunFrame());
+  }
+}
+
+TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
+  PlayFolderBoot boot("flat.map");
+  ASSERT_TRUE(boot.booted());
+  ASSERT_TRUE(boot.EnterStage(4));
+  // Only the carrier: the test map's own enemies stay away.
+  for (auto& row : gObjectLayer) {
+    for (int& cell : row) {
+      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+    }
+  }
+  for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
+  for (Actor& a : gActorPoolA) a.state = 0;
+  for (Actor& a : gActorPoolB) a.state = 0;
+
+  const short slot = SpawnActorA(0, ScreenToWorldY(200), Stage4PoolATypeHatchCarrier, 0, -1, 0);
+  ASSERT_GE(slot, 0);
+  const Actor& carrier = gActorPoolA[slot];
+  RunFrames(1);
+  // Until the last hatch has dropped its pair.
+  for (int i = 0; i < 400 && carrier.state == ActorStateActive && carrier.parts2[3].frame < 8; i++) {
+    RunFrames(1);
+  }
+  ASSERT_EQ(carrier.state, ActorStateActive);
+  int drones = 0;
+  for (const Actor& a : gActorPoolB) {
+    drones += a.state == ActorStateActive && a.type == Stage4PoolBTypeHatchDrone;
+  }
+  EXPECT_GE(drones, 2);
+  DrawStageFrame();
+  EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage4_hatch_carrier.png").c_str()), 0);
+  // The hull lies across the middle of the picture.
+  const int x = static_cast<int>(WorldToScreenX(carrier.posX));
+  const int y = static_cast<int>(WorldToScreenY(carrier.posY));
+  EXPECT_GT(LitPixels(x - 150, y - 20, x + 150, y + 20), 200);
+
+  // The stage's map stays loaded after a stage: leave none to the next test.
+  ShutDown();
+  ClearMapLayers();
+  gMapWidth = gMapHeight = 0;
+}
+
+}  // namespace
+
+#endif  // KORVANEX_DATA_ROOT
