@@ -592,6 +592,23 @@ bool DieWithSmallExplosion(Actor& a) {
   return true;
 }
 
+bool BounceOffTerrainRim(Actor& a, double oldX, double oldY) {
+  const double r = a.hitRadius[0];
+  static const double kRimX[4] = {-1, 1, 0, 0};
+  static const double kRimY[4] = {0, 0, -1, 1};
+  for (int k = 0; k < 4; ++k) {
+    const double dx = kRimX[k] * r;
+    const double dy = kRimY[k] * r;
+    const short surface = ProbeTerrainMove(a.posX + dx, a.posY + dy, oldX + dx, oldY + dy, 1);
+    if (surface < 0) continue;
+    a.heading = static_cast<int16_t>(ReflectAngle(a.heading, surface));
+    a.posX = oldX;
+    a.posY = oldY;
+    return true;
+  }
+  return false;
+}
+
 void FlyAlongHeading(Actor& a) {
   a.velX = a.speed * gCosineTable[WrapAngle(a.heading)];
   a.velY = a.speed * gSineTable[WrapAngle(a.heading)];

@@ -201,6 +201,10 @@ void TestTerrainAndSolids(Actor& a, double oldX, double oldY);
 bool DieWithTinyExplosion(Actor& a);
 bool DieWithSmallExplosion(Actor& a);
 void Weave(Actor& a);
+// The first point of the rim of hit circle 0 (left, right, top, bottom)
+// whose move touches terrain turns the heading about that surface and puts
+// the actor back where it was; true when it bounced.
+bool BounceOffTerrainRim(Actor& a, double oldX, double oldY);
 // Velocity from the speed along the heading, then one step of it through
 // the world (without the scroll).
 void FlyAlongHeading(Actor& a);

@@ -288,6 +288,32 @@ void BindBulletToPart(short slot, short ownerSlot, short ownerPart, double muzzl
   b.work0 = work0;
 }
 
+void RunScreenPuff(EnemyBullet& b, const PuffSteps& steps) {
+  if (b.state == 1) {
+    b.state = 2;
+    b.drawMargin = steps.drawMargin;
+    b.hitRadius[0] = 4;
+    b.rotates = 1;
+    b.flashFrame = 99;
+    b.blend = 1;
+    b.alpha = 255;
+    if (IsFarOffView(b)) {
+      b.state = 0;
+      return;
+    }
+  }
+  if (b.state == 3) {
+    b.state = 0;
+    return;
+  }
+  if (b.state != 2) return;
+  b.posX += gScrollStepX;
+  b.posY += gScrollStepY;
+  if (b.age % steps.ageStep == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
+  if (b.animFrame >= steps.firstHarmlessFrame) b.harmful = 0;
+  if (b.animFrame > steps.lastFrame) b.state = 0;
+}
+
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright) {
   EnemyBullet& b = gEnemyBullets[slot];
   if (b.state == 1) {

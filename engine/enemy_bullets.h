@@ -103,6 +103,18 @@ void StepVanish(EnemyBullet& b);
 void RunOwnBullet(EnemyBullet& b, void (*setUp)(EnemyBullet&), void (*fly)(EnemyBullet&),
                   short sound);
 
+// A puff that keeps its place on the screen and ages through its frames:
+// set up with hit radius 4, additive, no muzzle flash (freed at once far
+// off the view), one frame step every ageStep frames, harmless from
+// firstHarmlessFrame on, freed past lastFrame; cancelled, it is freed.
+struct PuffSteps {
+  int16_t drawMargin;
+  int16_t ageStep;
+  int16_t firstHarmlessFrame;
+  int16_t lastFrame;
+};
+void RunScreenPuff(EnemyBullet& b, const PuffSteps& steps);
+
 // The shared mover; sound -1 for none, upright 1 draws the sprite unrotated.
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright);
 void UpdateEnemyBullets();

@@ -472,6 +472,60 @@ TEST(MapCompiler, WarnsAboutRockWallBandsOffTheMapOrThroughTerrain) {
   }
 }
 
+// Stage 4's chain of mid-boss, battering ram and boss: the ram must be
+// decoded before the scroll stops at the mid-boss (view right x 11200)
+// and not culled behind that view; no checkpoint may lie between the
+// mid-boss and the boss.
+TEST(MapCompiler, WarnsAboutStage4RamAndCheckpointPlacements) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> markers;  // after the template's checkpoint 0 at column 3 and speed 1.0
+    std::string expected;              // "" for no warning
+  } cases[] = {
+      {"ram in the arena", {"270 5 Stage4MidBoss", "277 9 Stage4BatteringRam", "375 4 Stage4Boss"}, ""},
+      {"ram beyond the stop",
+       {"270 5 Stage4MidBoss", "280 9 Stage4BatteringRam", "375 4 Stage4Boss"},
+       "column 280, row 9: warning: Stage4BatteringRam at x 11260 is not decoded before the mid-boss dies"},
+      {"ram far behind the stop",
+       {"270 5 Stage4MidBoss", "246 9 Stage4BatteringRam", "375 4 Stage4Boss"},
+       "Stage4BatteringRam at x 9900 is more than 640 px behind the view where the mid-boss stops it"},
+      {"ram just within reach", {"270 5 Stage4MidBoss", "247 9 Stage4BatteringRam", "375 4 Stage4Boss"}, ""},
+      {"checkpoint after the mid-boss",
+       {"270 5 Stage4MidBoss", "277 9 Stage4BatteringRam", "300 5 checkpoint 1", "301 5 speed 2.0",
+        "375 4 Stage4Boss"},
+       "column 300, row 5: warning: checkpoint 1 lies between the mid-boss and the boss"},
+      {"checkpoint before the mid-boss",
+       {"200 5 checkpoint 1", "201 5 speed 2.0", "270 5 Stage4MidBoss", "277 9 Stage4BatteringRam",
+        "375 4 Stage4Boss"},
+       ""},
+      {"only the hard map",
+       {"270 5 Stage4MidBoss", "280 9 Stage4BatteringRam only-hard", "375 4 Stage4Boss"}, "(hard map)"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = "4";
+    for (std::string& row : s.terrain) row.append(400, row[0]);
+    for (const std::string& m : c.markers) s.markers.push_back(m);
+    const std::string warnings = CompileWarnings(s);
+    if (c.expected.empty()) {
+      EXPECT_EQ(warnings, "") << c.what;
+    } else {
+      EXPECT_NE(warnings.find(c.expected), std::string::npos) << c.what << "\n" << warnings;
+      EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << c.what << "\n" << warnings;
+    }
+  }
+}
+
+// The shipped stage-4 map is free of them.
+TEST(MapCompiler, Stage4MapPlacesNothingThatBreaksTheStage) {
+  const std::string text = FileText(KORVANEX_SOURCE_DIR "/content/maps/stage4.map");
+  ASSERT_FALSE(text.empty());
+  StageMapSet maps;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(CompileMapSource(text, "stage4.map", &maps, &errors)) << Joined(errors);
+  EXPECT_EQ(Joined(StagePlacementWarnings(maps, "stage4.map")), "");
+}
+
 // The shipped stage-2 map is free of them.
 TEST(MapCompiler, Stage2MapPlacesNothingThatBreaksTheStage) {
   const std::string text = FileText(KORVANEX_SOURCE_DIR "/content/maps/stage2.map");

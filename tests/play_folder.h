@@ -82,12 +82,13 @@ class PlayFolderBoot {
   PlayFolderBoot& operator=(const PlayFolderBoot&) = delete;
   bool booted() const { return booted_; }
 
-  // Loads the stage on normal from its start with three lives, the common
-  // enemy pictures loaded as a new game does; true once it plays.
-  static bool EnterStage(short stage) {
+  // Loads the stage on normal from its start (or the checkpoint) with three
+  // lives, the common enemy pictures loaded as a new game does; true once
+  // it plays.
+  static bool EnterStage(short stage, short checkpoint = 0) {
     gStageNumber = stage;
     gDifficulty = DifficultyNormal;
-    gCheckpointIndex = 0;
+    gCheckpointIndex = checkpoint;
     gLives = 3;
     LoadCommonEnemyImages();
     gSceneState = SceneStageLoad;

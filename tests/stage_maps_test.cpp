@@ -133,7 +133,9 @@ RunStats FlyStage(int stage, int maxFrames) {
     for (const Item& i : gItems) s.itemsSeen += i.state > 0 ? 1 : 0;
     s.lastCheckpoint = std::max(s.lastCheckpoint, gCheckpointIndex);
     if (lastLeft >= 0) s.travelled += std::fabs(gCameraLeft - lastLeft) + std::fabs(gCameraTop - lastTop);
-    if (gStageFrame > 200 && gCameraLeft == lastLeft && gCameraTop == lastTop) {
+    // A stage object that holds the scroll (target 0) stops it on purpose.
+    const bool held = gScrollSpeedTarget == 0;
+    if (gStageFrame > 200 && !held && gCameraLeft == lastLeft && gCameraTop == lastTop) {
       s.longestStall = std::max(s.longestStall, ++still);
     } else {
       still = 0;

@@ -26,10 +26,7 @@ void EndBossFight(Actor& boss) {
   if (gUnlockCode > 0) SpawnItem(ItemUnlock, boss.posX, boss.posY);
   gMusicPhase = MusicTrackNone;
   StopMusicTrack();
-  RequestSoundEffect(SoundEffectBossDeath);
-  SpawnEffect(EffectTypeShockwave, boss.posX, boss.posY, 0, 0, 0);
-  StartScreenShake(kFinalShakeFrames);
-  SpawnHugeExplosion(boss.posX + 30, boss.posY - 30, 1);
+  BlastBossApart(boss);
   boss.state = ActorStateFree;
 }
 
@@ -39,6 +36,13 @@ void BlowUpCore(ActorPart& core) {
 }
 
 }  // namespace
+
+void BlastBossApart(const Actor& boss) {
+  RequestSoundEffect(SoundEffectBossDeath);
+  SpawnEffect(EffectTypeShockwave, boss.posX, boss.posY, 0, 0, 0);
+  StartScreenShake(kFinalShakeFrames);
+  SpawnHugeExplosion(boss.posX + 30, boss.posY - 30, 1);
+}
 
 void PlaceBossParts(ActorPart* parts, const BossPartPlace* places, short count) {
   for (short i = 0; i < count; ++i) {
@@ -68,9 +72,9 @@ void RunBossPhase(const BossPhase* table, short count, Actor& boss) {
   }
 }
 
-void RegisterBoss(Actor& boss) {
+void RegisterBoss(Actor& boss, BossMusic music) {
   gActiveBossType = static_cast<short>(boss.type);
-  gMusicPhase = MusicTrackWarning;
+  if (music == BossMusic::StartWarning) gMusicPhase = MusicTrackWarning;
   boss.cullMarginX = -1;
   boss.cullMarginY = -1;
 }
@@ -97,16 +101,20 @@ void FinishBossCoreStep(Actor* pool, short slot, ActorPart* parts, short index) 
   core.state = pool[slot].state;
 }
 
-// The dying step runs in the same call that enters it, so the parts the
-// boss clears never see it dying.
-bool RunBossDeath(Actor* pool, short slot, const BossDeath& death) {
-  Actor& boss = pool[slot];
+bool EnterBossDeath(Actor& boss) {
   if (boss.state == ActorStateDestroyed) {
     SpawnLargeExplosion(boss.posX, boss.posY, 1, -1);
     boss.state = ActorStateDying;
     boss.frameCounter = 0;
   }
-  if (boss.state != ActorStateDying) return false;
+  return boss.state == ActorStateDying;
+}
+
+// The dying step runs in the same call that enters it, so the parts the
+// boss clears never see it dying.
+bool RunBossDeath(Actor* pool, short slot, const BossDeath& death) {
+  Actor& boss = pool[slot];
+  if (!EnterBossDeath(boss)) return false;
   if (death.clearParts != nullptr) death.clearParts(boss);
   SteerBossByHeading(boss);
   boss.speed = ApproachValue(boss.speed, kDyingBrake, 0);

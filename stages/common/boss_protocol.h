@@ -55,8 +55,10 @@ struct BossPhase {
 void RunBossPhase(const BossPhase* table, short count, Actor& boss);
 
 // At the boss's set-up: the map places it no second time while it lives,
-// the warning music starts, and it is never freed for distance.
-void RegisterBoss(Actor& boss);
+// the warning music starts (unless an earlier enemy already started it),
+// and it is never freed for distance.
+enum class BossMusic { StartWarning, LeaveAsItIs };
+void RegisterBoss(Actor& boss, BossMusic music = BossMusic::StartWarning);
 
 // One frame of a core whose time-out has begun: it closes in 4-frame steps
 // (no longer damageable once shut), and 180 frames on it is destroyed as a
@@ -72,6 +74,14 @@ struct BossDeath {
   void (*clearParts)(Actor& boss);  // every dying frame, the first included; may be null
   void (*explode)(Actor& boss);     // every dying frame but the last
 };
+
+// The boss's last blast: the death sound, the bullet-clearing shockwave,
+// a 60-frame shake and a huge explosion up and right of its centre.
+void BlastBossApart(const Actor& boss);
+
+// A destroyed boss (state 3) bursts and starts dying, timed from frame 0.
+// True while it is dying, the frame of the burst included.
+bool EnterBossDeath(Actor& boss);
 
 // Frames of the timed death before the boss frees itself.
 constexpr int kBossDeathFrames = 80;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/actors.h"
+#include "engine/hit_geometry.h"
 
 // What a part's set-up call writes; fields left out keep these values.
 struct PartSetUp {

@@ -98,24 +98,10 @@ void SetUpRock(short slot) {
   a.solid = 1;
 }
 
-// The first rim point (left, right, top, bottom) whose move touches
-// terrain turns the heading about that surface.
 bool BounceOffTerrain(Actor& a, double oldX, double oldY) {
-  const double r = a.hitRadius[0];
-  static const double kRimX[4] = {-1, 1, 0, 0};
-  static const double kRimY[4] = {0, 0, -1, 1};
-  for (int k = 0; k < 4; ++k) {
-    const double dx = kRimX[k] * r;
-    const double dy = kRimY[k] * r;
-    const short surface = ProbeTerrainMove(a.posX + dx, a.posY + dy, oldX + dx, oldY + dy, 1);
-    if (surface < 0) continue;
-    a.heading = static_cast<int16_t>(ReflectAngle(a.heading, surface));
-    a.counter0 = kBounceCooldown;
-    a.posX = oldX;
-    a.posY = oldY;
-    return true;
-  }
-  return false;
+  if (!BounceOffTerrainRim(a, oldX, oldY)) return false;
+  a.counter0 = kBounceCooldown;
+  return true;
 }
 
 // The line two touching rocks bounce about: square to the line between

@@ -83,29 +83,6 @@ void Stage3FlameOrbBullet(short slot) {
 }
 
 void Stage3FlameTrailBullet(short slot) {
-  EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
-    b.state = 2;
-    b.drawMargin = 16;
-    b.hitRadius[0] = 4;
-    b.rotates = 1;
-    b.flashFrame = kNoFlash;
-    b.blend = 1;
-    b.alpha = 255;
-    if (IsFarOffView(b)) {
-      b.state = 0;
-      return;
-    }
-  }
-  if (b.state == 3) {
-    b.state = 0;
-    return;
-  }
-  if (b.state != 2) return;
-  // It keeps its place on the screen.
-  b.posX += gScrollStepX;
-  b.posY += gScrollStepY;
-  if (b.age % 4 == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
-  if (b.animFrame >= 5) b.harmful = 0;
-  if (b.animFrame > 7) b.state = 0;
+  RunScreenPuff(gEnemyBullets[slot],
+                {.drawMargin = 16, .ageStep = 4, .firstHarmlessFrame = 5, .lastFrame = 7});
 }

@@ -6,13 +6,18 @@
 //                       pincers, armour plates and orbit pods
 //   flame_bullets.cpp   the pincers' spark, the pods' flame orb and its
 //                       flame trail (the spark also serves the fireballs)
+//   walkers.cpp         the floor and ceiling walkers, their legs and turret
+//   rock_battery.cpp    the sliding rock battery: holder, slab, core, guns
+//                       and their twin shot
+//   hunter_drone.cpp    the hunter drone, its ring gun and ring shot
+//   volcano_curtain_gates.cpp  the rock volcano and its rocks, the fire
+//                       curtain and the snake wave gates
 //   rock_snake.cpp      the rock snake's head, joints and segments
 //   flame_vents.cpp     the flame vents, the firefall, its falling fire
 //                       pillars and the vents' flames
 //   fireballs.cpp       the fireball spawners and emitter, the type-19
 //                       slot's choice of emitter or tentacle, the fireballs
 //   tentacles.cpp       the ceiling and floor tentacles and their segments
-//   stage3_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"

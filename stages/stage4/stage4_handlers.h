@@ -7,6 +7,11 @@
 //   rotating_ring.cpp   the rotating ring and its segments
 //   piston_crusher.cpp  the piston crusher, its shaft and head
 //   sliding_blocks.cpp  the sliding block mount and its blocks
+//   mid_boss.cpp        the mid-boss, its parts, its burst shell and the
+//                       edge fire band its death brings
+//   boss.cpp            the boss body and the battering ram that opens it
+//   boss_parts.cpp      the boss's parts (not its exhausts) and its
+//                       growing orb
 //   laser_wheel.cpp     the laser wheel and its emitters
 //   fortress_gate.cpp   the fortress gate: laser core, walls, guns and
 //                       their bouncing balls with the balls' trail

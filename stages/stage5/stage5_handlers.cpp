@@ -1,10 +1,5 @@
 #include "stages/stage5/stage5_handlers.h"
 
-void Stage5BossForm1(short) {}
-void Stage5BossForm2(short) {}
-void Stage5BossForm3(short) {}
-void Stage5BossForm4(short) {}
-void Stage5BossForm5(short) {}
 void Stage5CirclingDrone(short) {}
 void Stage5CirclingDroneMirror(short) {}
 void Stage5HatchTurretBase(short) {}
@@ -27,30 +22,3 @@ void Stage5ArmGunPart(Actor*, short, ActorPart*, short) {}
 void Stage5BomberJetPart(Actor*, short, ActorPart*, short) {}
 void Stage5ShutterBlockPart(Actor*, short, ActorPart*, short) {}
 void Stage5RingGunPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossArmUnitPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossRearUnitPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossSmallGunPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossMissileLauncherPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossLongCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossUpperPodPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossLowerPodPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossArmGunPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossFlameGunPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossSidePlatePart(Actor*, short, ActorPart*, short) {}
-void Stage5BossCorePart(Actor*, short, ActorPart*, short) {}
-void Stage5BossJawPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossSweepCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossRearLauncherPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossHullHalfPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossTorpedoBayPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossLaserEmitterPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossArmourPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossPistonPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossPistonHeadPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage5BossPistonChainPart(Actor*, short, ActorPart*, short) {}
-void Stage5DoubleShotBullet(short) {}
-void Stage5CurvingFlameBullet(short) {}
-void Stage5DashMissileBullet(short) {}
-void Stage5SmokePuffBullet(short) {}
-void Stage5TurningMissileBullet(short) {}

@@ -1,5 +1,24 @@
 // Stage 5's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   boss_chain.cpp      the boss forms' chain (entry, death, hand-on) and
+//                       the core every form carries
+//   boss_form1.cpp      form 1: its arm unit and laser emitter, rear unit,
+//                       small guns, missile launchers and long cannons
+//   boss_form2.cpp      form 2: its side pods, arm guns, flame guns and
+//                       side plates
+//   boss_form3.cpp      form 3: its jaws, sweep cannons and rear
+//                       launchers; the steering forms 3 to 5 share
+//                       (boss_forms.h: their phases and part places)
+//   boss_form4.cpp      form 4: its hull halves, torpedo bays and laser
+//                       emitters
+//   boss_form5.cpp      form 5: its armour plates, pistons, piston heads,
+//                       turrets and chain links
+//   boss_bullets.cpp    the double shot, curving flame, dash missile,
+//                       turning missile and its smoke puff
+//   bomber_deflector.cpp the bomber's route marker
+//   stage5_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"
@@ -42,6 +61,8 @@ void Stage5BossMissileLauncherPart(Actor* pool, short slot, ActorPart* parts, sh
 void Stage5BossLongCannonPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage5BossUpperPodPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage5BossLowerPodPart(Actor* pool, short slot, ActorPart* parts, short index);
+// Both side pods of form 2; upperFlag 1 for the upper one.
+void UpdateStage5BossSidePod(Actor* pool, short slot, ActorPart* parts, short index, short upperFlag);
 void Stage5BossArmGunPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage5BossFlameGunPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage5BossSidePlatePart(Actor* pool, short slot, ActorPart* parts, short index);

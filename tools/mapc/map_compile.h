@@ -45,11 +45,13 @@ bool CompileMapSource(const std::string& text, const std::string& sourceName, St
                       std::vector<std::string>* errors,
                       std::vector<std::string>* warnings = nullptr);
 
-// Placements on a stage-2 or stage-3 map that compile but break the stage
-// when played (stage 2: actors refused or sent away at once, a boss a
-// restart skips, a scroll the boss cannot fight in; stage 3: a rock snake
-// that never sets off, parameters its objects cannot read): "name: column
-// C, row R: warning: message (hard map)". Empty for maps of other stages.
+// Placements on a stage-2, stage-3 or stage-4 map that compile but break
+// the stage when played (stage 2: actors refused or sent away at once, a
+// boss a restart skips, a scroll the boss cannot fight in; stage 3: a rock
+// snake that never sets off, parameters its objects cannot read; stage 4: a
+// battering ram the mid-boss cannot release, a checkpoint between mid-boss
+// and boss): "name: column C, row R: warning: message (hard map)". Empty
+// for maps of other stages.
 std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName);
 
 // The FMF files' bytes (16-bit cells).

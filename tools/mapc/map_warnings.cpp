@@ -3,7 +3,8 @@
 // restart would skip, a scroll that keeps the boss from fighting, a rock
 // wall whose blocks would run through rock or off the map. Stage 3: a rock
 // snake that never sets off while it holds the scroll, and parameters its
-// map objects cannot read.
+// map objects cannot read. Stage 4: a battering ram the mid-boss's death
+// cannot release, a checkpoint whose restart would lose it.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,15 @@ constexpr int kWallReach = 300 + 60;
 constexpr int kRefusedFrames = 200;
 // Above this vertical scroll per frame the boss's hops never end.
 constexpr double kBossHopSpeed = 3.2;
+// Stage 4: the mid-boss (pool-A type 11) holds the scroll with the view's
+// right edge at world x 11200; the battering ram (pool-B type 17) waits
+// world-fixed, 40 px right of its cell's centre, and is culled 640 px
+// outside the view.
+constexpr int kCodeMidBoss = 11 + 1;
+constexpr int kCodeBatteringRam = 65 + 17;
+constexpr int kMidBossStopRight = 11200;
+constexpr int kRamCullMargin = 640;
+constexpr int kRamOffsetX = 40;
 
 // Stage 3's objects: pool-A type t is code t + 1, pool-B type t code t + 65.
 constexpr int kCodeFlameVent = 11 + 1;
@@ -74,9 +84,27 @@ class Warner {
       if (stage_ == 2) CheckStage2(o);
       if (stage_ == 3) CheckStage3(o);
     }
+    if (stage_ == 4) CheckStage4();
   }
 
  private:
+  void CheckStage4() {
+    const Cell* midBoss = First(kCodeMidBoss);
+    const Cell* boss = First(kObjectCodeStageBoss);
+    if (midBoss != nullptr && boss != nullptr && boss->column > midBoss->column) {
+      for (const Cell& c : checkpoints_) {
+        if (c.column <= midBoss->column || c.column >= boss->column) continue;
+        Warn(c, "checkpoint " + std::to_string(c.code) +
+                    " lies between the mid-boss and the boss: a restart there loses the battering ram, "
+                    "and only the core's time-out could end the fight");
+      }
+    }
+    if (midBoss == nullptr) return;
+    for (const Cell& o : objects_) {
+      if (o.code == kCodeBatteringRam) CheckRam(o);
+    }
+  }
+
   void CheckStage2(const Cell& o) {
     if (o.code == kCodeTwinPodFighter || o.code == kCodePanelGunship) CheckAfterCheckpoint(o);
     if (o.code == kCodePanelGunship) CheckGunshipLeave(o);
@@ -216,6 +244,29 @@ class Warner {
                     std::to_string(column) + ", row " + std::to_string(row) + "; they would close the way through");
         return;
       }
+      }
+    }
+  }
+
+  const Cell* First(int code) const {
+    for (const Cell& o : objects_) {
+      if (o.code == code) return &o;
+    }
+    return nullptr;
+  }
+
+  // The ram must be waiting when the mid-boss dies: its cell entered the
+  // view before the scroll stopped, and it is not culled behind the view.
+  void CheckRam(const Cell& o) {
+    const int x = o.column * kCell + kCell / 2 + kRamOffsetX;
+    if (o.column * kCell >= kMidBossStopRight) {
+      Warn(o, "Stage4BatteringRam at x " + std::to_string(x) +
+                  " is not decoded before the mid-boss dies: the view stops with its right edge at x " +
+                  std::to_string(kMidBossStopRight));
+    } else if (x < kMidBossStopRight - kView - kRamCullMargin) {
+      Warn(o, "Stage4BatteringRam at x " + std::to_string(x) + " is more than " + std::to_string(kRamCullMargin) +
+                  " px behind the view where the mid-boss stops it (left edge x " +
+                  std::to_string(kMidBossStopRight - kView) + "): it is gone before the mid-boss dies");
     }
   }
 
@@ -232,7 +283,7 @@ class Warner {
 std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName) {
   std::vector<std::string> warnings;
   std::vector<std::string> byVariant[kVariantCount];
-  for (int stage : {2, 3}) {
+  for (int stage : {2, 3, 4}) {
     if (std::find(maps.stages.begin(), maps.stages.end(), stage) == maps.stages.end()) continue;
     for (int variant = 0; variant < kVariantCount; ++variant) {
       Warner(maps, stage, variant, sourceName, &byVariant[variant]).Run();

@@ -7,99 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
-#include <vector>
 
-#include "draw/stage_draw.h"
 #include "engine/actors.h"
-#include "engine/angles.h"
 #include "engine/camera.h"
-#include "engine/fmf_map.h"
 #include "engine/stage_types.h"
-#include "engine/weapons.h"
-#include "platform/headless/headless.h"
-#include "engine_test_support.h"
 #include "play_folder.h"
-#include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/title_menu.h"
-#include "test_support.h"
+#include "stage_run_support.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
 namespace {
 
+using stage_run::StageRunResult;
+
 constexpr int kBossType = Stage1PoolATypeBoss;
 constexpr int kRobotWalkerType = Stage1PoolATypeRobotWalker;
 constexpr int kGunWallType = Stage1PoolBTypeGunWall;
 constexpr int kFrameLimit = 30000;
-
-// A vertical stretch of world y.
-struct Span {
-  double top, bottom;
-};
-
-// Cuts [top, bottom] out of the free spans.
-void Block(std::vector<Span>& free, double top, double bottom) {
-  std::vector<Span> out;
-  for (const Span& s : free) {
-    if (bottom <= s.top || top >= s.bottom) {
-      out.push_back(s);
-      continue;
-    }
-    if (top > s.top) out.push_back({s.top, top});
-    if (bottom < s.bottom) out.push_back({bottom, s.bottom});
-  }
-  free = out;
-}
-
-// The height to fly at this frame, at world x: inside the camera window,
-// clear of terrain and solid boxes from a little behind the ship to well
-// ahead of it, staying where it is while that is safe.
-double SafeShipY(double x, double y) {
-  // The ship meets terrain and boxes at its centre line only.
-  constexpr double kMargin = 10;
-  const double ahead = x + 120;
-  const double behind = x - 24;
-  std::vector<Span> free = {{gCameraTop + 20, gCameraBottom - 20}};
-  const int firstColumn = std::max(0, static_cast<int>(behind / 40));
-  const int lastColumn = std::min<int>(gMapWidth - 1, static_cast<int>(ahead / 40));
-  for (int c = firstColumn; c <= lastColumn; ++c) {
-    for (int r = 0; r < gMapHeight && r < kMapMaxRows; ++r) {
-      if (gTerrainLayer[r][c] >= 0) Block(free, r * 40 - kMargin, r * 40 + 40 + kMargin);
-    }
-  }
-  for (const Actor& a : gActorPoolB) {
-    if (a.state != ActorStateActive || a.solid == 0) continue;
-    for (int arrayIndex = 0; arrayIndex < 2; ++arrayIndex) {
-      const ActorPart* parts = arrayIndex == 0 ? a.parts1 : a.parts2;
-      const int count = arrayIndex == 0 ? std::min<int>(a.partCount1, kParts1Count)
-                                        : std::min<int>(a.partCount2, kParts2Count);
-      for (int i = 0; i < count; ++i) {
-        const ActorPart& p = parts[i];
-        if (p.state != ActorStateActive || p.hitKind != 4) continue;
-        const double left = p.posX + p.hitOffsetX[0];
-        const double right = p.posX + p.hitOffsetX[1];
-        if (right < behind || left > ahead) continue;
-        Block(free, p.posY + p.hitOffsetY[0] - kMargin, p.posY + p.hitOffsetY[1] + kMargin);
-      }
-    }
-  }
-  const Span* best = nullptr;
-  double bestDistance = 1e9;
-  for (const Span& s : free) {
-    if (s.bottom - s.top < 8) continue;
-    if (y >= s.top && y <= s.bottom) return y;
-    const double distance = std::min(std::fabs(y - s.top), std::fabs(y - s.bottom));
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = &s;
-    }
-  }
-  return best == nullptr ? y : (best->top + best->bottom) / 2;
-}
 
 short FindActive(const Actor* pool, int count, int type) {
   for (short s = 0; s < count; ++s) {
@@ -115,14 +40,10 @@ bool OnScreen(const Actor& a, double margin) {
 }
 
 struct RunResult {
-  int frames = 0;
-  int score = 0;
-  int draws = -1;
+  StageRunResult run;
   int bossSpawns = 0;
-  int deaths = 0;
   int walkersSeen = 0;
   int gunWallsSeen = 0;
-  bool clearReached = false;
   short lastCheckpoint = 0;
   bool operator==(const RunResult&) const = default;
 };
@@ -136,10 +57,7 @@ struct Snapshot {
 void KeepPicture(Snapshot& shot, const std::string& suffix) {
   if (shot.taken) return;
   shot.taken = true;
-  // The loop clears the picture after presenting it: draw it again to keep it.
-  gFastForward = 0;
-  DrawStageFrame();
-  HeadlessSavePng(ArtifactPath((std::string(shot.name) + "_" + suffix + ".png").c_str()).c_str());
+  stage_run::KeepPicture(std::string(shot.name) + "_" + suffix);
 }
 
 RunResult FlyStage1(short difficulty, const std::string& suffix) {
@@ -151,15 +69,7 @@ RunResult FlyStage1(short difficulty, const std::string& suffix) {
   if (!StartUp()) return r;
   RunFrame();  // boot
   // A new game, as the title starts one.
-  ResetWeaponUnlocks();
-  ResetScoreAndLives();
-  gMenuCursor[MenuPageTop] = GameModeNormal;
-  gStageNumber = 1;
-  gCheckpointIndex = 0;
-  gDifficulty = difficulty;
-  gCredits = 9;
-  gLives = 3;
-  gSceneState = SceneStageLoad;
+  stage_run::StartNewGameOnStage(1, difficulty);
   HeadlessSetPad(1 << gPadButtonOfAction[ActionShot]);
 
   Snapshot walker{"stage1_walker", false};
@@ -170,26 +80,7 @@ RunResult FlyStage1(short difficulty, const std::string& suffix) {
   bool bossLive = false;
   bool walkerLive = false;
   bool wallLive = false;
-  for (; r.frames < kFrameLimit; ++r.frames) {
-    const bool flying = gSceneState == ScenePlaying && gStageFrame >= 0 && gPlayerControllable == 1 &&
-                        gDeathTimer == 0;
-    if (flying) {
-      gPlayerX = ScreenToWorldX(160);
-      gPlayerY = SafeShipY(gPlayerX, gPlayerY);
-      gShieldState = ShieldStateBroken;
-    }
-    // Nothing is drawn but the pictures kept: fast forward skips seven
-    // frames in eight, and the skip counter is held on a skipped frame.
-    gFastForward = 1;
-    gFrameSkipCounter = 0;
-    const short deathTimerBefore = gDeathTimer;
-    if (!RunFrame()) break;
-    if (deathTimerBefore == 0 && gDeathTimer > 0) ++r.deaths;
-    if (gSceneState == SceneStageClear) {
-      r.clearReached = true;
-      break;
-    }
-    if (gSceneState != ScenePlaying) continue;
+  stage_run::RunToStageClear(r.run, kFrameLimit, stage_run::FlySafely, [&] {
     r.lastCheckpoint = std::max(r.lastCheckpoint, gCheckpointIndex);
 
     const short boss = FindActive(gActorPoolA, kPoolACount, kBossType);
@@ -208,12 +99,10 @@ RunResult FlyStage1(short difficulty, const std::string& suffix) {
     }
     if (boss >= 0 && gActorPoolA[boss].phase == 1 && ++patrolFrames == 600) KeepPicture(patrol, suffix);
     if (boss >= 0 && gActorPoolA[boss].phase == 3 && ++fightFrames == 300) KeepPicture(fight, suffix);
-  }
-  r.score = gScore;
+  });
   HeadlessSetPad(0);
-  // The stage start seeds the generator with 1; the count is the last
-  // thing a run does, as it takes a few draws of its own.
-  r.draws = engine_test::DrawsSinceSeed(1);
+  // The stage start seeds the generator with 1.
+  stage_run::CountDraws(r.run, 1);
   ShutDown();
   return r;
 }
@@ -227,20 +116,21 @@ TEST_P(Stage1Run, ReachesTheStageClearTheSameWayTwice) {
   const std::string suffix = difficulty == DifficultyHard ? "hard" : "normal";
   const RunResult first = FlyStage1(difficulty, suffix);
   std::printf("stage 1 %s: %d frames, score %d, %d draws, checkpoint %d, walkers %d, walls %d\n",
-              suffix.c_str(), first.frames, first.score, first.draws, first.lastCheckpoint,
+              suffix.c_str(), first.run.frames, first.run.score, first.run.draws, first.lastCheckpoint,
               first.walkersSeen, first.gunWallsSeen);
-  EXPECT_TRUE(first.clearReached);
+  EXPECT_TRUE(first.run.cleared);
   EXPECT_EQ(first.bossSpawns, 1);
-  EXPECT_EQ(first.deaths, 0);
+  EXPECT_EQ(first.run.deaths, 0);
   EXPECT_EQ(first.lastCheckpoint, 4);
-  EXPECT_GT(first.score, 0);
-  EXPECT_GT(first.draws, 0);
+  EXPECT_GT(first.run.score, 0);
+  EXPECT_GT(first.run.draws, 0);
   EXPECT_GE(first.walkersSeen, 1);
   EXPECT_GE(first.gunWallsSeen, 2);
   const RunResult second = FlyStage1(difficulty, suffix);
-  EXPECT_EQ(second.frames, first.frames);
-  EXPECT_EQ(second.score, first.score);
-  EXPECT_EQ(second.draws, first.draws);
+  EXPECT_EQ(second.run.frames, first.run.frames);
+  EXPECT_EQ(second.run.score, first.run.score);
+  EXPECT_EQ(second.run.draws, first.run.draws);
+  EXPECT_EQ(second.run.digest, first.run.digest);
   EXPECT_TRUE(second == first);
 }
 

@@ -60,7 +60,10 @@ void RunFromTheLastCheckpoint(short difficulty) {
     int frame = 0;
     for (; frame < 8000 && gSceneState == ScenePlaying; ++frame) {
       gShieldState = 7;  // the test's own invulnerability
-      gFastForward = 1;  // seven frames in eight undrawn keep the run quick
+      // Nothing is drawn but the pictures kept: fast forward skips seven
+      // frames in eight, and the skip counter is held on a skipped frame.
+      gFastForward = 1;
+      gFrameSkipCounter = 0;
       ASSERT_TRUE(RunFrame());
       ASSERT_EQ(gDeathTimer, 0);
       Actor* boss = FindBoss();

@@ -1,0 +1,131 @@
+// A small stage 5 for its boss forms: an empty world, a still view, the
+// pools, bullets and effects run as the stage frame runs them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
+#include "engine/handler_tables.h"
+#include "engine/items.h"
+#include "engine/stage_script.h"
+#include "engine/stage_types.h"
+#include "shell/sound.h"
+#include "stages/stage5/boss_chain.h"
+#include "tests/engine_test_support.h"
+
+namespace stage5_boss_test {
+
+class BossFixture : public ::testing::Test {
+ public:
+  void SetUp() override {
+    engine_test::ResetEngine(5);
+    gMapWidth = gMapHeight = 0;  // nothing solid anywhere
+    gDifficulty = DifficultyNormal;
+    gTimeRank = gPowerRank = 0;
+    gUnlockCode = -1;
+    gStageCountdown = 10;
+    gStageClearTimer = 0;
+    gActiveBossType = -1;
+    gScreenShake = ScreenShake{};
+    gStageFrame = 0;
+    // The ship stays out of the fight: no contact, no bullet hits.
+    gDeathTimer = 1;
+    gShieldState = 0;
+    gPlayerX = 300;
+    gPlayerY = 200;
+    ClearSoundEffectRequests();
+    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
+    SeedRuntimeRandom(1);
+  }
+
+  void TearDown() override {
+    gDeathTimer = 0;
+    gStageClearTimer = 0;
+  }
+
+  static void Frame() {
+    gScrollStepX = gScrollStepY = 0;
+    UpdateActors();
+    UpdateEnemyBullets();
+    UpdateEffects();
+    ++gStageFrame;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+
+  // The live form of the chain (pool-A types 10 to 14), or null.
+  static Actor* LiveForm() {
+    for (Actor& a : gActorPoolA) {
+      if (a.state != 0 && a.type >= Stage5PoolATypeBossForm1 && a.type <= Stage5PoolATypeBossForm5) {
+        return &a;
+      }
+    }
+    return nullptr;
+  }
+
+  // Form 1 as the map places it at screen (600, 300), set up by its first
+  // call; then the chain runs until a form is set up to fight.
+  static Actor& SpawnChain() {
+    const short slot = SpawnActorA(ScreenToWorldX(600), ScreenToWorldY(300), Stage5PoolATypeBossForm1, 0, -1, 0);
+    EXPECT_GE(slot, 0);
+    for (int i = 0; i < 6; ++i) {
+      Frame();
+      Actor* form = LiveForm();
+      if (form != nullptr && form->state >= ActorStateActive) return *form;
+    }
+    ADD_FAILURE() << "no form came to fight";
+    return gActorPoolA[slot];
+  }
+
+  // The form of the type, reached along the chain from form 1.
+  static Actor& SpawnForm(int type) {
+    gStageCountdown = type;
+    Actor& form = SpawnChain();
+    EXPECT_EQ(form.type, type);
+    return form;
+  }
+
+  // Frames until the form is in the phase (false after limit frames).
+  static bool RunUntilPhase(const Actor& form, short phase, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (form.phase == phase) return true;
+      Frame();
+    }
+    return form.phase == phase;
+  }
+
+  // Out of the entry and braking, in its first fighting phase.
+  static void RunEntry(const Actor& form) {
+    for (int i = 0; i < 200 && (form.phase == kFormPhaseEntering || form.phase == kFormPhaseBraking); ++i) {
+      Frame();
+    }
+    ASSERT_NE(form.phase, kFormPhaseEntering);
+    ASSERT_NE(form.phase, kFormPhaseBraking);
+  }
+
+  static int CountItems(short type) {
+    int n = 0;
+    for (const Item& i : gItems) n += i.state != 0 && i.type == type;
+    return n;
+  }
+
+  static int CountEffects(int type) {
+    int n = 0;
+    for (const Effect& e : gEffects) n += e.state != 0 && e.type == type;
+    return n;
+  }
+
+  // Bullets of the type spawned in the last frame.
+  static int CountNewBullets(int type) {
+    int n = 0;
+    for (const EnemyBullet& b : gEnemyBullets) n += b.state != 0 && b.type == type && b.age == 1;
+    return n;
+  }
+};
+
+}  // namespace stage5_boss_test

@@ -1,0 +1,41 @@
+// Stage 5 played on its own map through the real frame loop, from its last
+// checkpoint, where the boss arena lies ahead.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/actors.h"
+#include "engine/fmf_map.h"
+#include "engine/stage_types.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/resources.h"
+
+namespace stage5_on_map {
+
+// The caller has reset the game and entered the data folder.
+inline void StartAtTheLastCheckpoint(short difficulty) {
+  EXPECT_TRUE(StartUp());
+  EXPECT_TRUE(RunFrame());
+  gStageNumber = 5;
+  gDifficulty = difficulty;
+  gCredits = 9;
+  gLives = 3;
+  LoadCommonEnemyImages();
+  gSceneState = SceneStageLoad;
+  EXPECT_TRUE(RunFrame());
+  gCheckpointIndex = static_cast<short>(gCheckpointCount - 1);
+  gSceneState = SceneStageLoad;
+  EXPECT_TRUE(RunFrame());
+  EXPECT_EQ(gSceneState, ScenePlaying);
+}
+
+// The live form of the boss (pool-A types 10 to 14), or null.
+inline Actor* FindForm() {
+  for (Actor& a : gActorPoolA) {
+    if (a.state != 0 && a.type >= Stage5PoolATypeBossForm1 && a.type <= Stage5PoolATypeBossForm5) return &a;
+  }
+  return nullptr;
+}
+
+}  // namespace stage5_on_map
