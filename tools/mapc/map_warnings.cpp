@@ -244,7 +244,6 @@ class Warner {
                     std::to_string(column) + ", row " + std::to_string(row) + "; they would close the way through");
         return;
       }
-      }
     }
   }
 
