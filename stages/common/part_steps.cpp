@@ -26,3 +26,12 @@ bool ExplodeIfDestroyed(ActorPart& p) {
   SpawnLargeExplosion(p.posX, p.posY, 1, -1);
   return true;
 }
+
+void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDistance) {
+  const int entry = owner.counter2 == 0 ? owner.counter0 : owner.counter0 + pairDistance;
+  parts[entry].command = 1;
+  if (++owner.counter2 == 2) {
+    owner.counter2 = 0;
+    if (++owner.counter0 == pairs) owner.counter0 = 0;
+  }
+}

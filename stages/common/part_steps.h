@@ -26,3 +26,8 @@ void SetUpPart(ActorPart* parts, short index, const PartSetUp& setUp);
 // A destroyed part (state 3 or above) is freed in a large explosion with
 // smoke; true when that happened, so the handler stops there.
 bool ExplodeIfDestroyed(ActorPart& p);
+
+// Rings that fire their parts in pairs: writes fire command 1 into part
+// counter0 of parts (counter2 0) or the one pairDistance entries on
+// (counter2 1), then moves on, counter0 wrapping after pairs.
+void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDistance);

@@ -40,7 +40,6 @@ constexpr double kFiringRangeSquared = 10000;
 constexpr int kPairs = 6;
 // The second segment of each pair lies this many entries on.
 constexpr int kPairDistance = 7;
-constexpr short kCommandFire = 1;
 
 constexpr double kShotSpeed = 1.6;
 constexpr double kShotMuzzle = 24;
@@ -78,21 +77,12 @@ void SetUpRing(short slot) {
 // Entries are commanded 0, 7, 1, 8, ... 5, 12 and again from 0. Where an
 // entry is the middle segment, the core or past the last part, the command
 // does nothing: those never fire.
-void CommandNextSegment(Actor& a) {
-  const int entry = a.counter2 == 0 ? a.counter0 : a.counter0 + kPairDistance;
-  a.parts2[entry].command = kCommandFire;
-  if (++a.counter2 == 2) {
-    a.counter2 = 0;
-    if (++a.counter0 == kPairs) a.counter0 = 0;
-  }
-}
-
 void RunRing(Actor& a) {
   a.angle = static_cast<int16_t>(
       WrapAngle(a.angle + (a.param == kParamTurnsLeft ? -kTurnStep : kTurnStep)));
   if (DistanceSquared(gPlayerX, gPlayerY, a.posX, a.posY) < kFiringRangeSquared &&
       IsRankTiming(a, 60, 10)) {
-    CommandNextSegment(a);
+    CommandNextOfPair(a, a.parts2, kPairs, kPairDistance);
   }
 }
 

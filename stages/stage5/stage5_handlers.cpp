@@ -5,12 +5,10 @@ void Stage5CirclingDroneMirror(short) {}
 void Stage5HatchTurretBase(short) {}
 void Stage5FixedCannon(short) {}
 void Stage5ArmGunBlock(short) {}
-void Stage5ShutterGate(short) {}
 void Stage5Charger(short) {}
 void Stage5PodGenerator(short) {}
 void Stage5RisingPod(short) {}
 void Stage5Bomber(short) {}
-void Stage5GunRing(short) {}
 void Stage5SolidBlock(short) {}
 void Stage5BlockAnimation(short) {}
 void Stage5GeneratorHatchAnimation(short) {}
@@ -20,5 +18,3 @@ void Stage5ChargerGunPart(Actor*, short, ActorPart*, short) {}
 void Stage5PodGunPart(Actor*, short, ActorPart*, short) {}
 void Stage5ArmGunPart(Actor*, short, ActorPart*, short) {}
 void Stage5BomberJetPart(Actor*, short, ActorPart*, short) {}
-void Stage5ShutterBlockPart(Actor*, short, ActorPart*, short) {}
-void Stage5RingGunPart(Actor*, short, ActorPart*, short) {}

@@ -18,6 +18,8 @@
 //   boss_bullets.cpp    the double shot, curving flame, dash missile,
 //                       turning missile and its smoke puff
 //   bomber_deflector.cpp the bomber's route marker
+//   shutter_gate.cpp    the shutter gate and its two sliding blocks
+//   gun_ring.cpp        the gun ring's hub and its sixteen guns
 //   stage5_handlers.cpp the handlers still to be written
 #pragma once
 
