@@ -17,7 +17,10 @@
 //                       turrets and chain links
 //   boss_bullets.cpp    the double shot, curving flame, dash missile,
 //                       turning missile and its smoke puff
+//   bomber.cpp          the bomber and its jet
 //   bomber_deflector.cpp the bomber's route marker
+//   solid_blocks.cpp    the push-down block, its push-box part and its
+//                       animation (pool D)
 //   stage5_handlers.cpp the handlers still to be written
 #pragma once
 
