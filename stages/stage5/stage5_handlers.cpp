@@ -8,13 +8,8 @@ void Stage5ArmGunBlock(short) {}
 void Stage5Charger(short) {}
 void Stage5PodGenerator(short) {}
 void Stage5RisingPod(short) {}
-void Stage5Bomber(short) {}
-void Stage5SolidBlock(short) {}
-void Stage5BlockAnimation(short) {}
 void Stage5GeneratorHatchAnimation(short) {}
-void Stage5SolidBlockPart(Actor*, short, ActorPart*, short) {}
 void Stage5HatchTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage5ChargerGunPart(Actor*, short, ActorPart*, short) {}
 void Stage5PodGunPart(Actor*, short, ActorPart*, short) {}
 void Stage5ArmGunPart(Actor*, short, ActorPart*, short) {}
-void Stage5BomberJetPart(Actor*, short, ActorPart*, short) {}

@@ -17,9 +17,12 @@
 //                       turrets and chain links
 //   boss_bullets.cpp    the double shot, curving flame, dash missile,
 //                       turning missile and its smoke puff
+//   bomber.cpp          the bomber and its jet
 //   bomber_deflector.cpp the bomber's route marker
 //   shutter_gate.cpp    the shutter gate and its two sliding blocks
 //   gun_ring.cpp        the gun ring's hub and its sixteen guns
+//   solid_blocks.cpp    the push-down block, its push-box part and its
+//                       animation (pool D)
 //   stage5_handlers.cpp the handlers still to be written
 #pragma once
 
