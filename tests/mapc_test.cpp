@@ -439,6 +439,39 @@ TEST(MapCompiler, WarnsAboutStage3PlacementsThatBreakTheStage) {
   }
 }
 
+// A rock wall's blocks circulate 300 px above and below a point 60 px right
+// of and 20 px below its cell's centre; they must stay on the map and clear
+// of the terrain, or the gaps the ship flies through close.
+TEST(MapCompiler, WarnsAboutRockWallBandsOffTheMapOrThroughTerrain) {
+  struct Case {
+    const char* what;
+    int wallRow;
+    int rockColumn, rockRow;  // -1: no rock
+    std::string expected;     // "" for no warning
+  } cases[] = {
+      {"clear", 12, -1, -1, ""},
+      {"rock beside the blocks", 12, 23, 12, ""},
+      {"rock in the wall's own cell column", 12, 20, 12, ""},
+      {"rock in the band", 12, 21, 20, "column 20, row 12: warning: Stage2ScrollingRockWall's blocks run through rows 4-21 and columns around 22, through the terrain at column 21, row 20"},
+      {"rock at the band's top", 12, 22, 4, "through the terrain at column 22, row 4"},
+      {"too high", 5, -1, -1, "blocks run through rows -3-14, past the map's rows 0-29"},
+      {"too low", 25, -1, -1, "blocks run through rows 17-34, past the map's rows 0-29"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = "2";
+    s.terrain.assign(30, std::string(140, '.'));
+    if (c.rockColumn >= 0) s.terrain[static_cast<size_t>(c.rockRow)][static_cast<size_t>(c.rockColumn)] = '#';
+    s.markers.push_back("20 " + std::to_string(c.wallRow) + " Stage2ScrollingRockWall param 1");
+    const std::string warnings = CompileWarnings(s);
+    if (c.expected.empty()) {
+      EXPECT_EQ(warnings, "") << c.what;
+    } else {
+      EXPECT_NE(warnings.find(c.expected), std::string::npos) << c.what << "\n" << warnings;
+    }
+  }
+}
+
 // Stage 4's chain of mid-boss, battering ram and boss: the ram must be
 // decoded before the scroll stops at the mid-boss (view right x 11200)
 // and not culled behind that view; no checkpoint may lie between the

@@ -115,8 +115,12 @@ RunStats FlyStage(int stage, int maxFrames) {
       gPlayerX = -gScreenOffsetX + 160;
       gPlayerY = -gScreenOffsetY + 200;
     }
-    // Fast forward draws one frame in eight, which keeps the run quick.
-    if (gSceneState == ScenePlaying) gFastForward = 1;
+    // Fast forward with its skip count held draws no frame: the run needs
+    // only the logic, and the pictures kept are drawn on their own.
+    if (gSceneState == ScenePlaying) {
+      gFastForward = 1;
+      gFrameSkipCounter = 0;
+    }
     if (!RunFrame()) break;
     if (gDeathTimer > 0) ++s.deaths;
     gDeathTimer = 0;

@@ -1,9 +1,10 @@
 // Placements a map compiles with but that break the stage when played.
 // Stage 2: actors that the game refuses or sends away at once, a boss a
-// restart would skip, a scroll that keeps the boss from fighting. Stage 3:
-// a rock snake that never sets off while it holds the scroll, and
-// parameters its map objects cannot read. Stage 4: a battering ram the
-// mid-boss's death cannot release, a checkpoint whose restart would lose it.
+// restart would skip, a scroll that keeps the boss from fighting, a rock
+// wall whose blocks would run through rock or off the map. Stage 3: a rock
+// snake that never sets off while it holds the scroll, and parameters its
+// map objects cannot read. Stage 4: a battering ram the mid-boss's death
+// cannot release, a checkpoint whose restart would lose it.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,13 @@ constexpr int kView = 640;
 // Pool-B types 10 and 11 of stage 2, and its boss.
 constexpr int kCodeTwinPodFighter = 65 + 10;
 constexpr int kCodePanelGunship = 65 + 11;
+constexpr int kCodeRockWall = 65 + 19;
+// The wall stands 60 px right of and 20 px below its cell's centre; its
+// blocks (80 by 120) circulate 300 px above and below that.
+constexpr int kWallOffsetX = 60;
+constexpr int kWallOffsetY = 20;
+constexpr int kWallBlockHalfWidth = 40;
+constexpr int kWallReach = 300 + 60;
 // The twin-pod fighter and the panel gunship are refused below this stage
 // frame, which restarts at 0 at every checkpoint.
 constexpr int kRefusedFrames = 200;
@@ -101,6 +109,7 @@ class Warner {
     if (o.code == kCodeTwinPodFighter || o.code == kCodePanelGunship) CheckAfterCheckpoint(o);
     if (o.code == kCodePanelGunship) CheckGunshipLeave(o);
     if (o.code == kObjectCodeStageBoss) CheckBoss(o);
+    if (o.code == kCodeRockWall) CheckRockWall(o);
   }
 
   void CheckStage3(const Cell& o) {
@@ -210,6 +219,30 @@ class Warner {
       if (vertical > kBossHopSpeed) {
         Warn(a, "angle " + std::to_string(angle) + " at speed " + std::to_string(speed).substr(0, 3) +
                     " scrolls more than 3.2 px a frame vertically near the boss; its hops would never end");
+      }
+    }
+  }
+
+  // The blocks pass through terrain and would close the gaps the ship flies
+  // through; above or below the map they leave the wall with one block.
+  void CheckRockWall(const Cell& o) {
+    const int x = o.column * kCell + kCell / 2 + kWallOffsetX;
+    const int y = o.row * kCell + kCell / 2 + kWallOffsetY;
+    const int top = y - kWallReach, bottom = y + kWallReach - 1;
+    const int firstRow = top >= 0 ? top / kCell : -1 - (-top - 1) / kCell;
+    const int lastRow = bottom / kCell;
+    const std::string band = "Stage2ScrollingRockWall's blocks run through rows " + std::to_string(firstRow) + "-" +
+                             std::to_string(lastRow);
+    if (firstRow < 0 || lastRow >= maps_.height) {
+      Warn(o, band + ", past the map's rows 0-" + std::to_string(maps_.height - 1));
+      return;
+    }
+    for (int column = (x - kWallBlockHalfWidth) / kCell; column <= (x + kWallBlockHalfWidth - 1) / kCell; ++column) {
+      for (int row = firstRow; row <= lastRow && column < maps_.width; ++row) {
+        if (maps_.terrain[static_cast<size_t>(row) * maps_.width + column] == 0) continue;
+        Warn(o, band + " and columns around " + std::to_string(x / kCell) + ", through the terrain at column " +
+                    std::to_string(column) + ", row " + std::to_string(row) + "; they would close the way through");
+        return;
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "shell/game_state.h"
 #include "stages/stage2/boss.h"
 #include "tests/stage_run_support.h"
+#include "tests/stages/stage2/stage2_test_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -23,32 +24,11 @@ struct RunResult {
   int rams = 0;
 };
 
-// True when no solid terrain lies around a world point and ahead of it.
-bool IsClearAround(double x, double y) {
-  for (double dx = -40; dx <= 240; dx += 20) {
-    for (double dy = -40; dy <= 40; dy += 20) {
-      short column = 0;
-      short row = 0;
-      if (IsSolidTerrainCode(GetTerrainCell(x + dx, y + dy, &column, &row))) return false;
-    }
-  }
-  return true;
-}
-
-// The test's pilot: the ship sits at screen x 160, at the first screen
-// height of a few that is clear of the drifting blocks; shots and contact
-// pass.
+// The test's pilot: the ship kept clear of the drifting blocks and the
+// rock walls' blocks; shots and contact pass.
 void KeepShipClear() {
   gShieldState = ShieldStateBroken;
-  const double x = -gScreenOffsetX + 160;
-  for (const double screenY : {200.0, 140.0, 260.0, 80.0, 320.0, 40.0, 360.0}) {
-    const double y = -gScreenOffsetY + screenY;
-    if (IsClearAround(x, y)) {
-      gPlayerX = x;
-      gPlayerY = y;
-      return;
-    }
-  }
+  stage2_test::KeepShipClear();
 }
 
 const Actor* Boss() {

@@ -1,6 +1,7 @@
-// Stage 4's hatch carrier with the game's own pictures on a small test map,
-// overtaking the ship with its hatches open and its drones out. The
-// picture is left in the build tree's artifacts folder to be looked at,
+// Stage 4's hatch carrier and piston crusher with the game's own pictures
+// on a small test map: the carrier overtaking the ship with its hatches open
+// and its drones out, the crusher's head travelling left. The pictures are
+// left in the build tree's artifacts folder to be looked at,
 // not compared.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,41 @@ TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
   EXPECT_GT(LitPixels(x - 150, y - 20, x + 150, y + 20), 200);
 
   // The stage's map stays loaded after a stage: leave none to the next test.
+  ShutDown();
+  ClearMapLayers();
+  gMapWidth = gMapHeight = 0;
+}
+
+TEST(Stage4PistonScreenshot, HeadTravellingLeft) {
+  PlayFolderBoot boot("flat.map");
+  ASSERT_TRUE(boot.booted());
+  ASSERT_TRUE(boot.EnterStage(4));
+  for (auto& row : gObjectLayer) {
+    for (int& cell : row) {
+      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+    }
+  }
+  for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
+  for (Actor& a : gActorPoolA) a.state = 0;
+  for (Actor& a : gActorPoolB) a.state = 0;
+
+  // Spawned right of the strike line, so the picture shows it moving.
+  const short slot = SpawnActorB(ScreenToWorldX(600), ScreenToWorldY(220), Stage4PoolBTypePistonCrusher, 0, -1, 0);
+  ASSERT_GE(slot, 0);
+  const Actor& crusher = gActorPoolB[slot];
+  RunFrames(1);
+  ASSERT_EQ(crusher.partCount2, 2);
+  for (int i = 0; i < 400 && crusher.state == ActorStateActive && crusher.parts2[1].offsetAlong > -60; i++) {
+    RunFrames(1);
+  }
+  ASSERT_EQ(crusher.state, ActorStateActive);
+  EXPECT_LE(crusher.parts2[1].offsetAlong, -60);
+  DrawStageFrame();
+  EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage4_piston_crusher.png").c_str()), 0);
+  const int x = static_cast<int>(WorldToScreenX(crusher.parts2[1].posX));
+  const int y = static_cast<int>(WorldToScreenY(crusher.parts2[1].posY));
+  EXPECT_GT(LitPixels(x - 40, y - 20, x + 40, y + 20), 50);
+
   ShutDown();
   ClearMapLayers();
   gMapWidth = gMapHeight = 0;
