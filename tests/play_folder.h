@@ -100,6 +100,19 @@ class PlayFolderBoot {
   bool booted_ = false;
 };
 
+// Pixels of the headless picture whose red, green and blue add up to more
+// than brightness, on every second row and column of the rectangle.
+inline int LitPixels(int x0, int y0, int x1, int y1, int brightness = 150) {
+  int n = 0;
+  for (int y = y0; y < y1; y += 2) {
+    for (int x = x0; x < x1; x += 2) {
+      const uint32_t p = HeadlessPixel(x, y);
+      n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > static_cast<uint32_t>(brightness);
+    }
+  }
+  return n;
+}
+
 // Where the test runs leave pictures to look at.
 inline std::string ArtifactPath(const char* name) {
   const std::filesystem::path folder = std::filesystem::path(KORVANEX_DATA_ROOT) / "artifacts";

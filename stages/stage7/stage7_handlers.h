@@ -1,5 +1,11 @@
 // Stage 7's actor, part and enemy-bullet handlers, reached through the
-// per-stage dispatchers of the handler tables.
+// per-stage dispatchers of the handler tables. The ending flight has no
+// enemies: only these objects, all spawned by the stage script.
+//
+// Which file holds which:
+//   explosion_chain.cpp  the wall of fire that runs until the white-out
+//   escort_carriers.cpp  the large and small carriers of the good ending
+//                        and the small one's thruster
 #pragma once
 
 #include "engine/actors.h"

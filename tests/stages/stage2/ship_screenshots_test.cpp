@@ -31,16 +31,7 @@ int CountBullets(int type) {
 
 // A part of the picture is more than the background when many of its
 // pixels are bright.
-int BrightPixels(int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; y += 2) {
-    for (int x = x0; x < x1; x += 2) {
-      const uint32_t p = HeadlessPixel(x, y);
-      n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 600;
-    }
-  }
-  return n;
-}
+constexpr int kBright = 600;
 
 class Stage2ShipScreenshots : public ::testing::Test {
  protected:
@@ -119,7 +110,7 @@ TEST_F(Stage2ShipScreenshots, BattleshipUnderItsWideLaser) {
   EXPECT_EQ(HeadlessSavePng(ArtifactPath("stage2_battleship.png").c_str()), 0);
   // The beam runs from the ship's bow to the left edge.
   const int beamY = static_cast<int>(WorldToScreenY(ship.posY));
-  EXPECT_GT(BrightPixels(20, beamY - 8, 300, beamY + 8), 100);
+  EXPECT_GT(LitPixels(20, beamY - 8, 300, beamY + 8, kBright), 100);
 }
 
 TEST_F(Stage2ShipScreenshots, TheOtherShipsAtWork) {

@@ -19,18 +19,6 @@
 
 namespace {
 
-// Pixels that are more than the dark background.
-int LitPixels(int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; y += 2) {
-    for (int x = x0; x < x1; x += 2) {
-      const uint32_t p = HeadlessPixel(x, y);
-      n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 150;
-    }
-  }
-  return n;
-}
-
 // A flight that does not end the picture: the ship keeps out of harm.
 void RunFrames(int n) {
   for (int i = 0; i < n; i++) {
