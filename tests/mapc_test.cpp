@@ -439,6 +439,29 @@ TEST(MapCompiler, WarnsAboutStage3PlacementsThatBreakTheStage) {
   }
 }
 
+// A stage-5 shutter gate takes only sizes 0-2 in its param's ones digit.
+TEST(MapCompiler, WarnsAboutShutterGateParamsTheGateRefuses) {
+  struct Case {
+    const char* marker;
+    std::string expected;  // "" for no warning
+  } cases[] = {
+      {"10 5 Stage5ShutterGate param 0", ""},
+      {"10 5 Stage5ShutterGate param 2", ""},
+      {"10 5 Stage5ShutterGate param 12", ""},
+      {"10 5 Stage5ShutterGate param 3", "column 10, row 5: warning: Stage5ShutterGate with param 3 is refused: its ones digit is its size, 0 to 2 (10 or more starts it open)"},
+      {"10 5 Stage5ShutterGate param 15", "with param 15 is refused"},
+      {"10 5 Stage5ShutterGate param 21", ""},
+      {"10 5 Stage5ShutterGate", "with param -1 is refused"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = "5";
+    for (std::string& row : s.terrain) row.append(100, row[0]);
+    s.markers.push_back(c.marker);
+    ExpectOneWarningOrNone(CompileWarnings(s), c.expected, c.marker);
+  }
+}
+
 // A rock wall's blocks circulate 300 px above and below a point 60 px right
 // of and 20 px below its cell's centre; they must stay on the map and clear
 // of the terrain, or the gaps the ship flies through close.

@@ -4,7 +4,8 @@
 // wall whose blocks would run through rock or off the map. Stage 3: a rock
 // snake that never sets off while it holds the scroll, and parameters its
 // map objects cannot read. Stage 4: a battering ram the mid-boss's death
-// cannot release, a checkpoint whose restart would lose it.
+// cannot release, a checkpoint whose restart would lose it. Stage 5: a
+// shutter gate whose size the gate refuses.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -60,6 +61,12 @@ constexpr int kFirefallParam = 30;
 // A fireball spawner's param from here up is its launch direction.
 constexpr int kFirstDirectionParam = 54;
 
+// Stage 5: a shutter gate's param is its size (0-2) in its ones digit; 10
+// or more starts it open. The gate refuses any other size.
+constexpr int kCodeShutterGate = 65 + 12;
+constexpr int kShutterSizes = 3;
+constexpr int kShutterStartsOpen = 10;
+
 struct Cell {
   int column, row, code, param;
 };
@@ -83,6 +90,7 @@ class Warner {
     for (const Cell& o : objects_) {
       if (stage_ == 2) CheckStage2(o);
       if (stage_ == 3) CheckStage3(o);
+      if (stage_ == 5) CheckStage5(o);
     }
     if (stage_ == 4) CheckStage4();
   }
@@ -151,6 +159,15 @@ class Warner {
         break;
       default:
         break;
+    }
+  }
+
+  void CheckStage5(const Cell& o) {
+    if (o.code != kCodeShutterGate) return;
+    const int size = o.param % kShutterStartsOpen;
+    if (o.param < 0 || size >= kShutterSizes) {
+      Warn(o, "Stage5ShutterGate with param " + std::to_string(o.param) +
+                  " is refused: its ones digit is its size, 0 to 2 (10 or more starts it open)");
     }
   }
 
@@ -282,7 +299,7 @@ class Warner {
 std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName) {
   std::vector<std::string> warnings;
   std::vector<std::string> byVariant[kVariantCount];
-  for (int stage : {2, 3, 4}) {
+  for (int stage : {2, 3, 4, 5}) {
     if (std::find(maps.stages.begin(), maps.stages.end(), stage) == maps.stages.end()) continue;
     for (int variant = 0; variant < kVariantCount; ++variant) {
       Warner(maps, stage, variant, sourceName, &byVariant[variant]).Run();
