@@ -9,6 +9,7 @@
 #include "engine/handler_tables.h"
 #include "engine/items.h"
 #include "tests/engine_test_support.h"
+#include "tests/stages/boss_fight_test_base.h"
 #include "stages/stage1/boss.h"
 
 namespace stage1_boss_test {
@@ -30,35 +31,14 @@ inline bool BossAlive() {
   return false;
 }
 
-class BossFixture : public ::testing::Test {
+class BossFixture : public BossFightTest {
  protected:
   void SetUp() override {
-    engine_test::ResetEngine(1);
-    gMapWidth = gMapHeight = 0;  // nothing solid anywhere
-    gDifficulty = DifficultyNormal;
-    gTimeRank = gPowerRank = 0;
-    gUnlockCode = -1;
-    gScreenShake = ScreenShake{};
-    gStageFrame = 0;
-    // The ship stays out of the fight: no contact, no bullet hits.
-    gDeathTimer = 1;
-    gShieldState = 0;
-    gPlayerX = 300;
-    gPlayerY = 300;
+    StartFight(1, 300);
     // The boss's section: a camera window over world y 0 to 600, the
     // view on its top 400 rows.
     gCameraBottom = 600;
-    ClearSounds();
-    SeedRuntimeRandom(1);
   }
-
-  // No requests, and no slot still cooling down from an earlier one.
-  static void ClearSounds() {
-    ClearSoundEffectRequests();
-    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
-  }
-
-  void TearDown() override { gDeathTimer = 0; }
 
   // One stage frame: the view moves right by scroll, then actors, bullets
   // and effects.
@@ -67,10 +47,7 @@ class BossFixture : public ::testing::Test {
     gCameraLeft += scroll;
     gCameraRight += scroll;
     gScreenOffsetX = -gCameraLeft;
-    UpdateActors();
-    UpdateEnemyBullets();
-    UpdateEffects();
-    ++gStageFrame;
+    RunWalks();
   }
 
   static void Frames(int n, double scroll = 0) {
@@ -112,18 +89,6 @@ class BossFixture : public ::testing::Test {
     const short slot = SpawnActorB(x, y, Stage1PoolBTypeBomberDeflector, 0, -1, 0);
     gActorPoolB[slot].param = code;
     return slot;
-  }
-
-  static int CountBullets(int type) {
-    int n = 0;
-    for (const EnemyBullet& b : gEnemyBullets) n += b.state != 0 && b.type == type;
-    return n;
-  }
-
-  static int CountItems(short type) {
-    int n = 0;
-    for (const Item& i : gItems) n += i.state != 0 && i.type == type;
-    return n;
   }
 };
 

@@ -13,6 +13,7 @@
 #include "shell/sound.h"
 #include "stages/stage3/boss.h"
 #include "tests/engine_test_support.h"
+#include "tests/stages/boss_fight_test_base.h"
 
 namespace stage3_boss_test {
 
@@ -23,35 +24,16 @@ inline bool BossAlive() {
   return false;
 }
 
-class BossFixture : public ::testing::Test {
+class BossFixture : public BossFightTest {
  protected:
   void SetUp() override {
-    engine_test::ResetEngine(3);
-    gMapWidth = gMapHeight = 0;  // nothing solid anywhere
-    gDifficulty = DifficultyNormal;
-    gTimeRank = gPowerRank = 0;
-    gUnlockCode = -1;
-    gScreenShake = ScreenShake{};
-    gStageFrame = 0;
-    // The ship stays out of the fight: no contact, no bullet hits.
-    gDeathTimer = 1;
-    gShieldState = 0;
-    gPlayerX = 300;
-    gPlayerY = 300;
+    StartFight(3, 300);
     gCameraBottom = 600;
-    ClearSoundEffectRequests();
-    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
-    SeedRuntimeRandom(1);
   }
-
-  void TearDown() override { gDeathTimer = 0; }
 
   static void Frame() {
     gScrollStepX = gScrollStepY = 0;
-    UpdateActors();
-    UpdateEnemyBullets();
-    UpdateEffects();
-    ++gStageFrame;
+    RunWalks();
   }
 
   static void Frames(int n) {
@@ -75,12 +57,6 @@ class BossFixture : public ::testing::Test {
       Frame();
     }
     return boss.phase == phase;
-  }
-
-  static int CountItems(short type) {
-    int n = 0;
-    for (const Item& i : gItems) n += i.state != 0 && i.type == type;
-    return n;
   }
 };
 

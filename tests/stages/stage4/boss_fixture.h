@@ -16,32 +16,19 @@
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "tests/engine_test_support.h"
+#include "tests/stages/boss_fight_test_base.h"
 
 namespace stage4_boss_test {
 
-class Stage4BossFixture : public ::testing::Test {
+class Stage4BossFixture : public BossFightTest {
  protected:
   void SetUp() override {
-    engine_test::ResetEngine(4);
-    gMapWidth = gMapHeight = 0;  // nothing solid anywhere
-    gDifficulty = DifficultyNormal;
-    gTimeRank = gPowerRank = 0;
-    gUnlockCode = -1;
-    gScreenShake = ScreenShake{};
-    gStageFrame = 0;
+    StartFight(4, 200);
     gScrollSpeedTarget = 1;
     gRedFlashStep = 0;
     gMusicPhase = 0;
-    // The ship stays out of the fight: no contact, no bullet hits.
-    gDeathTimer = 1;
-    gShieldState = 0;
-    gPlayerX = 300;
-    gPlayerY = 200;
     SetView(0, 0);
-    SeedRuntimeRandom(1);
   }
-
-  void TearDown() override { gDeathTimer = 0; }
 
   static void SetView(double left, double top) { engine_test::PlaceView(left, top); }
 
@@ -51,12 +38,8 @@ class Stage4BossFixture : public ::testing::Test {
     gScrollStepX = scrollX;
     gScrollStepY = 0;
     if (scrollX != 0) SetView(gCameraLeft + scrollX, gCameraTop);
-    ClearSoundEffectRequests();
-    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
-    UpdateActors();
-    UpdateEnemyBullets();
-    UpdateEffects();
-    ++gStageFrame;
+    ClearSounds();
+    RunWalks();
   }
 
   static void Frames(int n, double scrollX = 0) {
@@ -78,18 +61,6 @@ class Stage4BossFixture : public ::testing::Test {
   static int CountActors(const Actor* pool, int count, int type) {
     int n = 0;
     for (int i = 0; i < count; ++i) n += pool[i].state != 0 && pool[i].type == type;
-    return n;
-  }
-
-  static int CountBullets(int type) {
-    int n = 0;
-    for (const EnemyBullet& b : gEnemyBullets) n += b.state != 0 && b.type == type;
-    return n;
-  }
-
-  static int CountItems(short type) {
-    int n = 0;
-    for (const Item& i : gItems) n += i.state != 0 && i.type == type;
     return n;
   }
 };

@@ -15,30 +15,17 @@
 #include "shell/sound.h"
 #include "stages/stage5/boss_chain.h"
 #include "tests/engine_test_support.h"
+#include "tests/stages/boss_fight_test_base.h"
 
 namespace stage5_boss_test {
 
-class BossFixture : public ::testing::Test {
+class BossFixture : public BossFightTest {
  public:
   void SetUp() override {
-    engine_test::ResetEngine(5);
-    gMapWidth = gMapHeight = 0;  // nothing solid anywhere
-    gDifficulty = DifficultyNormal;
-    gTimeRank = gPowerRank = 0;
-    gUnlockCode = -1;
+    StartFight(5, 200);
     gStageCountdown = 10;
     gStageClearTimer = 0;
     gActiveBossType = -1;
-    gScreenShake = ScreenShake{};
-    gStageFrame = 0;
-    // The ship stays out of the fight: no contact, no bullet hits.
-    gDeathTimer = 1;
-    gShieldState = 0;
-    gPlayerX = 300;
-    gPlayerY = 200;
-    ClearSoundEffectRequests();
-    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
-    SeedRuntimeRandom(1);
   }
 
   void TearDown() override {
@@ -48,10 +35,7 @@ class BossFixture : public ::testing::Test {
 
   static void Frame() {
     gScrollStepX = gScrollStepY = 0;
-    UpdateActors();
-    UpdateEnemyBullets();
-    UpdateEffects();
-    ++gStageFrame;
+    RunWalks();
   }
 
   static void Frames(int n) {
@@ -106,12 +90,6 @@ class BossFixture : public ::testing::Test {
     }
     ASSERT_NE(form.phase, kFormPhaseEntering);
     ASSERT_NE(form.phase, kFormPhaseBraking);
-  }
-
-  static int CountItems(short type) {
-    int n = 0;
-    for (const Item& i : gItems) n += i.state != 0 && i.type == type;
-    return n;
   }
 
   static int CountEffects(int type) {
