@@ -1,5 +1,13 @@
 // Stage 6's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   boss.cpp            the boss body: its set-up, phases, scroll stop,
+//                       movement and death (boss.h: its part places and
+//                       the commands it writes)
+//   boss_cores.cpp      the boss's main core, side cores, shell and hatch,
+//                       and lamps
+//   stage6_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"
