@@ -42,15 +42,7 @@ TEST(Stage5PodGeneratorScreenshot, PodsRisingWithTheirGunsOpen) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
   ASSERT_TRUE(boot.EnterStage(5));
-  // Only the generator: the test map's own enemies stay away.
-  for (auto& row : gObjectLayer) {
-    for (int& cell : row) {
-      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-    }
-  }
-  for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
-  for (Actor& a : gActorPoolA) a.state = 0;
-  for (Actor& a : gActorPoolB) a.state = 0;
+  ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
   // In the floor (row 11 of the map), three pods at once.
   const short slot = SpawnActorB(ScreenToWorldX(400), 460, Stage5PoolBTypePodGenerator, 0, -1, 0);
@@ -68,10 +60,7 @@ TEST(Stage5PodGeneratorScreenshot, PodsRisingWithTheirGunsOpen) {
   const int y = static_cast<int>(WorldToScreenY(generator.posY));
   EXPECT_GT(LitPixels(x - 30, y - 220, x + 30, y - 40), 100);
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 }  // namespace
