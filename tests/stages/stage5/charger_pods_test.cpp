@@ -121,7 +121,7 @@ TEST_F(Stage5Pods, ChargerStopsFiftyFramesPastTheLine) {
   int firstBrake = -1;
   int stop = -1;
   for (int frame = 1; frame <= 120 && stop < 0; ++frame) {
-    const double screenX = a.posX;
+    const double screenX = WorldToScreenX(a.posX);
     Frame();
     if (firstBrake < 0 && a.speed < 4) {
       firstBrake = frame;
@@ -265,7 +265,6 @@ TEST_F(Stage5Pods, ChargerDies) {
     }
     EXPECT_EQ(a.state, ActorStateFree);
     EXPECT_GT(CountNewEffects(), 0);
-    ClearMapLayers();
   }
 }
 
@@ -501,7 +500,6 @@ TEST_F(Stage5Pods, PodRemoval) {
       }
     }
     EXPECT_EQ(goneAt, c.goneAt);
-    ClearMapLayers();
   }
 }
 
