@@ -7,40 +7,19 @@
 #include "engine/fmf_map.h"
 #include "engine/stage_types.h"
 #include "shell/sound.h"
-#include "tests/engine_test_support.h"
+#include "tests/stages/stage_bullets_test_base.h"
 
 namespace {
 
-class Stage6BossBullets : public ::testing::Test {
+class Stage6BossBullets : public StageBulletsTest {
  protected:
   void SetUp() override {
-    engine_test::ResetEngine(6);
+    StartBullets(6);
     ClearMapLayers();
     gMapWidth = 20;
     gMapHeight = 10;
-    gDifficulty = DifficultyNormal;
-    gDeathTimer = 1;  // no hits on the ship
     gPlayerX = 300;
     gPlayerY = 380;
-    ClearSoundEffectRequests();
-    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
-  }
-  void TearDown() override {
-    gDeathTimer = 0;
-    ClearMapLayers();
-    gMapWidth = gMapHeight = 0;
-  }
-
-  static EnemyBullet& Spawn(int type, int angle, double speed, double x, double y) {
-    const short slot = SpawnEnemyBullet(type, angle, speed, x, y, 0);
-    EXPECT_GE(slot, 0);
-    return gEnemyBullets[slot];
-  }
-
-  static void Frame(double scrollX = 0) {
-    gScrollStepX = scrollX;
-    gScrollStepY = 0;
-    UpdateEnemyBullets();
   }
 };
 
