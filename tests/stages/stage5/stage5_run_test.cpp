@@ -46,14 +46,6 @@ const Actor* OnScreen(short type) {
   return nullptr;
 }
 
-void ShootCores(Actor& form) {
-  for (short i = 0; i < form.partCount2; ++i) {
-    ActorPart& part = form.parts2[i];
-    if (part.kind != Stage5PartKindBossCore || part.state != ActorStateActive || part.hitPoints < 0) continue;
-    EXPECT_GT(DamagePart(form.parts2, i, part.hitPoints + 1), 0);
-  }
-}
-
 RunResult PlayStage5(short difficulty, bool pictures) {
   RunResult result;
   ResetGameForTest();
@@ -88,7 +80,7 @@ RunResult PlayStage5(short difficulty, bool pictures) {
     if (form == nullptr || form->state != ActorStateActive) return;
     if (result.forms.empty() || result.forms.back() != form->type) result.forms.push_back(form->type);
     const bool fighting = form->phase != kFormPhaseEntering && form->phase != kFormPhaseBraking;
-    if (fighting && form->frameCounter == 120) ShootCores(*form);
+    if (fighting && form->frameCounter == 120) stage5_on_map::ShootCores(*form);
   });
   stage_run::CountDraws(result.run, 7);
   HeadlessReleaseAllInput();
