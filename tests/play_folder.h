@@ -12,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/actors.h"
 #include "engine/camera.h"
+#include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -93,6 +95,31 @@ class PlayFolderBoot {
     LoadCommonEnemyImages();
     gSceneState = SceneStageLoad;
     return RunFrame() && gSceneState == ScenePlaying;
+  }
+
+  // EnterStage, with the test map's own enemies taken out of its object
+  // layer, run to stage frame `frame` and pools A and B emptied: a stage
+  // to show only what the test puts there.
+  static bool EnterEmptyStage(short stage, int frame = 10) {
+    if (!EnterStage(stage)) return false;
+    for (auto& row : gObjectLayer) {
+      for (int& cell : row) {
+        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+      }
+    }
+    for (int i = 0; i < 200 && gStageFrame < frame; i++) {
+      if (!RunFrame()) return false;
+    }
+    for (Actor& a : gActorPoolA) a.state = 0;
+    for (Actor& a : gActorPoolB) a.state = 0;
+    return true;
+  }
+
+  // The stage's map stays loaded after a stage: leave none to the next test.
+  static void LeaveStage() {
+    ShutDown();
+    ClearMapLayers();
+    gMapWidth = gMapHeight = 0;
   }
 
  private:

@@ -1,5 +1,11 @@
 // Stage 6's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   big_walker.cpp      the big walker, its legs, hull, eye and core, laser
+//                       arms and guns, its rear-leg copy (pool D) with the
+//                       copy's legs, and the foot shot
+//   stage6_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"
