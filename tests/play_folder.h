@@ -97,35 +97,31 @@ class PlayFolderBoot {
     return RunFrame() && gSceneState == ScenePlaying;
   }
 
-  // EnterStage, with the test map's own enemies taken out of its object
-  // layer, run to stage frame `frame` and pools A and B emptied: a stage
-  // to show only what the test puts there.
-  static bool EnterEmptyStage(short stage, int frame = 10) {
-    if (!EnterStage(stage)) return false;
-    for (auto& row : gObjectLayer) {
-      for (int& cell : row) {
-        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-      }
-    }
-    for (int i = 0; i < 200 && gStageFrame < frame; i++) {
-      if (!RunFrame()) return false;
-    }
-    for (Actor& a : gActorPoolA) a.state = 0;
-    for (Actor& a : gActorPoolB) a.state = 0;
-    return true;
-  }
-
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  static void LeaveStage() {
-    ShutDown();
-    ClearMapLayers();
-    gMapWidth = gMapHeight = 0;
-  }
-
  private:
   std::filesystem::path saved_;
   bool booted_ = false;
 };
+
+// Only what the test puts on the stage: the test map's own enemies are
+// taken off its object layer, the stage runs on to the given stage frame,
+// and whatever came in meanwhile leaves pools A and B.
+inline void KeepOnlyTestActors(int stageFrame) {
+  for (auto& row : gObjectLayer) {
+    for (int& cell : row) {
+      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+    }
+  }
+  for (int i = 0; i < 400 && gStageFrame < stageFrame; i++) ASSERT_TRUE(RunFrame());
+  for (Actor& a : gActorPoolA) a.state = 0;
+  for (Actor& a : gActorPoolB) a.state = 0;
+}
+
+// The stage's map stays loaded after a stage: leave none to the next test.
+inline void LeaveStage() {
+  ShutDown();
+  ClearMapLayers();
+  gMapWidth = gMapHeight = 0;
+}
 
 // Pixels of the headless picture whose red, green and blue add up to more
 // than brightness, on every second row and column of the rectangle.

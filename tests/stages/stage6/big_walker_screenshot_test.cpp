@@ -22,8 +22,9 @@ namespace {
 TEST(Stage6BigWalkerScreenshot, StandingInTheYard) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
+  ASSERT_TRUE(boot.EnterStage(6));
   // Only the walker: the test map's own enemies stay away.
-  ASSERT_TRUE(boot.EnterEmptyStage(6));
+  KeepOnlyTestActors(10);
 
   const short slot = SpawnActorA(ScreenToWorldX(320) - 350, ScreenToWorldY(100),
                                  Stage6PoolATypeBigWalker, 0, -1, 0);
@@ -45,7 +46,7 @@ TEST(Stage6BigWalkerScreenshot, StandingInTheYard) {
   const int y = static_cast<int>(WorldToScreenY(walker.posY));
   EXPECT_GT(LitPixels(x - 80, y - 40, x + 80, y + 40), 200);
 
-  PlayFolderBoot::LeaveStage();
+  LeaveStage();
 }
 
 }  // namespace
