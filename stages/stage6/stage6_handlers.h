@@ -5,6 +5,10 @@
 //   big_walker.cpp      the big walker, its legs, hull, eye and core, laser
 //                       arms and guns, its rear-leg copy (pool D) with the
 //                       copy's legs, and the foot shot
+//   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
+//                       ceiling missile crawlers and their levelling missile
+//   warp_gate.cpp       the warp gate, its portals and glow layers, and the
+//                       particles they draw in and throw out
 //   stage6_handlers.cpp the handlers still to be written
 #pragma once
 
