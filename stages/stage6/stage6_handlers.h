@@ -2,6 +2,9 @@
 // per-stage dispatchers of the handler tables.
 //
 // Which file holds which:
+//   big_walker.cpp      the big walker, its legs, hull, eye and core, laser
+//                       arms and guns, its rear-leg copy (pool D) with the
+//                       copy's legs, and the foot shot
 //   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
 //                       ceiling missile crawlers and their levelling missile
 //   warp_gate.cpp       the warp gate, its portals and glow layers, and the
