@@ -1,6 +1,5 @@
 #include "stages/stage6/stage6_handlers.h"
 
-void Stage6Boss(short) {}
 void Stage6WalkerRobot(short) {}
 void Stage6BigWalker(short) {}
 void Stage6ArmouredEntrance(short) {}
@@ -36,9 +35,6 @@ void Stage6BigWalkerCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerGunPart(Actor*, short, ActorPart*, short) {}
 void Stage6ShutterSlabPart(Actor*, short, ActorPart*, short) {}
-void Stage6BossShellCorePart(Actor*, short, ActorPart*, short) {}
-void Stage6BossCorePart(Actor*, short, ActorPart*, short) {}
-void Stage6BossShellPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossCrusherArmPart(Actor*, short, ActorPart*, short) {}
 void Stage6BarGunPodPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmGunPart(Actor*, short, ActorPart*, short) {}
@@ -47,7 +43,6 @@ void Stage6WarpSparkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmLinkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerRearLegPart(Actor*, short, ActorPart*, short) {}
-void Stage6BossLampPart(Actor*, short, ActorPart*, short) {}
 void Stage6FlameShellBullet(short) {}
 void Stage6DoubleShotBullet(short) {}
 void Stage6FootShotBullet(short) {}
