@@ -35,19 +35,11 @@ void Stage6BigWalkerCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerGunPart(Actor*, short, ActorPart*, short) {}
 void Stage6ShutterSlabPart(Actor*, short, ActorPart*, short) {}
-void Stage6BossCrusherArmPart(Actor*, short, ActorPart*, short) {}
 void Stage6BarGunPodPart(Actor*, short, ActorPart*, short) {}
-void Stage6BossArmGunPart(Actor*, short, ActorPart*, short) {}
-void Stage6BossFlameCannonPart(Actor*, short, ActorPart*, short) {}
 void Stage6WarpSparkPart(Actor*, short, ActorPart*, short) {}
-void Stage6BossArmTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage6BossArmLinkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerRearLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6FlameShellBullet(short) {}
-void Stage6DoubleShotBullet(short) {}
 void Stage6FootShotBullet(short) {}
-void Stage6BrakingAimBullet(short) {}
-void Stage6GrowingFlameBullet(short) {}
 void Stage6PortalInwardParticleBullet(short) {}
 void Stage6PortalOutwardParticleBullet(short) {}
 void Stage6LevellingMissileBullet(short) {}
