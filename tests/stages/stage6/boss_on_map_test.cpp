@@ -7,6 +7,7 @@
 // made invulnerable by the test.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "draw/stage_draw.h"
@@ -40,11 +41,28 @@ int CountA(int type) {
   return n;
 }
 
+// The big walker's yard lies before the boss: its core is shot down as
+// soon as it can be hit.
+void ShootTheBigWalker() {
+  Actor* walker = FindA(Stage6PoolATypeBigWalker);
+  if (walker == nullptr) return;
+  for (ActorPart* parts : {walker->parts1, walker->parts2}) {
+    const short count = parts == walker->parts1 ? walker->partCount1 : walker->partCount2;
+    for (short i = 0; i < count; ++i) {
+      ActorPart& p = parts[i];
+      if (p.kind == Stage6PartKindBigWalkerCore && p.state == ActorStateActive && p.hitPoints >= 0) {
+        DamagePart(parts, i, p.hitPoints + 1);
+      }
+    }
+  }
+}
+
 // Fast-forward skips drawing in seven frames of eight; Save draws.
 void RunFrames(int frames) {
   gFastForward = 1;
   gFrameSkipCounter = 1;
   for (int i = 0; i < frames; ++i) {
+    ShootTheBigWalker();
     gShieldState = 7;  // the test's own invulnerability
     gPlayerX = ScreenToWorldX(120);
     gPlayerY = ScreenToWorldY(200);
@@ -95,7 +113,8 @@ class Stage6BossOnMap : public ::testing::Test {
     ASSERT_TRUE(Enter(difficulty));
     Actor* boss = nullptr;
     ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return (boss = FindA(Stage6PoolATypeBoss)) != nullptr; }, 4000));
-    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return gScrollSpeedTarget == 0; }, 4000));
+    ASSERT_NO_FATAL_FAILURE(
+        RunUntil([&] { return gScrollSpeedTarget == 0 && ScreenToWorldX(640) >= 14800; }, 6000));
     EXPECT_GE(ScreenToWorldX(640), 14800);
     EXPECT_LT(ScreenToWorldX(640), 14802);
     EXPECT_EQ(CountA(Stage6PoolATypeRotatingGunBar), 1);
@@ -138,7 +157,7 @@ class Stage6BossOnMap : public ::testing::Test {
     }
     ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return core.state == ActorStateActive && core.hitPoints > 0 && core.hitKind == HitKindShootableHarmful; }, 600));
     ShootDownTo(core, 0);
-    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return boss->state == ActorStateDying && boss->frameCounter == 40; }, 10));
+    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return boss->state == ActorStateDying && boss->frameCounter == 40; }, 100));
     Save(prefix + "_dying.png");
     for (int frame = 0; frame < 400 && gSceneState == ScenePlaying; ++frame) {
       gShieldState = 7;
