@@ -3,9 +3,6 @@
 void Stage6WalkerRobot(short) {}
 void Stage6BigWalker(short) {}
 void Stage6ArmouredEntrance(short) {}
-void Stage6RotatingGunBar(short) {}
-void Stage6FloorMissileCrawler(short) {}
-void Stage6CeilingMissileCrawler(short) {}
 void Stage6FastScrollWaveGate(short) {}
 void Stage6FastScrollWaveGateB(short) {}
 void Stage6Crusher(short) {}
@@ -13,7 +10,6 @@ void Stage6BarCage(short) {}
 void Stage6DoorBlock(short) {}
 void Stage6TurretBlock(short) {}
 void Stage6ConveyorTower(short) {}
-void Stage6WarpGate(short) {}
 void Stage6Windmill(short) {}
 void Stage6ShutterBlock(short) {}
 void Stage6BigWalkerRearLegs(short) {}
@@ -25,7 +21,6 @@ void Stage6CageCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6ConveyorSegmentPart(Actor*, short, ActorPart*, short) {}
 void Stage6SpikePistonPart(Actor*, short, ActorPart*, short) {}
 void Stage6TowerTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage6WarpPortalPart(Actor*, short, ActorPart*, short) {}
 void Stage6WindmillBladePart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotHeadCannonPart(Actor*, short, ActorPart*, short) {}
@@ -35,11 +30,6 @@ void Stage6BigWalkerCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerGunPart(Actor*, short, ActorPart*, short) {}
 void Stage6ShutterSlabPart(Actor*, short, ActorPart*, short) {}
-void Stage6BarGunPodPart(Actor*, short, ActorPart*, short) {}
-void Stage6WarpSparkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerRearLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6FlameShellBullet(short) {}
 void Stage6FootShotBullet(short) {}
-void Stage6PortalInwardParticleBullet(short) {}
-void Stage6PortalOutwardParticleBullet(short) {}
-void Stage6LevellingMissileBullet(short) {}

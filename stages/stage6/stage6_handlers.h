@@ -12,6 +12,10 @@
 //                       growing flame
 //   boss_jointed_arms.cpp the boss's jointed arms (hard, insane) and their
 //                       double shot
+//   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
+//                       ceiling missile crawlers and their levelling missile
+//   warp_gate.cpp       the warp gate, its portals and glow layers, and the
+//                       particles they draw in and throw out
 //   stage6_handlers.cpp the handlers still to be written
 #pragma once
 
