@@ -1,8 +1,9 @@
 // The stage-6 boss on the stage's own map, through the real frame loop,
 // from the last checkpoint to the stage-clear scene: the scroll stops at
 // the view's right edge 14800 with the gun bar out, the side cores are
-// shot once awake, the main core is shot down to each phase's threshold
-// in turn and then destroyed. Pictures of the phases are left in the
+// shot once awake (the bar leaves), the main core is shot down to each
+// phase's threshold in turn (the crawlers leave as the shell breaks) and
+// then destroyed. Pictures of the phases are left in the
 // build tree's artifacts folder to be looked at, not compared. The ship is
 // made invulnerable by the test.
 #include <gtest/gtest.h>
@@ -132,6 +133,7 @@ class Stage6BossOnMap : public ::testing::Test {
     ActorPart& core = boss->parts1[kStage6BossMainCore];
     ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return core.command == kStage6CoreAwake && core.frame == 0; }, 600));
     EXPECT_EQ(gStageWorkA[kStage6WorkBossFight], 0);
+    EXPECT_EQ(CountA(Stage6PoolATypeRotatingGunBar), 0);
     EXPECT_EQ(CountA(Stage6PoolATypeFloorMissileCrawler), 1);
     EXPECT_EQ(CountA(Stage6PoolATypeCeilingMissileCrawler), 1);
     ASSERT_NO_FATAL_FAILURE(RunFrames(120));
@@ -144,6 +146,7 @@ class Stage6BossOnMap : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return upperArm.counter1 == kStage6CrusherArmInPlace; }, 600));
     EXPECT_EQ(boss->parts2[kStage6BossShell].state, ActorStateFree);
     EXPECT_EQ(gStageWorkA[kStage6WorkCrawlerPhase], 0);
+    EXPECT_EQ(CountA(Stage6PoolATypeFloorMissileCrawler) + CountA(Stage6PoolATypeCeilingMissileCrawler), 0);
     ASSERT_NO_FATAL_FAILURE(RunFrames(200));
     Save(prefix + "_crusher_arms.png");
 
