@@ -12,6 +12,9 @@
 //                       growing flame
 //   boss_jointed_arms.cpp the boss's jointed arms (hard, insane) and their
 //                       double shot
+//   big_walker.cpp      the big walker, its legs, hull, eye and core, laser
+//                       arms and guns, its rear-leg copy (pool D) with the
+//                       copy's legs, and the foot shot
 //   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
 //                       ceiling missile crawlers and their levelling missile
 //   warp_gate.cpp       the warp gate, its portals and glow layers, and the
