@@ -23,6 +23,11 @@
 //   gun_ring.cpp        the gun ring's hub and its sixteen guns
 //   solid_blocks.cpp    the push-down block, its push-box part and its
 //                       animation (pool D)
+//   circling_drones.cpp the circling drone and its mirror
+//   hatch_turrets.cpp   the hatch turret's mount and its turret
+//   fixed_cannon.cpp    the fixed cannon
+//   arm_gun_block.cpp   the arm-gun block and its arms and guns
+//   arm_guns.cpp        the arm-and-gun steps the block and form 2 share
 //   stage5_handlers.cpp the handlers still to be written
 #pragma once
 
