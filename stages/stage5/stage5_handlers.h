@@ -23,6 +23,9 @@
 //   gun_ring.cpp        the gun ring's hub and its sixteen guns
 //   solid_blocks.cpp    the push-down block, its push-box part and its
 //                       animation (pool D)
+//   charger.cpp         the charger and its burst gun
+//   pod_generator.cpp   the pod generator, its hatch animation (pool D),
+//                       the rising pods and their two guns
 //   circling_drones.cpp the circling drone and its mirror
 //   hatch_turrets.cpp   the hatch turret's mount and its turret
 //   fixed_cannon.cpp    the fixed cannon

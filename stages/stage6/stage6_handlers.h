@@ -1,5 +1,12 @@
 // Stage 6's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
+//                       ceiling missile crawlers and their levelling missile
+//   warp_gate.cpp       the warp gate, its portals and glow layers, and the
+//                       particles they draw in and throw out
+//   stage6_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"
