@@ -9,25 +9,9 @@ void Stage6FloorMissileCrawler(short) {}
 void Stage6CeilingMissileCrawler(short) {}
 void Stage6FastScrollWaveGate(short) {}
 void Stage6FastScrollWaveGateB(short) {}
-void Stage6Crusher(short) {}
-void Stage6BarCage(short) {}
-void Stage6DoorBlock(short) {}
-void Stage6TurretBlock(short) {}
-void Stage6ConveyorTower(short) {}
 void Stage6WarpGate(short) {}
-void Stage6Windmill(short) {}
-void Stage6ShutterBlock(short) {}
 void Stage6BigWalkerRearLegs(short) {}
-void Stage6CrusherBlockPart(Actor*, short, ActorPart*, short) {}
-void Stage6BreakableBarPart(Actor*, short, ActorPart*, short) {}
-void Stage6SlidingDoorPart(Actor*, short, ActorPart*, short) {}
-void Stage6WallTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage6CageCorePart(Actor*, short, ActorPart*, short) {}
-void Stage6ConveyorSegmentPart(Actor*, short, ActorPart*, short) {}
-void Stage6SpikePistonPart(Actor*, short, ActorPart*, short) {}
-void Stage6TowerTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage6WarpPortalPart(Actor*, short, ActorPart*, short) {}
-void Stage6WindmillBladePart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotHeadCannonPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotGrenadeHatchPart(Actor*, short, ActorPart*, short) {}
@@ -35,7 +19,6 @@ void Stage6BigWalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerLaserPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerGunPart(Actor*, short, ActorPart*, short) {}
-void Stage6ShutterSlabPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossShellCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BossShellPart(Actor*, short, ActorPart*, short) {}

@@ -1,5 +1,16 @@
 // Stage 6's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   crusher_cage_door.cpp     the crusher and its block, the bar cage with
+//                             its bars and core, the door block and its
+//                             doors
+//   turret_shutter_blocks.cpp the turret block and its wall turret, the
+//                             shutter block and its slabs
+//   conveyor_windmill.cpp     the conveyor tower with its plates, spike
+//                             pistons and turrets; the windmill and its
+//                             blades
+//   stage6_handlers.cpp       the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"
