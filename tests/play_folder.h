@@ -12,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/actors.h"
 #include "engine/camera.h"
+#include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -93,6 +95,23 @@ class PlayFolderBoot {
     LoadCommonEnemyImages();
     gSceneState = SceneStageLoad;
     return RunFrame() && gSceneState == ScenePlaying;
+  }
+
+  // The stage entered with the map's enemies taken out and its first ten
+  // frames played, pools A and B empty: a stage for one set piece.
+  static bool EnterStageWithoutEnemies(short stage) {
+    if (!EnterStage(stage)) return false;
+    for (auto& row : gObjectLayer) {
+      for (int& cell : row) {
+        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+      }
+    }
+    for (int i = 0; i < 200 && gStageFrame < 10; i++) {
+      if (!RunFrame()) return false;
+    }
+    for (Actor& a : gActorPoolA) a.state = 0;
+    for (Actor& a : gActorPoolB) a.state = 0;
+    return true;
   }
 
  private:
