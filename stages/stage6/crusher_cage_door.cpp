@@ -39,8 +39,9 @@ constexpr double kSlamDistance = 160;
 constexpr short kParamSlamsUp = 0;
 constexpr int kRestFrames = 24;
 constexpr double kPlayerReach = 60;
-constexpr double kSlamSpeed[] = {3, 3, 6, 6};    // by difficulty
-constexpr double kReturnSpeed[] = {1, 1, 2, 2};
+// Below hard, and on hard and insane.
+constexpr double kSlamSpeed[2] = {3, 6};
+constexpr double kReturnSpeed[2] = {1, 2};
 
 enum CrusherStep : int {
   kCrusherResting = 0,
@@ -111,9 +112,9 @@ void RunCrusher(Actor& a) {
       AbsoluteValue(gPlayerX - a.posX) < kPlayerReach) {
     a.counter0 = kCrusherSlamming;
   }
-  const short difficulty = GetDifficulty();
+  const int tier = GetDifficulty() >= DifficultyHard ? 1 : 0;
   if (a.counter0 == kCrusherSlamming) {
-    a.posY = ApproachValue(a.posY, kSlamSpeed[difficulty], a.aux2);
+    a.posY = ApproachValue(a.posY, kSlamSpeed[tier], a.aux2);
     if (a.posY == a.aux2) {
       a.counter0 = kCrusherHoldFirst;
       RequestSoundEffect(SoundEffectStageSlot5);
@@ -123,7 +124,7 @@ void RunCrusher(Actor& a) {
   // already makes the first return step.
   if (a.counter0 >= kCrusherHoldFirst && a.counter0 < kCrusherReturning) ++a.counter0;
   if (a.counter0 == kCrusherReturning) {
-    a.posY = ApproachValue(a.posY, kReturnSpeed[difficulty], a.aux1);
+    a.posY = ApproachValue(a.posY, kReturnSpeed[tier], a.aux1);
     if (a.posY == a.aux1) {
       a.counter0 = kCrusherResting;
       a.counter1 = 0;

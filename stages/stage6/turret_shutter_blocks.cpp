@@ -86,7 +86,8 @@ void SetUpTurret(ActorPart* parts, short index) {
 
 void RunTurret(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  if (SyncPartToOwner(pool, slot, parts, index, 1) == 0) return;
+  // A block destroyed this frame takes it down instead.
+  if (SyncPartToOwner(pool, slot, parts, index, 1) == 0 || p.state != ActorStateActive) return;
   ++p.counter0;
   if (p.counter0 > kTurretOutAfter) {
     if (AbsoluteValue(p.offsetAlong) < kTurretHittableReach) p.hitKind = HitKindShootableHarmful;

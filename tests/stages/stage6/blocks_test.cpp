@@ -386,4 +386,34 @@ TEST_F(Stage6Blocks, ShutterClosesOnlyLeftOfScreen560) {
   }
 }
 
+// A boss's shockwave destroys every block: in that frame the parts see it
+// (doors, turrets and bars go in blasts, plain boxes silently), and the
+// block frees itself on its next call.
+TEST_F(Stage6Blocks, ShockwaveTakesEveryBlock) {
+  struct Case {
+    int type;
+    bool blasts;
+  };
+  const Case cases[] = {
+      {Stage6PoolBTypeCrusher, false},    {Stage6PoolBTypeBarCage, true},
+      {Stage6PoolBTypeDoorBlock, true},   {Stage6PoolBTypeTurretBlock, true},
+      {Stage6PoolBTypeShutterBlock, false}, {Stage6PoolBTypeConveyorTower, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Reset(6);
+    const short slot = SpawnBlock(c.type, 300, 200);
+    const Actor& a = gActorPoolB[slot];
+    Step();
+    Step();
+    gClearBulletsFlag = 1;
+    Step();
+    gClearBulletsFlag = 0;
+    EXPECT_EQ(a.state, ActorStateDestroyed);
+    EXPECT_EQ(CountNewEffects() > 0, c.blasts);
+    Step();
+    EXPECT_EQ(a.state, ActorStateFree);
+  }
+}
+
 }  // namespace
