@@ -97,27 +97,31 @@ class PlayFolderBoot {
     return RunFrame() && gSceneState == ScenePlaying;
   }
 
-  // The stage entered with the map's enemies taken out and its first ten
-  // frames played, pools A and B empty: a stage for one set piece.
-  static bool EnterStageWithoutEnemies(short stage) {
-    if (!EnterStage(stage)) return false;
-    for (auto& row : gObjectLayer) {
-      for (int& cell : row) {
-        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-      }
-    }
-    for (int i = 0; i < 200 && gStageFrame < 10; i++) {
-      if (!RunFrame()) return false;
-    }
-    for (Actor& a : gActorPoolA) a.state = 0;
-    for (Actor& a : gActorPoolB) a.state = 0;
-    return true;
-  }
-
  private:
   std::filesystem::path saved_;
   bool booted_ = false;
 };
+
+// Only what the test puts on the stage: the test map's own enemies are
+// taken off its object layer, the stage runs on to the given stage frame,
+// and whatever came in meanwhile leaves pools A and B.
+inline void KeepOnlyTestActors(int stageFrame) {
+  for (auto& row : gObjectLayer) {
+    for (int& cell : row) {
+      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+    }
+  }
+  for (int i = 0; i < 400 && gStageFrame < stageFrame; i++) ASSERT_TRUE(RunFrame());
+  for (Actor& a : gActorPoolA) a.state = 0;
+  for (Actor& a : gActorPoolB) a.state = 0;
+}
+
+// The stage's map stays loaded after a stage: leave none to the next test.
+inline void LeaveStage() {
+  ShutDown();
+  ClearMapLayers();
+  gMapWidth = gMapHeight = 0;
+}
 
 // Pixels of the headless picture whose red, green and blue add up to more
 // than brightness, on every second row and column of the rectangle.

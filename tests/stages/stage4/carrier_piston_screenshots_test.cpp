@@ -32,8 +32,9 @@ void RunFrames(int n) {
 TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  // Only the carrier: the test map's own enemies stay away.
-  ASSERT_TRUE(boot.EnterStageWithoutEnemies(4));
+  ASSERT_TRUE(boot.EnterStage(4));
+  // Only the carrier.
+  ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
   const short slot = SpawnActorA(0, ScreenToWorldY(200), Stage4PoolATypeHatchCarrier, 0, -1, 0);
   ASSERT_GE(slot, 0);
@@ -56,16 +57,14 @@ TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
   const int y = static_cast<int>(WorldToScreenY(carrier.posY));
   EXPECT_GT(LitPixels(x - 150, y - 20, x + 150, y + 20), 200);
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 TEST(Stage4PistonScreenshot, HeadTravellingLeft) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  ASSERT_TRUE(boot.EnterStageWithoutEnemies(4));
+  ASSERT_TRUE(boot.EnterStage(4));
+  ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
   // Spawned right of the strike line, so the picture shows it moving.
   const short slot = SpawnActorB(ScreenToWorldX(600), ScreenToWorldY(220), Stage4PoolBTypePistonCrusher, 0, -1, 0);
@@ -84,9 +83,7 @@ TEST(Stage4PistonScreenshot, HeadTravellingLeft) {
   const int y = static_cast<int>(WorldToScreenY(crusher.parts2[1].posY));
   EXPECT_GT(LitPixels(x - 40, y - 20, x + 40, y + 20), 50);
 
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 }  // namespace

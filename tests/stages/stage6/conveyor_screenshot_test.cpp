@@ -22,8 +22,8 @@ namespace {
 TEST(Stage6ConveyorScreenshot, PistonsOutOnTheirPlates) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  // Only the tower: the test map's own enemies stay away.
-  ASSERT_TRUE(boot.EnterStageWithoutEnemies(6));
+  ASSERT_TRUE(boot.EnterStage(6));
+  KeepOnlyTestActors(10);
 
   const short slot =
       SpawnActorB(ScreenToWorldX(440), ScreenToWorldY(60), Stage6PoolBTypeConveyorTower, 0, -1, 0);
@@ -49,10 +49,7 @@ TEST(Stage6ConveyorScreenshot, PistonsOutOnTheirPlates) {
   const int y = static_cast<int>(WorldToScreenY(plate.posY));
   EXPECT_GT(LitPixels(x - 60, y - 10, x + 60, y + 10), 50);
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 }  // namespace
