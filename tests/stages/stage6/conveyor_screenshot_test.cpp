@@ -7,7 +7,6 @@
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
-#include "engine/fmf_map.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
