@@ -4,14 +4,9 @@ void Stage6Boss(short) {}
 void Stage6WalkerRobot(short) {}
 void Stage6BigWalker(short) {}
 void Stage6ArmouredEntrance(short) {}
-void Stage6RotatingGunBar(short) {}
-void Stage6FloorMissileCrawler(short) {}
-void Stage6CeilingMissileCrawler(short) {}
 void Stage6FastScrollWaveGate(short) {}
 void Stage6FastScrollWaveGateB(short) {}
-void Stage6WarpGate(short) {}
 void Stage6BigWalkerRearLegs(short) {}
-void Stage6WarpPortalPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotHeadCannonPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotGrenadeHatchPart(Actor*, short, ActorPart*, short) {}
@@ -23,10 +18,8 @@ void Stage6BossShellCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BossShellPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossCrusherArmPart(Actor*, short, ActorPart*, short) {}
-void Stage6BarGunPodPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmGunPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossFlameCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage6WarpSparkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmLinkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerRearLegPart(Actor*, short, ActorPart*, short) {}
@@ -36,6 +29,3 @@ void Stage6DoubleShotBullet(short) {}
 void Stage6FootShotBullet(short) {}
 void Stage6BrakingAimBullet(short) {}
 void Stage6GrowingFlameBullet(short) {}
-void Stage6PortalInwardParticleBullet(short) {}
-void Stage6PortalOutwardParticleBullet(short) {}
-void Stage6LevellingMissileBullet(short) {}

@@ -10,6 +10,11 @@
 //   conveyor_windmill.cpp     the conveyor tower with its plates, spike
 //                             pistons and turrets; the windmill and its
 //                             blades
+//   gun_bar.cpp               the rotating gun bar and its gun pods, the
+//                             floor and ceiling missile crawlers and their
+//                             levelling missile
+//   warp_gate.cpp             the warp gate, its portals and glow layers,
+//                             and the particles they draw in and throw out
 //   stage6_handlers.cpp       the handlers still to be written
 #pragma once
 
