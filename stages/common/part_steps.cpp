@@ -60,3 +60,7 @@ void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDi
     if (++owner.counter0 == pairs) owner.counter0 = 0;
   }
 }
+
+bool IsOnBeat(int counter, IntervalScale scale, short period, short at, short rank) {
+  return counter % scale(period, rank) == scale(at, rank);
+}

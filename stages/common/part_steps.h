@@ -1,6 +1,7 @@
 // Offers the steps every stage's part handlers share: the set-up call of a
 // part (SetUpPart with a PartSetUp of named fields) and the common death of
-// a part (ExplodeIfDestroyed). The body set-up of actors (SetUpBody), the
+// a part (ExplodeIfDestroyed) and the beats of the interval scalers
+// (IsOnBeat). The body set-up of actors (SetUpBody), the
 // frame-counter step (NextFrameCount), the angle names and the laser cycle
 // (RunLaserStep) live in the engine: engine/actors.h, engine/angles.h and
 // engine/enemy_bullets.h.
@@ -45,3 +46,9 @@ void SetUpStillAnimation(short slot, const BodySetUp& body);
 // counter0 of parts (counter2 0) or the one pairDistance entries on
 // (counter2 1), then moves on, counter0 wrapping after pairs.
 void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDistance);
+
+using IntervalScale = short (*)(short base, short rank);
+
+// The beat (period, at) of an interval scaler: counter % S(period, rank)
+// == S(at, rank).
+bool IsOnBeat(int counter, IntervalScale scale, short period, short at, short rank);
