@@ -229,6 +229,13 @@ TEST(MapCompiler, RefusesMarkersTheGameCannotPlay) {
                                                  "1 to 9 (its route code); it has 0"},
       {"route code 10", {"10 5 B18 param 10"}, 2, "it has 10"},
       {"route code 10 on stages 1 and 5", {"10 5 B18 param 10"}, 2, "it has 10", "1 5"},
+      {"turret block without a layout", {"10 5 Stage6TurretBlock"}, 2,
+       "Stage6TurretBlock is built on stage 6 only for a param from 0 to 3 (its layout); it has -1",
+       "6"},
+      {"windmill layout 4", {"10 5 Stage6Windmill param 4"}, 2,
+       "Stage6Windmill is built on stage 6 only for a param from 0 to 3 (its layout); it has 4",
+       "6"},
+      {"turret block layout 4 on stages 5 and 6", {"10 5 B13 param 4"}, 2, "it has 4", "5 6"},
       {"boss behind a later checkpoint", {"5 7 Stage1Boss", "30 5 checkpoint 1", "31 5 speed 1.0"},
        2, "the stage boss lies behind checkpoint 1 (its starting view begins at column 23); a "
           "restart there would never bring it"},
@@ -254,6 +261,9 @@ TEST(MapCompiler, TakesWhatTheStageCanPlay) {
   } cases[] = {
       {"route codes 1 and 9", {"10 5 B18 param 1", "11 5 Stage5BomberDeflector param 9"}},
       {"stage 5's deflector steers nothing", {"10 5 B18 param 0", "11 5 B18"}, "5"},
+      {"stage 6's block layouts 0 and 3",
+       {"10 5 Stage6TurretBlock param 0", "11 5 Stage6Windmill param 3"}, "6"},
+      {"stage 5's charger has no layouts", {"10 5 B13 param 4"}, "5"},
       {"boss after the last checkpoint", {"10 5 checkpoint 1", "11 5 speed 1.0", "30 7 Stage1Boss"}},
       {"boss behind a checkpoint where the view may turn back",
        {"5 7 Stage1Boss", "30 5 checkpoint 1", "31 5 speed 1.0", "20 5 angle 512"}},

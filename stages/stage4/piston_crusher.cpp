@@ -16,7 +16,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
-#include "stages/stage4/holder_steps.h"
+#include "stages/common/holder_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 
 namespace {
@@ -121,7 +121,7 @@ void RunHead(Actor* pool, short slot, ActorPart* parts, short index) {
 void Stage4PistonCrusher(short slot) {
   Actor& a = gActorPoolB[slot];
   if (a.state == ActorStateSpawned) {
-    SetUpInvisibleHolder(slot, 120);
+    SetUpHolder(slot, 120);
     InitPart(a.parts2, kShaftIndex, Stage4PartKindPistonShaft, 0, 0, 0, 0);
     InitPart(a.parts2, kHeadIndex, Stage4PartKindPistonHead, kHeadStart, 0, 0, 0);
     a.partCount2 = 2;

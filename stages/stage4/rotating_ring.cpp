@@ -18,7 +18,7 @@
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/common/part_steps.h"
-#include "stages/stage4/holder_steps.h"
+#include "stages/common/holder_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 
 namespace {
@@ -56,7 +56,7 @@ RingSize SizeForDifficulty() {
 
 void SetUpRing(short slot) {
   Actor& a = gActorPoolB[slot];
-  SetUpInvisibleHolder(slot, 160);
+  SetUpHolder(slot, 160);
   a.counter2 = 0;
   const RingSize size = SizeForDifficulty();
   for (short i = 0; i < size.segments; ++i) {

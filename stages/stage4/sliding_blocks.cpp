@@ -10,7 +10,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
-#include "stages/stage4/holder_steps.h"
+#include "stages/common/holder_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 
 namespace {
@@ -41,7 +41,7 @@ constexpr BlockShape kShapes[] = {
 
 void SetUpMount(short slot) {
   Actor& a = gActorPoolB[slot];
-  SetUpInvisibleHolder(slot, 160);
+  SetUpHolder(slot, 160);
   if (a.param == kParamPair) {
     InitPart(a.parts2, 0, Stage4PartKindSlidingBlock, 20, -20, 0, 0);
     a.parts2[0].variant = kPairUpper;

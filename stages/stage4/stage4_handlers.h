@@ -20,7 +20,6 @@
 //   hatch_carrier.cpp   the hatch carrier, its hatches and their drones
 //   gun_pod.cpp         the shifting gun pod
 //   exhaust.cpp         the exhaust flame of the hatch carrier and the boss
-//   holder_steps.h      the set-up and end the invisible holders share
 #pragma once
 
 #include "engine/actors.h"

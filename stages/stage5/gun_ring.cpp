@@ -15,7 +15,7 @@
 #include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "stages/common/part_steps.h"
-#include "stages/stage4/holder_steps.h"
+#include "stages/common/holder_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 
 namespace {
@@ -41,7 +41,7 @@ constexpr int kLastFrame = 5;
 
 void SetUpRing(short slot) {
   Actor& a = gActorPoolB[slot];
-  SetUpInvisibleHolder(slot, 160);
+  SetUpHolder(slot, 160);
   a.counter2 = 0;
   for (short i = 0; i < kGunCount; ++i) {
     const int at = kGunSpacing * i;

@@ -4,24 +4,7 @@ void Stage6WalkerRobot(short) {}
 void Stage6ArmouredEntrance(short) {}
 void Stage6FastScrollWaveGate(short) {}
 void Stage6FastScrollWaveGateB(short) {}
-void Stage6Crusher(short) {}
-void Stage6BarCage(short) {}
-void Stage6DoorBlock(short) {}
-void Stage6TurretBlock(short) {}
-void Stage6ConveyorTower(short) {}
-void Stage6Windmill(short) {}
-void Stage6ShutterBlock(short) {}
-void Stage6CrusherBlockPart(Actor*, short, ActorPart*, short) {}
-void Stage6BreakableBarPart(Actor*, short, ActorPart*, short) {}
-void Stage6SlidingDoorPart(Actor*, short, ActorPart*, short) {}
-void Stage6WallTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage6CageCorePart(Actor*, short, ActorPart*, short) {}
-void Stage6ConveyorSegmentPart(Actor*, short, ActorPart*, short) {}
-void Stage6SpikePistonPart(Actor*, short, ActorPart*, short) {}
-void Stage6TowerTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage6WindmillBladePart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotHeadCannonPart(Actor*, short, ActorPart*, short) {}
 void Stage6RobotGrenadeHatchPart(Actor*, short, ActorPart*, short) {}
-void Stage6ShutterSlabPart(Actor*, short, ActorPart*, short) {}
 void Stage6FlameShellBullet(short) {}

@@ -2,24 +2,33 @@
 // per-stage dispatchers of the handler tables.
 //
 // Which file holds which:
-//   boss.cpp            the boss body: its set-up, phases, scroll stop,
-//                       movement and death (boss.h: its part places and
-//                       the commands it writes)
-//   boss_cores.cpp      the boss's main core, side cores, shell and hatch,
-//                       and lamps
-//   boss_arms.cpp       the boss's crusher arms, their guns and turrets,
-//                       the flame cannon; the braking aimed shot and the
-//                       growing flame
-//   boss_jointed_arms.cpp the boss's jointed arms (hard, insane) and their
-//                       double shot
-//   big_walker.cpp      the big walker, its legs, hull, eye and core, laser
-//                       arms and guns, its rear-leg copy (pool D) with the
-//                       copy's legs, and the foot shot
-//   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
-//                       ceiling missile crawlers and their levelling missile
-//   warp_gate.cpp       the warp gate, its portals and glow layers, and the
-//                       particles they draw in and throw out
-//   stage6_handlers.cpp the handlers still to be written
+//   boss.cpp                  the boss body: its set-up, phases, scroll
+//                             stop, movement and death (boss.h: its part
+//                             places and the commands it writes)
+//   boss_cores.cpp            the boss's main core, side cores, shell and
+//                             hatch, and lamps
+//   boss_arms.cpp             the boss's crusher arms, their guns and
+//                             turrets, the flame cannon; the braking aimed
+//                             shot and the growing flame
+//   boss_jointed_arms.cpp     the boss's jointed arms (hard, insane) and
+//                             their double shot
+//   big_walker.cpp            the big walker, its legs, hull, eye and core,
+//                             laser arms and guns, its rear-leg copy (pool
+//                             D) with the copy's legs, and the foot shot
+//   crusher_cage_door.cpp     the crusher and its block, the bar cage with
+//                             its bars and core, the door block and its
+//                             doors
+//   turret_shutter_blocks.cpp the turret block and its wall turret, the
+//                             shutter block and its slabs
+//   conveyor_windmill.cpp     the conveyor tower with its plates, spike
+//                             pistons and turrets; the windmill and its
+//                             blades
+//   gun_bar.cpp               the rotating gun bar and its gun pods, the
+//                             floor and ceiling missile crawlers and their
+//                             levelling missile
+//   warp_gate.cpp             the warp gate, its portals and glow layers,
+//                             and the particles they draw in and throw out
+//   stage6_handlers.cpp       the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"

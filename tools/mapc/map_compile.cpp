@@ -62,6 +62,11 @@ struct Fault {
 constexpr int kObjectCodeRouteBlock = 83;  // pool-B type 18: on stage 1 the boss's route block
 constexpr int kFirstRouteCode = 1;
 constexpr int kLastRouteCode = 9;  // 9 sends the boss forward into the fight
+// Stage 6's turret block (pool-B type 13) and windmill (16) are built only
+// for params 0 to 3.
+constexpr int kObjectCodeTurretBlock = 65 + 13;
+constexpr int kObjectCodeWindmill = 65 + 16;
+constexpr int kLastBlockLayout = 3;
 
 enum class Section { Header, Background, Terrain, TilesA, TilesB, Markers };
 
@@ -128,8 +133,9 @@ class SourceParser {
   void CheckCheckpoints(const StageMapSet& maps, int variant, std::vector<Fault>* faults);
   void CheckObjects(const StageMapSet& maps);
 
-  bool ServesStage1() const {
-    return std::find(stages_.begin(), stages_.end(), 1) != stages_.end();
+  bool ServesStage1() const { return ServesStage(1); }
+  bool ServesStage(int stage) const {
+    return std::find(stages_.begin(), stages_.end(), stage) != stages_.end();
   }
   bool ScrollsOnlyRight(const StageMapSet& maps, int variant) const;
 
@@ -797,6 +803,13 @@ void SourceParser::CheckObjects(const StageMapSet& maps) {
             m.what + " steers the stage-1 boss and needs a param from " +
                 std::to_string(kFirstRouteCode) + " to " + std::to_string(kLastRouteCode) +
                 " (its route code); it has " + std::to_string(m.p - 1));
+    }
+    if (ServesStage(6) && (m.value == kObjectCodeTurretBlock || m.value == kObjectCodeWindmill) &&
+        (m.p - 1 < 0 || m.p - 1 > kLastBlockLayout)) {
+      Error(m.line, m.column,
+            m.what + " is built on stage 6 only for a param from 0 to " +
+                std::to_string(kLastBlockLayout) + " (its layout); it has " +
+                std::to_string(m.p - 1));
     }
   }
 }

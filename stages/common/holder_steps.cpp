@@ -1,12 +1,13 @@
-#include "stages/stage4/holder_steps.h"
+#include "stages/common/holder_steps.h"
 
 #include "engine/actors.h"
 
-void SetUpInvisibleHolder(short slot, int cullMargin) {
+void SetUpHolder(short slot, int cullMargin, const HolderLook& look) {
   Actor& a = gActorPoolB[slot];
   SetUpBody(gActorPoolB, slot,
             {.hitKind = HitKindNone, .cullMarginX = cullMargin, .cullMarginY = cullMargin,
-             .frame = -1});
+             .drawMarginX = look.drawMarginX, .drawMarginY = look.drawMarginY,
+             .frame = look.frame});
   a.velX = a.velY = 0;
   a.phase = 0;
   a.counter0 = a.counter1 = 0;
