@@ -1,14 +1,10 @@
 #include "stages/stage6/stage6_handlers.h"
 
 void Stage6Boss(short) {}
-void Stage6WalkerRobot(short) {}
 void Stage6BigWalker(short) {}
-void Stage6ArmouredEntrance(short) {}
 void Stage6RotatingGunBar(short) {}
 void Stage6FloorMissileCrawler(short) {}
 void Stage6CeilingMissileCrawler(short) {}
-void Stage6FastScrollWaveGate(short) {}
-void Stage6FastScrollWaveGateB(short) {}
 void Stage6Crusher(short) {}
 void Stage6BarCage(short) {}
 void Stage6DoorBlock(short) {}
@@ -28,9 +24,6 @@ void Stage6SpikePistonPart(Actor*, short, ActorPart*, short) {}
 void Stage6TowerTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage6WarpPortalPart(Actor*, short, ActorPart*, short) {}
 void Stage6WindmillBladePart(Actor*, short, ActorPart*, short) {}
-void Stage6RobotLegPart(Actor*, short, ActorPart*, short) {}
-void Stage6RobotHeadCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage6RobotGrenadeHatchPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerLaserPart(Actor*, short, ActorPart*, short) {}
@@ -48,7 +41,6 @@ void Stage6BossArmTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmLinkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerRearLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossLampPart(Actor*, short, ActorPart*, short) {}
-void Stage6FlameShellBullet(short) {}
 void Stage6DoubleShotBullet(short) {}
 void Stage6FootShotBullet(short) {}
 void Stage6BrakingAimBullet(short) {}

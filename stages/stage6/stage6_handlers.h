@@ -1,5 +1,13 @@
 // Stage 6's actor, part and enemy-bullet handlers, reached through the
 // per-stage dispatchers of the handler tables.
+//
+// Which file holds which:
+//   walker_robot.cpp    the walker robot, its legs, head cannon and gun,
+//                       grenade hatches, and the flame shell its grenades
+//                       burst into
+//   armoured_entrance.cpp the armoured entrance and the fast-scroll wave
+//                       gates after the common wave spawners
+//   stage6_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"
