@@ -12,9 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/actors.h"
 #include "engine/camera.h"
-#include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -101,24 +99,6 @@ class PlayFolderBoot {
   std::filesystem::path saved_;
   bool booted_ = false;
 };
-
-// Leaves a stage played for a picture to what the test puts there: the
-// test map's own enemies are taken off its object layer, the stage runs
-// until its frame reaches untilFrame (at most maxFrames frames), and pools
-// A and B are emptied. False when a frame fails.
-inline bool ClearStageForPicture(int untilFrame, int maxFrames) {
-  for (auto& row : gObjectLayer) {
-    for (int& cell : row) {
-      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-    }
-  }
-  for (int i = 0; i < maxFrames && gStageFrame < untilFrame; i++) {
-    if (!RunFrame()) return false;
-  }
-  for (Actor& a : gActorPoolA) a.state = 0;
-  for (Actor& a : gActorPoolB) a.state = 0;
-  return true;
-}
 
 // Pixels of the headless picture whose red, green and blue add up to more
 // than brightness, on every second row and column of the rectangle.

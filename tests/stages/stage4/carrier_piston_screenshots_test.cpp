@@ -34,7 +34,14 @@ TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
   ASSERT_TRUE(boot.booted());
   ASSERT_TRUE(boot.EnterStage(4));
   // Only the carrier: the test map's own enemies stay away.
-  ASSERT_TRUE(ClearStageForPicture(10, 200));
+  for (auto& row : gObjectLayer) {
+    for (int& cell : row) {
+      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+    }
+  }
+  for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
+  for (Actor& a : gActorPoolA) a.state = 0;
+  for (Actor& a : gActorPoolB) a.state = 0;
 
   const short slot = SpawnActorA(0, ScreenToWorldY(200), Stage4PoolATypeHatchCarrier, 0, -1, 0);
   ASSERT_GE(slot, 0);
@@ -67,7 +74,14 @@ TEST(Stage4PistonScreenshot, HeadTravellingLeft) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
   ASSERT_TRUE(boot.EnterStage(4));
-  ASSERT_TRUE(ClearStageForPicture(10, 200));
+  for (auto& row : gObjectLayer) {
+    for (int& cell : row) {
+      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+    }
+  }
+  for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
+  for (Actor& a : gActorPoolA) a.state = 0;
+  for (Actor& a : gActorPoolB) a.state = 0;
 
   // Spawned right of the strike line, so the picture shows it moving.
   const short slot = SpawnActorB(ScreenToWorldX(600), ScreenToWorldY(220), Stage4PoolBTypePistonCrusher, 0, -1, 0);

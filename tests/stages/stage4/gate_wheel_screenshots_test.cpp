@@ -33,7 +33,14 @@ class Stage4GateWheelScreenshots : public ::testing::Test {
     ASSERT_TRUE(boot_.booted());
     ASSERT_TRUE(PlayFolderBoot::EnterStage(4));
     // Only what the test puts here: the test map's own enemies stay away.
-    ASSERT_TRUE(ClearStageForPicture(10, 400));
+    for (auto& row : gObjectLayer) {
+      for (int& cell : row) {
+        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+      }
+    }
+    for (int i = 0; i < 400 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
+    for (Actor& a : gActorPoolA) a.state = 0;
+    for (Actor& a : gActorPoolB) a.state = 0;
   }
 
   // The stage's map stays loaded after a stage: leave none to the next test.

@@ -22,7 +22,7 @@ TEST(Stage6RobotScreenshot, WalkerRobotStriding) {
   ASSERT_TRUE(boot.booted());
   ASSERT_TRUE(boot.EnterStage(6));
   // Only the robot: the test map's own enemies stay away.
-  ASSERT_TRUE(ClearStageForPicture(10, 200));
+  KeepOnlyTestActors(10);
 
   const short slot =
       SpawnActorA(ScreenToWorldX(240), ScreenToWorldY(200), Stage6PoolATypeWalkerRobot, 0, -1, 0);
@@ -44,10 +44,7 @@ TEST(Stage6RobotScreenshot, WalkerRobotStriding) {
   const int y = static_cast<int>(WorldToScreenY(robot.posY));
   EXPECT_GT(LitPixels(x - 60, y - 40, x + 60, y + 40), 200);
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 }  // namespace
