@@ -12,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/actors.h"
 #include "engine/camera.h"
+#include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
@@ -99,6 +101,27 @@ class PlayFolderBoot {
   std::filesystem::path saved_;
   bool booted_ = false;
 };
+
+// Only what the test puts on the stage: the test map's own enemies are
+// taken off its object layer, the stage runs on to the given stage frame,
+// and whatever came in meanwhile leaves pools A and B.
+inline void KeepOnlyTestActors(int stageFrame) {
+  for (auto& row : gObjectLayer) {
+    for (int& cell : row) {
+      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
+    }
+  }
+  for (int i = 0; i < 400 && gStageFrame < stageFrame; i++) ASSERT_TRUE(RunFrame());
+  for (Actor& a : gActorPoolA) a.state = 0;
+  for (Actor& a : gActorPoolB) a.state = 0;
+}
+
+// The stage's map stays loaded after a stage: leave none to the next test.
+inline void LeaveStage() {
+  ShutDown();
+  ClearMapLayers();
+  gMapWidth = gMapHeight = 0;
+}
 
 // Pixels of the headless picture whose red, green and blue add up to more
 // than brightness, on every second row and column of the rectangle.

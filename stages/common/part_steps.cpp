@@ -29,6 +29,31 @@ bool ExplodeIfDestroyed(ActorPart& p) {
   return true;
 }
 
+void FadeDyingPart(ActorPart& p) {
+  if (p.command > 30) p.command = 30;
+  p.command = static_cast<int16_t>(p.command - 3);
+  if (p.command <= 1) p.state = ActorStateFree;
+}
+
+bool FollowOwnerOrFade(Actor* pool, short slot, ActorPart* parts, short index) {
+  ActorPart& p = parts[index];
+  if (p.state < ActorStateActive) return false;
+  if (SyncPartToOwner(pool, slot, parts, index, 1) == 0) return false;
+  if (p.state == ActorStateActive) return true;
+  FadeDyingPart(p);
+  return false;
+}
+
+void SetUpStillAnimation(short slot, const BodySetUp& body) {
+  Actor& a = gActorPoolD[slot];
+  SetUpBody(gActorPoolD, slot, body);
+  a.velX = a.velY = 0;
+  a.airFrames = 0;
+  a.heading = 0;
+  a.phase = 0;
+  a.counter0 = a.counter1 = 0;
+}
+
 void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDistance) {
   const int entry = owner.counter2 == 0 ? owner.counter0 : owner.counter0 + pairDistance;
   parts[entry].command = 1;

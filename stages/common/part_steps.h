@@ -28,6 +28,20 @@ void SetUpPart(ActorPart* parts, short index, const PartSetUp& setUp);
 // smoke; true when that happened, so the handler stops there.
 bool ExplodeIfDestroyed(ActorPart& p);
 
+// A gun or emitter of a dying owner (state 3 or above) winds its command
+// down from at most 30 by 3 a frame and is freed at 1 or less, so a running
+// burst or beam ends quickly instead of at once.
+void FadeDyingPart(ActorPart& p);
+
+// A gun's place on its owner: false when the part has gone with its owner
+// or has taken a fading step for a dying one; true when it is active and
+// runs its own step.
+bool FollowOwnerOrFade(Actor* pool, short slot, ActorPart* parts, short index);
+
+// A pool-D animation that stands where it was placed: the body as given,
+// no velocity, heading, air time, phase or counters.
+void SetUpStillAnimation(short slot, const BodySetUp& body);
+
 // Rings that fire their parts in pairs: writes fire command 1 into part
 // counter0 of parts (counter2 0) or the one pairDistance entries on
 // (counter2 1), then moves on, counter0 wrapping after pairs.

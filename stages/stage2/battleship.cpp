@@ -299,9 +299,7 @@ void RunShipLaserPart(Actor* pool, short slot, ActorPart* parts, short index, co
       if (before == kLaserSpent + 1 && p.command == kLaserSpent) owner.counter1 = 0;
     } else {
       // The owner is dying: the beam fades fast, then the emitter goes.
-      if (p.command > 30) p.command = 30;
-      p.command = static_cast<int16_t>(p.command - 3);
-      if (p.command <= 1) p.state = ActorStateFree;
+      FadeDyingPart(p);
     }
   }
   p.drawOffsetY = owner.drawOffsetY;

@@ -379,9 +379,6 @@ void Stage5BossLaserEmitterPart(Actor* pool, short slot, ActorPart* parts, short
     RunLaserStep(pool, slot, parts, index, kLaser);
     p.state = boss.state;
   }
-  if (p.state > ActorStateActive) {
-    p.command = static_cast<int16_t>((p.command < 30 ? p.command : 30) - 3);
-    if (p.command <= 1) p.state = ActorStateFree;
-  }
+  if (p.state > ActorStateActive) FadeDyingPart(p);
   p.drawOffsetY = boss.drawOffsetY;
 }

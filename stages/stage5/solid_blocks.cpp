@@ -66,14 +66,8 @@ void Stage5SolidBlockPart(Actor* pool, short slot, ActorPart* parts, short index
 void Stage5BlockAnimation(short slot) {
   Actor& a = gActorPoolD[slot];
   if (a.state == ActorStateSpawned) {
-    SetUpBody(gActorPoolD, slot,
-              {.hitKind = HitKindNone, .cullMarginX = 40, .cullMarginY = 40, .drawMarginX = 40,
-               .drawMarginY = 40});
-    a.velX = a.velY = 0;
-    a.airFrames = 0;
-    a.heading = 0;
-    a.phase = 0;
-    a.counter0 = a.counter1 = 0;
+    SetUpStillAnimation(slot, {.hitKind = HitKindNone, .cullMarginX = 40, .cullMarginY = 40,
+                               .drawMarginX = 40, .drawMarginY = 40});
   } else if (a.state == ActorStateActive) {
     const int step = GetDifficulty() < DifficultyHard ? 2 : 1;
     if (a.frameCounter % step == 0 && ++a.frame > kLastAnimationFrame) a.frame = 0;

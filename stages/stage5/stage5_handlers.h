@@ -23,6 +23,9 @@
 //   gun_ring.cpp        the gun ring's hub and its sixteen guns
 //   solid_blocks.cpp    the push-down block, its push-box part and its
 //                       animation (pool D)
+//   charger.cpp         the charger and its burst gun
+//   pod_generator.cpp   the pod generator, its hatch animation (pool D),
+//                       the rising pods and their two guns
 //   stage5_handlers.cpp the handlers still to be written
 #pragma once
 

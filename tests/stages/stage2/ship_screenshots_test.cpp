@@ -52,24 +52,15 @@ class Stage2ShipScreenshots : public ::testing::Test {
     gSceneState = SceneStageLoad;
     ASSERT_TRUE(RunFrame());
     ASSERT_EQ(gSceneState, ScenePlaying);
-    // Only the ships put here: the test map's own enemies stay away.
-    for (auto& row : gObjectLayer) {
-      for (int& cell : row) {
-        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-      }
-    }
-    // Past the frame before which the fighters keep away.
-    for (int i = 0; i < 400 && gStageFrame < 210; i++) ASSERT_TRUE(RunFrame());
-    for (Actor& a : gActorPoolA) a.state = 0;
-    for (Actor& a : gActorPoolB) a.state = 0;
+    // Only the ships put here, past the frame before which the fighters
+    // keep away.
+    ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(210));
   }
 
   // The stage's map stays loaded after a stage: leave none to the next test.
   void TearDown() override {
     HeadlessReleaseAllInput();
-    ShutDown();
-    ClearMapLayers();
-    gMapWidth = gMapHeight = 0;
+    LeaveStage();
     if (!saved_.empty()) std::filesystem::current_path(saved_);
   }
 

@@ -32,24 +32,13 @@ class Stage3HazardScreenshots : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(boot_.booted());
     ASSERT_TRUE(PlayFolderBoot::EnterStage(3));
-    // Only the hazards put here: the test map's own enemies stay away.
-    for (auto& row : gObjectLayer) {
-      for (int& cell : row) {
-        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-      }
-    }
-    for (int i = 0; i < 200 && gStageFrame < 20; i++) ASSERT_TRUE(RunFrame());
-    for (Actor& a : gActorPoolA) a.state = 0;
-    for (Actor& a : gActorPoolB) a.state = 0;
+    ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(20));
     // The view stands, as in the snake's arena.
     gScrollSpeedTarget = 0;
   }
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
   void TearDown() override {
-    ShutDown();
-    ClearMapLayers();
-    gMapWidth = gMapHeight = 0;
+    LeaveStage();
     gStageCountdown = 0;
   }
 

@@ -33,15 +33,8 @@ TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
   ASSERT_TRUE(boot.EnterStage(4));
-  // Only the carrier: the test map's own enemies stay away.
-  for (auto& row : gObjectLayer) {
-    for (int& cell : row) {
-      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-    }
-  }
-  for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
-  for (Actor& a : gActorPoolA) a.state = 0;
-  for (Actor& a : gActorPoolB) a.state = 0;
+  // Only the carrier.
+  ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
   const short slot = SpawnActorA(0, ScreenToWorldY(200), Stage4PoolATypeHatchCarrier, 0, -1, 0);
   ASSERT_GE(slot, 0);
@@ -64,24 +57,14 @@ TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
   const int y = static_cast<int>(WorldToScreenY(carrier.posY));
   EXPECT_GT(LitPixels(x - 150, y - 20, x + 150, y + 20), 200);
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 TEST(Stage4PistonScreenshot, HeadTravellingLeft) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
   ASSERT_TRUE(boot.EnterStage(4));
-  for (auto& row : gObjectLayer) {
-    for (int& cell : row) {
-      if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-    }
-  }
-  for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
-  for (Actor& a : gActorPoolA) a.state = 0;
-  for (Actor& a : gActorPoolB) a.state = 0;
+  ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
   // Spawned right of the strike line, so the picture shows it moving.
   const short slot = SpawnActorB(ScreenToWorldX(600), ScreenToWorldY(220), Stage4PoolBTypePistonCrusher, 0, -1, 0);
@@ -100,9 +83,7 @@ TEST(Stage4PistonScreenshot, HeadTravellingLeft) {
   const int y = static_cast<int>(WorldToScreenY(crusher.parts2[1].posY));
   EXPECT_GT(LitPixels(x - 40, y - 20, x + 40, y + 20), 50);
 
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 }  // namespace

@@ -32,23 +32,10 @@ class Stage4GateWheelScreenshots : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(boot_.booted());
     ASSERT_TRUE(PlayFolderBoot::EnterStage(4));
-    // Only what the test puts here: the test map's own enemies stay away.
-    for (auto& row : gObjectLayer) {
-      for (int& cell : row) {
-        if (cell % 1000 >= 1 && cell % 1000 <= 127) cell = 0;
-      }
-    }
-    for (int i = 0; i < 400 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
-    for (Actor& a : gActorPoolA) a.state = 0;
-    for (Actor& a : gActorPoolB) a.state = 0;
+    ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
   }
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  void TearDown() override {
-    ShutDown();
-    ClearMapLayers();
-    gMapWidth = gMapHeight = 0;
-  }
+  void TearDown() override { LeaveStage(); }
 
   // A flight that does not end the picture: the ship keeps out of harm.
   static void RunFrames(int n) {

@@ -49,10 +49,7 @@ TEST(Stage7EndingScreenshot, GoodEndingWithItsEscort) {
   const int y = static_cast<int>(WorldToScreenY(small.posY));
   EXPECT_GT(LitPixels(x - 100, y - 20, x + 100, y + 20), 200);
 
-  // The stage's map stays loaded after a stage: leave none to the next test.
-  ShutDown();
-  ClearMapLayers();
-  gMapWidth = gMapHeight = 0;
+  LeaveStage();
 }
 
 }  // namespace
