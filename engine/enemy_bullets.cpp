@@ -126,8 +126,8 @@ short SpawnInto(short slot, int type, int angle, double speed, double x, double 
   return slot;
 }
 
-// The part a bound bullet belongs to; an unbound one is freed instead of
-// reading past its owner, and null comes back.
+}  // namespace
+
 ActorPart* OwnerPartOrFree(EnemyBullet& b) {
   if (b.ownerParts == nullptr || b.ownerPart < 0) {
     b.state = 0;
@@ -135,6 +135,8 @@ ActorPart* OwnerPartOrFree(EnemyBullet& b) {
   }
   return &b.ownerParts[b.ownerPart];
 }
+
+namespace {
 
 // The owner part's position (y plus its draw offset) plus the muzzle
 // offsets turned by the bullet's angle.

@@ -84,6 +84,9 @@ short SpawnEnemyBulletFromTop(int type, int angle, double speed, double x, doubl
 void BindBulletToPart(short slot, short ownerSlot, short ownerPart, double muzzleAlong,
                       double muzzleAcross, Actor* ownerPool, ActorPart* ownerParts, short work0);
 
+// The part a bound bullet belongs to; an unbound one is freed instead of
+// reading past its owner, and null comes back.
+ActorPart* OwnerPartOrFree(EnemyBullet& b);
 // Steps the bullet types of every stage share.
 void SetVelocity(EnemyBullet& b, int angle, double speed);
 // More than 60 px outside the view: a bullet set up there frees itself.

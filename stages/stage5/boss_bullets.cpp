@@ -16,6 +16,7 @@
 #include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+#include "stages/common/missile_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 
 namespace {
@@ -144,18 +145,6 @@ void FlyDashMissile(EnemyBullet& b) {
 
 constexpr int16_t kTurnAfter = 20;
 
-void SetUpTurningMissile(EnemyBullet& b) {
-  b.state = 2;
-  b.drawMargin = 32;
-  b.hitRadius[0] = 4;
-  b.rotates = 1;
-  b.blend = 1;
-  b.velX = b.velY = 0;
-  b.work0 = b.work1 = 0;
-  b.aux1 = b.speed;
-  b.aux2 = b.speed / 64;
-}
-
 // Once past the player's column it stops, turns up or down toward the
 // player's height and speeds up again; it lays smoke while it moves.
 void FlyTurningMissile(EnemyBullet& b) {
@@ -168,12 +157,7 @@ void FlyTurningMissile(EnemyBullet& b) {
   } else if (b.work0 == 1 && b.speed < b.aux1) {
     b.speed = ApproachValue(b.speed, b.aux2, b.aux1);
   }
-  SetVelocity(b, b.heading, b.speed);
-  MoveWithScreen(b);
-  StepFlyingFrames(b);
-  if (b.age % 2 == 0 && b.speed > 0) {
-    SpawnEnemyBullet(Stage5BulletTypeMissileSmokePuff, 0, 0, b.posX, b.posY, 1);
-  }
+  MoveSmokingMissile(b, Stage5BulletTypeMissileSmokePuff);
 }
 
 }  // namespace
@@ -187,7 +171,7 @@ void Stage5DashMissileBullet(short slot) {
 }
 
 void Stage5TurningMissileBullet(short slot) {
-  RunOwnBullet(gEnemyBullets[slot], SetUpTurningMissile, FlyTurningMissile,
+  RunOwnBullet(gEnemyBullets[slot], SetUpSmokingMissile, FlyTurningMissile,
                SoundEffectEnemyShot10);
 }
 

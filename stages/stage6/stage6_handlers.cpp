@@ -2,15 +2,11 @@
 
 void Stage6Boss(short) {}
 void Stage6BigWalker(short) {}
-void Stage6RotatingGunBar(short) {}
-void Stage6FloorMissileCrawler(short) {}
-void Stage6CeilingMissileCrawler(short) {}
 void Stage6Crusher(short) {}
 void Stage6BarCage(short) {}
 void Stage6DoorBlock(short) {}
 void Stage6TurretBlock(short) {}
 void Stage6ConveyorTower(short) {}
-void Stage6WarpGate(short) {}
 void Stage6Windmill(short) {}
 void Stage6ShutterBlock(short) {}
 void Stage6BigWalkerRearLegs(short) {}
@@ -22,7 +18,6 @@ void Stage6CageCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6ConveyorSegmentPart(Actor*, short, ActorPart*, short) {}
 void Stage6SpikePistonPart(Actor*, short, ActorPart*, short) {}
 void Stage6TowerTurretPart(Actor*, short, ActorPart*, short) {}
-void Stage6WarpPortalPart(Actor*, short, ActorPart*, short) {}
 void Stage6WindmillBladePart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerLegPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerCorePart(Actor*, short, ActorPart*, short) {}
@@ -33,10 +28,8 @@ void Stage6BossShellCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BossCorePart(Actor*, short, ActorPart*, short) {}
 void Stage6BossShellPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossCrusherArmPart(Actor*, short, ActorPart*, short) {}
-void Stage6BarGunPodPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmGunPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossFlameCannonPart(Actor*, short, ActorPart*, short) {}
-void Stage6WarpSparkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmTurretPart(Actor*, short, ActorPart*, short) {}
 void Stage6BossArmLinkPart(Actor*, short, ActorPart*, short) {}
 void Stage6BigWalkerRearLegPart(Actor*, short, ActorPart*, short) {}
@@ -45,6 +38,3 @@ void Stage6DoubleShotBullet(short) {}
 void Stage6FootShotBullet(short) {}
 void Stage6BrakingAimBullet(short) {}
 void Stage6GrowingFlameBullet(short) {}
-void Stage6PortalInwardParticleBullet(short) {}
-void Stage6PortalOutwardParticleBullet(short) {}
-void Stage6LevellingMissileBullet(short) {}

@@ -2,6 +2,10 @@
 // per-stage dispatchers of the handler tables.
 //
 // Which file holds which:
+//   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
+//                       ceiling missile crawlers and their levelling missile
+//   warp_gate.cpp       the warp gate, its portals and glow layers, and the
+//                       particles they draw in and throw out
 //   walker_robot.cpp    the walker robot, its legs, head cannon and gun,
 //                       grenade hatches, and the flame shell its grenades
 //                       burst into

@@ -29,7 +29,7 @@ constexpr short kHead = 3;
 constexpr short kFirstHatch = 4;
 constexpr short kHeadGun = 7;
 
-class WalkerRobot : public ::testing::Test {
+class Stage6Robot : public ::testing::Test {
  protected:
   void SetUp() override {
     engine_test::ResetStageField(6, 64, 10);
@@ -60,7 +60,7 @@ class WalkerRobot : public ::testing::Test {
   engine_test::SavedStageGlobals saved_;
 };
 
-TEST_F(WalkerRobot, SetUpStandsOnTheFloorWithItsThirteenParts) {
+TEST_F(Stage6Robot, SetUpStandsOnTheFloorWithItsThirteenParts) {
   gPowerRank = 100;
   const short slot = SpawnRobot(200);
   Frame();
@@ -139,7 +139,7 @@ std::vector<Pause> PausesOf(const std::vector<double>& speeds) {
   return pauses;
 }
 
-TEST_F(WalkerRobot, StridesWithSixteenFramePausesBetweenThePatrolEnds) {
+TEST_F(Stage6Robot, StridesWithSixteenFramePausesBetweenThePatrolEnds) {
   const short slot = SpawnRobot(300);
   const Actor& a = gActorPoolA[slot];
   const std::vector<double> speeds = Speeds(a, 700, Frame);
@@ -166,7 +166,7 @@ TEST_F(WalkerRobot, StridesWithSixteenFramePausesBetweenThePatrolEnds) {
   EXPECT_LT(a.posX, 580 + 100);
 }
 
-TEST_F(WalkerRobot, APlayerBehindItTurnsItRightAtItsNextStep) {
+TEST_F(Stage6Robot, APlayerBehindItTurnsItRightAtItsNextStep) {
   const short slot = SpawnRobot(300);
   Actor& a = gActorPoolA[slot];
   std::vector<double> speeds = Speeds(a, 200, Frame);
@@ -215,7 +215,7 @@ std::vector<int> Gaps(const std::vector<int>& frames, int from, int to) {
   return gaps;
 }
 
-TEST_F(WalkerRobot, EachLaserTogglesTheFireModeThatSetsBurstAndGunRates) {
+TEST_F(Stage6Robot, EachLaserTogglesTheFireModeThatSetsBurstAndGunRates) {
   struct Case {
     short difficulty;
     int laser;        // frame of the first laser: ScaleIntervalFlat(250)
@@ -275,7 +275,7 @@ TEST_F(WalkerRobot, EachLaserTogglesTheFireModeThatSetsBurstAndGunRates) {
   }
 }
 
-TEST_F(WalkerRobot, ABurstIsTwoLargeBulletsElevenFramesApart) {
+TEST_F(Stage6Robot, ABurstIsTwoLargeBulletsElevenFramesApart) {
   const short slot = SpawnRobot(200);
   Frame();
   Actor& a = gActorPoolA[slot];
@@ -291,7 +291,7 @@ TEST_F(WalkerRobot, ABurstIsTwoLargeBulletsElevenFramesApart) {
   EXPECT_EQ(a.parts2[kHead].counter1, 0);
 }
 
-TEST_F(WalkerRobot, HatchesThrowGrenadesAtThreeSpeedsUpAndLeft) {
+TEST_F(Stage6Robot, HatchesThrowGrenadesAtThreeSpeedsUpAndLeft) {
   const short slot = SpawnRobot(200);
   const Actor& a = gActorPoolA[slot];
   struct Throw {
@@ -327,7 +327,7 @@ TEST_F(WalkerRobot, HatchesThrowGrenadesAtThreeSpeedsUpAndLeft) {
   for (short h = 0; h < 3; ++h) EXPECT_EQ(a.parts2[kFirstHatch + h].frame, 0);
 }
 
-TEST_F(WalkerRobot, GrenadeLeavesAQuarterTurnPastTheHeadsAngle) {
+TEST_F(Stage6Robot, GrenadeLeavesAQuarterTurnPastTheHeadsAngle) {
   const short slot = SpawnRobot(200);
   for (int f = 0; f < 3; ++f) Frame();
   Actor& a = gActorPoolA[slot];
@@ -345,7 +345,7 @@ TEST_F(WalkerRobot, GrenadeLeavesAQuarterTurnPastTheHeadsAngle) {
   EXPECT_EQ(gActorPoolC[grenade].counter0, 1) << "the middle hatch's throw";
 }
 
-TEST_F(WalkerRobot, FlameShellsRiseThroughWallsForSixteenFramesAndFlicker) {
+TEST_F(Stage6Robot, FlameShellsRiseThroughWallsForSixteenFramesAndFlicker) {
   // A shell rising from inside the floor.
   const short b = SpawnEnemyBullet(Stage6BulletTypeFlameShell, 768, 5, 300, kFloorTop + 20, 0);
   ASSERT_GE(b, 0);
@@ -389,7 +389,7 @@ TEST_F(WalkerRobot, FlameShellsRiseThroughWallsForSixteenFramesAndFlicker) {
   EXPECT_LE(burning, 6);
 }
 
-TEST_F(WalkerRobot, ScrollCreepsUntilTheFightScreenThenStops) {
+TEST_F(Stage6Robot, ScrollCreepsUntilTheFightScreenThenStops) {
   struct Case {
     double viewLeft;
     double target;
@@ -408,7 +408,7 @@ TEST_F(WalkerRobot, ScrollCreepsUntilTheFightScreenThenStops) {
   }
 }
 
-TEST_F(WalkerRobot, AtFrame3200ItClosesUpAndBlowsApartForNoScore) {
+TEST_F(Stage6Robot, AtFrame3200ItClosesUpAndBlowsApartForNoScore) {
   const short slot = SpawnRobot(200);
   Frame();
   Actor& a = gActorPoolA[slot];
@@ -447,7 +447,7 @@ TEST_F(WalkerRobot, AtFrame3200ItClosesUpAndBlowsApartForNoScore) {
   for (short h = 0; h < 3; ++h) EXPECT_EQ(a.parts2[kFirstHatch + h].state, ActorStateFree);
 }
 
-TEST_F(WalkerRobot, TheWreckFallsIntoTheFloorRestartsTheScrollAndLeavesOffScreen) {
+TEST_F(Stage6Robot, TheWreckFallsIntoTheFloorRestartsTheScrollAndLeavesOffScreen) {
   const short slot = SpawnRobot(200);
   for (int f = 0; f < 40; ++f) Frame();
   Actor& a = gActorPoolA[slot];
