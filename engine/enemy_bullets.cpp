@@ -380,14 +380,17 @@ void RoundBullet(short slot) {
 }
 
 // Two more points 6 px ahead and behind along its axis.
-void TwinBullet(short slot) {
+void RunTwinBullet(short slot, short sound) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 32;
   b.hitRadius[1] = b.hitRadius[2] = 3;
   b.pointOffsetX[1] = 6;
   b.pointOffsetX[2] = -6;
-  RunGenericBullet(slot, 3, SoundEffectEnemyShot3, 0);
+  b.pointOffsetY[1] = b.pointOffsetY[2] = 0;
+  RunGenericBullet(slot, 3, sound, 0);
 }
+
+void TwinBullet(short slot) { RunTwinBullet(slot, SoundEffectEnemyShot3); }
 
 void LargeBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];

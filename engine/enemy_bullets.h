@@ -120,6 +120,9 @@ void RunScreenPuff(EnemyBullet& b, const PuffSteps& steps);
 
 // The shared mover; sound -1 for none, upright 1 draws the sprite unrotated.
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright);
+// The shared mover with three hit points of radius 3 along the axis, at 0
+// and 6 px before and behind (the twin bullet and the stages' double shots).
+void RunTwinBullet(short slot, short sound);
 void UpdateEnemyBullets();
 
 // The generic bullet types (17 and above go through the per-stage dispatchers).

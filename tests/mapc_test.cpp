@@ -462,6 +462,42 @@ TEST(MapCompiler, WarnsAboutShutterGateParamsTheGateRefuses) {
   }
 }
 
+// The stage-6 boss stops the scroll at the view's right edge x 14800 only
+// while the target is below 1.5: the last speed code before then (or the
+// big walker's landing, which sets 1.5) must leave less.
+TEST(MapCompiler, WarnsAboutAStage6ScrollTheBossCannotStop) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> markers;
+    std::string expected;  // "" for no warning
+  } cases[] = {
+      {"slow enough", {"300 4 speed 1.0"}, ""},
+      {"too fast", {"300 4 speed 1.5"}, "column 362, row 5: warning: Stage6Boss never stops the scroll: it stops it at the view's right edge x 14800 only while the target is below 1.5, and the speed code at column 300 leaves it at 1.5; put a speed below 1.5 but not 0 (speed 1.0) in a column left of 370"},
+      {"slowed in time", {"300 4 speed 2.0", "369 4 speed 1.0"}, ""},
+      {"slowed too late", {"300 4 speed 1.0", "370 4 speed 2.0", "371 4 speed 0.5"}, ""},
+      {"sped up before the stop", {"300 4 speed 1.0", "369 4 speed 3.0"}, "leaves it at 3.0"},
+      {"the walker lands after the code", {"300 4 speed 1.0", "320 5 Stage6BigWalker"}, "the big walker's landing leaves it at 1.5"},
+      {"slowed after the walker", {"320 5 Stage6BigWalker", "340 4 speed 1.0"}, ""},
+      {"no boss", {"300 4 speed 3.0", "-"}, ""},
+      {"only the hard map", {"300 4 speed 2.0 only-hard"}, "(hard map)"},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = "6";
+    for (std::string& row : s.terrain) row.append(400, row[0]);
+    bool boss = true;
+    for (const std::string& m : c.markers) {
+      if (m == "-") {
+        boss = false;
+      } else {
+        s.markers.push_back(m);
+      }
+    }
+    if (boss) s.markers.push_back("362 5 Stage6Boss");
+    ExpectOneWarningOrNone(CompileWarnings(s), c.expected, c.what);
+  }
+}
+
 // A rock wall's blocks circulate 300 px above and below a point 60 px right
 // of and 20 px below its cell's centre; they must stay on the map and clear
 // of the terrain, or the gaps the ship flies through close.

@@ -38,10 +38,14 @@ void BlowUpCore(ActorPart& core) {
 }  // namespace
 
 void BlastBossApart(const Actor& boss) {
+  BlastBossApartAt(boss.posX, boss.posY, boss.posX + 30, boss.posY - 30);
+}
+
+void BlastBossApartAt(double shockX, double shockY, double hugeX, double hugeY) {
   RequestSoundEffect(SoundEffectBossDeath);
-  SpawnEffect(EffectTypeShockwave, boss.posX, boss.posY, 0, 0, 0);
+  SpawnEffect(EffectTypeShockwave, shockX, shockY, 0, 0, 0);
   StartScreenShake(kFinalShakeFrames);
-  SpawnHugeExplosion(boss.posX + 30, boss.posY - 30, 1);
+  SpawnHugeExplosion(hugeX, hugeY, 1);
 }
 
 void PlaceBossParts(ActorPart* parts, const BossPartPlace* places, short count) {

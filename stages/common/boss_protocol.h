@@ -78,6 +78,8 @@ struct BossDeath {
 // The boss's last blast: the death sound, the bullet-clearing shockwave,
 // a 60-frame shake and a huge explosion up and right of its centre.
 void BlastBossApart(const Actor& boss);
+// The same with the shockwave and the huge explosion where the boss says.
+void BlastBossApartAt(double shockX, double shockY, double hugeX, double hugeY);
 
 // A destroyed boss (state 3) bursts and starts dying, timed from frame 0.
 // True while it is dying, the frame of the burst included.

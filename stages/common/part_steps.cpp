@@ -77,3 +77,7 @@ void FoldJointedLegPart(Actor* pool, short slot, ActorPart* parts, short index, 
     p.angle = static_cast<int16_t>(TurnAngleToward(target, p.angle, 2));
   }
 }
+
+bool IsOnBeat(int counter, IntervalScale scale, short period, short at, short rank) {
+  return counter % scale(period, rank) == scale(at, rank);
+}

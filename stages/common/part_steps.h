@@ -1,7 +1,8 @@
 // Offers the steps every stage's part handlers share: the set-up call of a
 // part (SetUpPart with a PartSetUp of named fields), the common death of a
-// part (ExplodeIfDestroyed) and the fold of a felled walker's jointed leg
-// (FoldJointedLegPart). The body set-up of actors (SetUpBody), the
+// part (ExplodeIfDestroyed), the fold of a felled walker's jointed leg
+// (FoldJointedLegPart) and the beats of the interval scalers (IsOnBeat).
+// The body set-up of actors (SetUpBody), the
 // frame-counter step (NextFrameCount), the angle names and the laser cycle
 // (RunLaserStep) live in the engine: engine/actors.h, engine/angles.h and
 // engine/enemy_bullets.h.
@@ -54,3 +55,9 @@ void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDi
 // mirror across the vertical.
 void FoldJointedLegPart(Actor* pool, short slot, ActorPart* parts, short index, int thighAngle,
                         int shinAngle);
+
+using IntervalScale = short (*)(short base, short rank);
+
+// The beat (period, at) of an interval scaler: counter % S(period, rank)
+// == S(at, rank).
+bool IsOnBeat(int counter, IntervalScale scale, short period, short at, short rank);

@@ -30,6 +30,7 @@
 #include "engine/stage_types.h"
 #include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
+#include "stages/common/bullet_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 
@@ -463,24 +464,14 @@ void Stage4GateGunPart(Actor*, short, ActorPart* parts, short index) {
 // once every 16 frames, leaving a trail.
 void Stage4BouncingBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
-    b.drawMargin = 32;
-    b.passesWalls = 1;
-    b.work0 = 0;
-  }
-  RunGenericBullet(slot, 7, SoundEffectEnemyShot10, 0);
-  if (b.state == 0) return;
+  if (!MoveBouncingShot(slot)) return;
   if (b.state == 2 && b.age % 2 == 0) {
     SpawnEnemyBulletFromTop(Stage4BulletTypeBounceTrail, b.angle, 0, b.posX, b.posY, 1);
   }
-  if (b.work0 == 0 && (b.posY <= gStageWorkB[kStage4WorkBallTop] ||
-                       b.posY >= gStageWorkB[kStage4WorkBallBottom])) {
-    b.heading = static_cast<int16_t>(ReflectAngle(b.heading, 0));
-    b.work0 = kBounceCooldown;
-  }
+  const bool outside = b.posY <= gStageWorkB[kStage4WorkBallTop] ||
+                       b.posY >= gStageWorkB[kStage4WorkBallBottom];
+  TurnBackOutsideBand(b, outside, kAngleRight, kBounceCooldown);
   b.angle = 0;
-  if (b.work0 == kBounceCooldown) SetVelocity(b, b.heading, b.speed);
-  if (b.work0 > 0) --b.work0;
 }
 
 void Stage4BounceTrailBullet(short slot) {

@@ -19,25 +19,14 @@
 #include "stages/common/missile_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 
-namespace {
-
 // ---- Double shot ----------------------------------------------------------
-
-constexpr int16_t kDoubleShotPointOffset = 6;
-
-}  // namespace
 
 // The generic mover rides the scroll; taking the step back keeps the shot
 // on its course over the terrain. Its first terrain hit keeps that frame's
 // step, so it then vanishes where it struck.
 void Stage5DoubleShotBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  b.drawMargin = 32;
-  b.hitRadius[1] = b.hitRadius[2] = 3;
-  b.pointOffsetX[1] = kDoubleShotPointOffset;
-  b.pointOffsetX[2] = -kDoubleShotPointOffset;
-  b.pointOffsetY[1] = b.pointOffsetY[2] = 0;
-  RunGenericBullet(slot, 3, SoundEffectEnemyShot3, 0);
+  RunTwinBullet(slot, SoundEffectEnemyShot3);
   if (b.state == 2) {
     b.posX -= gScrollStepX;
     b.posY -= gScrollStepY;

@@ -252,7 +252,3 @@ void Stage5BossCorePart(Actor* pool, short slot, ActorPart* parts, short index) 
   }
   if (core.state >= ActorStateDestroyed) core.frame = -1;
 }
-
-bool IsOnBeat(int counter, IntervalScale scale, short period, short at, short rank) {
-  return counter % scale(period, rank) == scale(at, rank);
-}

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "engine/actors.h"
+#include "stages/common/part_steps.h"
 
 // Phases every form shares: flying in, braking, and the phase a dying core
 // writes (the first fighting phase of forms 1 to 4).
@@ -78,11 +79,3 @@ struct BossPhase;
 // active frame (afterPhase, if any).
 void RunStage5Form(short slot, void (*setUp)(short slot), const BossPhase* phases, short count,
                    void (*afterPhase)(Actor& form) = nullptr);
-
-// ---- Steps the forms share -----------------------------------------------
-
-using IntervalScale = short (*)(short base, short rank);
-
-// The beat (period, at) of an interval scaler: counter % S(period, rank)
-// == S(at, rank).
-bool IsOnBeat(int counter, IntervalScale scale, short period, short at, short rank);

@@ -2,6 +2,19 @@
 // per-stage dispatchers of the handler tables.
 //
 // Which file holds which:
+//   boss.cpp            the boss body: its set-up, phases, scroll stop,
+//                       movement and death (boss.h: its part places and
+//                       the commands it writes)
+//   boss_cores.cpp      the boss's main core, side cores, shell and hatch,
+//                       and lamps
+//   boss_arms.cpp       the boss's crusher arms, their guns and turrets,
+//                       the flame cannon; the braking aimed shot and the
+//                       growing flame
+//   boss_jointed_arms.cpp the boss's jointed arms (hard, insane) and their
+//                       double shot
+//   big_walker.cpp      the big walker, its legs, hull, eye and core, laser
+//                       arms and guns, its rear-leg copy (pool D) with the
+//                       copy's legs, and the foot shot
 //   gun_bar.cpp         the rotating gun bar and its gun pods, the floor and
 //                       ceiling missile crawlers and their levelling missile
 //   warp_gate.cpp       the warp gate, its portals and glow layers, and the
@@ -65,6 +78,9 @@ void Stage6BossFlameCannonPart(Actor* pool, short slot, ActorPart* parts, short 
 void Stage6WarpSparkPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage6BossArmTurretPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage6BossArmLinkPart(Actor* pool, short slot, ActorPart* parts, short index);
+// One frame of one arm link, with its joint limits and its first turn step.
+void UpdateStage6BossArmLink(Actor* pool, short slot, ActorPart* parts, short index, int upperLimit,
+                             int lowerLimit, int16_t turnStep);
 void Stage6BigWalkerRearLegPart(Actor* pool, short slot, ActorPart* parts, short index);
 void Stage6BossLampPart(Actor* pool, short slot, ActorPart* parts, short index);
 

@@ -134,10 +134,6 @@ short AddParts(ActorPart* parts, const BossPartPlace (&places)[N], uint8_t frame
   return N;
 }
 
-bool IsBeat(int counter, short (*scale)(short, short), short period, short at, short rank) {
-  return counter % scale(period, rank) == scale(at, rank);
-}
-
 void SetUpRobot(short slot) {
   Actor& a = gActorPoolA[slot];
   SetUpBody(gActorPoolA, slot,
@@ -215,18 +211,18 @@ void Fight(Actor& a) {
                                     kTiltTo, 0);
     a.angle = static_cast<int16_t>(TurnAngleToward(aim, a.angle, 1));
   }
-  if (IsBeat(a.frameCounter, ScaleIntervalFlat, 600, 250, rank) && head.command == 0) {
+  if (IsOnBeat(a.frameCounter, ScaleIntervalFlat, 600, 250, rank) && head.command == 0) {
     head.command = kLaserStart;
     a.phase = static_cast<int16_t>((a.phase + 1) % 2);
   }
   // Mode 1 bursts twice as often and shoots the gun half as often.
-  if (IsBeat(a.frameCounter, ScaleIntervalByRank, kBurstPeriod[a.phase], 50, rank) &&
+  if (IsOnBeat(a.frameCounter, ScaleIntervalByRank, kBurstPeriod[a.phase], 50, rank) &&
       head.command == 0 && head.posX > ScreenToWorldX(kFireLineScreenX)) {
     head.counter1 = 1;
   }
   const short gunPeriod =
       GetDifficulty() == DifficultyEasy ? kEasyGunPeriod[a.phase] : kGunPeriod[a.phase];
-  if (IsBeat(a.frameCounter, ScaleIntervalFlat, gunPeriod, 4, rank) && head.command == 0 &&
+  if (IsOnBeat(a.frameCounter, ScaleIntervalFlat, gunPeriod, 4, rank) && head.command == 0 &&
       gun.posX > ScreenToWorldX(kFireLineScreenX)) {
     gun.command = 1;
   }
@@ -234,7 +230,7 @@ void Fight(Actor& a) {
 
 // One hatch after the other, a ninth of ScaleIntervalFlat(36) apart.
 void RunHatchSequence(Actor& a) {
-  if (IsBeat(a.frameCounter, ScaleIntervalFlat, 100, 80, a.rankAtSpawn) && a.counter3 == 0) {
+  if (IsOnBeat(a.frameCounter, ScaleIntervalFlat, 100, 80, a.rankAtSpawn) && a.counter3 == 0) {
     a.counter3 = 1;
   }
   if (a.counter3 <= 0 || a.counter3 >= kSelfDestructStart) return;

@@ -5,7 +5,8 @@
 // snake that never sets off while it holds the scroll, and parameters its
 // map objects cannot read. Stage 4: a battering ram the mid-boss's death
 // cannot release, a checkpoint whose restart would lose it. Stage 5: a
-// shutter gate whose size the gate refuses.
+// shutter gate whose size the gate refuses. Stage 6: a scroll the boss
+// cannot stop.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +68,16 @@ constexpr int kCodeShutterGate = 65 + 12;
 constexpr int kShutterSizes = 3;
 constexpr int kShutterStartsOpen = 10;
 
+// Stage 6: the boss stops the scroll once the view's right edge reaches x
+// 14800, but only while the scroll target is below 1.5. The big walker
+// (pool-A type 12) holds the scroll at right edge 13120 and sets 1.5 when
+// it lands.
+constexpr int kCodeBigWalker = 12 + 1;
+constexpr int kBossStopRight = 14800;
+constexpr int kBigWalkerStopRight = 13120;
+constexpr double kBigWalkerLandingSpeed = 1.5;
+constexpr double kBossStoppableBelow = 1.5;
+
 struct Cell {
   int column, row, code, param;
 };
@@ -93,6 +104,7 @@ class Warner {
       if (stage_ == 5) CheckStage5(o);
     }
     if (stage_ == 4) CheckStage4();
+    if (stage_ == 6) CheckStage6();
   }
 
  private:
@@ -111,6 +123,33 @@ class Warner {
     for (const Cell& o : objects_) {
       if (o.code == kCodeBatteringRam) CheckRam(o);
     }
+  }
+
+  // The scroll target when the view's right edge reaches the boss's stop:
+  // the last speed code whose cell has entered the view by then, unless the
+  // big walker's landing came after it.
+  void CheckStage6() {
+    const Cell* boss = First(kObjectCodeStageBoss);
+    if (boss == nullptr) return;
+    const Cell* last = nullptr;
+    for (const Cell& o : objects_) {
+      if (o.code < 128 || o.code > 143 || o.column * kCell >= kBossStopRight) continue;
+      if (last == nullptr || o.column > last->column) last = &o;
+    }
+    double speed = last == nullptr ? 0 : (last->code - 129) * 0.5;
+    std::string from = last == nullptr ? "no speed code" : "the speed code at column " + std::to_string(last->column);
+    const Cell* walker = First(kCodeBigWalker);
+    if (walker != nullptr && walker->column < boss->column &&
+        (last == nullptr || last->column * kCell <= kBigWalkerStopRight)) {
+      speed = kBigWalkerLandingSpeed;
+      from = "the big walker's landing";
+    }
+    if (speed < kBossStoppableBelow) return;
+    std::string text = std::to_string(speed);
+    text = text.substr(0, text.find('.') + 2);
+    Warn(*boss, "Stage6Boss never stops the scroll: it stops it at the view's right edge x 14800 only while the "
+                "target is below 1.5, and " + from + " leaves it at " + text +
+                "; put a speed below 1.5 but not 0 (speed 1.0) in a column left of 370");
   }
 
   void CheckStage2(const Cell& o) {
@@ -299,7 +338,7 @@ class Warner {
 std::vector<std::string> StagePlacementWarnings(const StageMapSet& maps, const std::string& sourceName) {
   std::vector<std::string> warnings;
   std::vector<std::string> byVariant[kVariantCount];
-  for (int stage : {2, 3, 4, 5}) {
+  for (int stage : {2, 3, 4, 5, 6}) {
     if (std::find(maps.stages.begin(), maps.stages.end(), stage) == maps.stages.end()) continue;
     for (int variant = 0; variant < kVariantCount; ++variant) {
       Warner(maps, stage, variant, sourceName, &byVariant[variant]).Run();

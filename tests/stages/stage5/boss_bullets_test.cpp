@@ -8,27 +8,13 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/stage_types.h"
-#include "tests/engine_test_support.h"
+#include "tests/stages/stage_bullets_test_base.h"
 
 namespace {
 
-class Stage5Bullets : public ::testing::Test {
+class Stage5Bullets : public StageBulletsTest {
  protected:
-  void SetUp() override {
-    engine_test::ResetEngine(5);
-    gMapWidth = gMapHeight = 0;
-    gDifficulty = DifficultyNormal;
-    gDeathTimer = 1;  // no hits on the ship
-    gPlayerX = 100;
-    gPlayerY = 200;
-    ClearSoundEffectRequests();
-    for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
-  }
-  void TearDown() override {
-    gDeathTimer = 0;
-    ClearMapLayers();
-    gMapWidth = gMapHeight = 0;
-  }
+  void SetUp() override { StartBullets(5); }
 
   static bool IsSoundEffectRequested(int id) { return gSoundEffectRequests[id] != 0; }
 
@@ -37,22 +23,6 @@ class Stage5Bullets : public ::testing::Test {
     int n = 0;
     for (const EnemyBullet& b : gEnemyBullets) n += b.state != 0 && b.type == type && b.age == 1;
     return n;
-  }
-
-  static EnemyBullet& Spawn(int type, int angle, double speed, double x, double y) {
-    const short slot = SpawnEnemyBullet(type, angle, speed, x, y, 0);
-    EXPECT_GE(slot, 0);
-    return gEnemyBullets[slot];
-  }
-
-  static void Frame(double scrollX = 0) {
-    gScrollStepX = scrollX;
-    gScrollStepY = 0;
-    UpdateEnemyBullets();
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
   }
 };
 

@@ -23,15 +23,6 @@
 
 namespace {
 
-// Every live core of the form, shot down through the engine's damage path.
-void ShootCores(Actor& form) {
-  for (short i = 0; i < form.partCount2; ++i) {
-    ActorPart& part = form.parts2[i];
-    if (part.kind != Stage5PartKindBossCore || part.state != ActorStateActive || part.hitPoints < 0) continue;
-    EXPECT_GT(DamagePart(form.parts2, i, part.hitPoints + 1), 0);
-  }
-}
-
 std::vector<int> RunFromTheLastCheckpoint(short difficulty) {
   std::vector<int> forms;
   ResetGameForTest();
@@ -49,7 +40,7 @@ std::vector<int> RunFromTheLastCheckpoint(short difficulty) {
     if (form == nullptr || form->state != ActorStateActive) continue;
     if (forms.empty() || forms.back() != form->type) forms.push_back(form->type);
     const bool fighting = form->phase != kFormPhaseEntering && form->phase != kFormPhaseBraking;
-    if (fighting && form->frameCounter == 120) ShootCores(*form);
+    if (fighting && form->frameCounter == 120) stage5_on_map::ShootCores(*form);
   }
   EXPECT_EQ(gSceneState, SceneStageClear);
   HeadlessReleaseAllInput();

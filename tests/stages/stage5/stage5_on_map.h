@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/actors.h"
+#include "engine/collisions.h"
 #include "engine/fmf_map.h"
 #include "engine/stage_types.h"
 #include "shell/frame_loop.h"
@@ -36,6 +37,15 @@ inline Actor* FindForm() {
     if (a.state != 0 && a.type >= Stage5PoolATypeBossForm1 && a.type <= Stage5PoolATypeBossForm5) return &a;
   }
   return nullptr;
+}
+
+// Every live core of the form, shot down through the engine's damage path.
+inline void ShootCores(Actor& form) {
+  for (short i = 0; i < form.partCount2; ++i) {
+    ActorPart& part = form.parts2[i];
+    if (part.kind != Stage5PartKindBossCore || part.state != ActorStateActive || part.hitPoints < 0) continue;
+    EXPECT_GT(DamagePart(form.parts2, i, part.hitPoints + 1), 0);
+  }
 }
 
 }  // namespace stage5_on_map

@@ -1,0 +1,24 @@
+#include "stages/common/bullet_steps.h"
+
+#include "engine/angles.h"
+#include "shell/sound.h"
+
+void TurnBackOutsideBand(EnemyBullet& b, bool outside, int mirrorAngle, short lockFrames) {
+  if (b.work0 == 0 && outside) {
+    b.heading = static_cast<int16_t>(ReflectAngle(b.heading, mirrorAngle));
+    b.work0 = lockFrames;
+  }
+  if (b.work0 == lockFrames) SetVelocity(b, b.heading, b.speed);
+  if (b.work0 > 0) --b.work0;
+}
+
+bool MoveBouncingShot(short slot) {
+  EnemyBullet& b = gEnemyBullets[slot];
+  if (b.state == 1) {
+    b.drawMargin = 32;
+    b.passesWalls = 1;
+    b.work0 = 0;
+  }
+  RunGenericBullet(slot, 7, SoundEffectEnemyShot10, 0);
+  return b.state != 0;
+}
