@@ -65,6 +65,21 @@ int TurnAngleTowardReverseTie(int target, int current, int step) {
   return WrapAngle(current + d);
 }
 
+int KeepAimInHalf(int aim, bool upperHalf) {
+  if (upperHalf) {
+    if (aim >= kAngleLeft) return aim;
+    return aim < kAngleDown ? kAngleRight : kAngleLeft;
+  }
+  if (aim <= kAngleLeft) return aim;
+  return aim <= kAngleUp ? kAngleLeft : kAngleRight;
+}
+
+int TurnAimWithinHalf(int aim, int current, int step, bool upperHalf) {
+  const int kept = KeepAimInHalf(aim, upperHalf);
+  return upperHalf ? TurnAngleTowardReverseTie(kept, current, step)
+                   : TurnAngleToward(kept, current, step);
+}
+
 int StepAngleToward(int target, int current, int step) {
   int d = AngleDifference(target, current);
   if (Abs(d) > Abs(step)) d = step;

@@ -25,6 +25,13 @@ int AngleDifference(int a, int b);
 int TurnAngleToward(int target, int current, int step);
 // The same, but an exactly opposite target is approached the other way.
 int TurnAngleTowardReverseTie(int target, int current, int step);
+// Guns on a floor aim only into the upper half of the circle, guns on a
+// ceiling only into the lower half: an aim in the other half lies flat,
+// toward the nearer side (0 or 512).
+int KeepAimInHalf(int aim, bool upperHalf);
+// current turned by at most step toward the aim kept in its half; a floor
+// gun facing away from the aim turns the other way round.
+int TurnAimWithinHalf(int aim, int current, int step, bool upperHalf);
 // current advanced by the signed step, landing on target once within reach.
 int StepAngleToward(int target, int current, int step);
 // a mirrored about the line of direction b.

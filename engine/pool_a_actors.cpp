@@ -114,21 +114,8 @@ void DieWithMediumExplosion(Actor& a) {
 
 void SetUpFighter(short slot, short angle, short rotorVariant) {
   Actor& a = ActorA(slot);
-  SetUpBody(gActorPoolA, slot,
-            {.hitPoints = 8, .radius = 9, .cullMarginX = 120, .cullMarginY = 480,
-             .drawMarginX = 25, .drawMarginY = 25});
-  a.velX = a.velY = 0;
-  a.speed = 3.2;
-  a.heading = a.angle;
-  a.angle = angle;
-  InitPart(a.parts1, 0, PartKindFloorLegOrRotor, 0, 0, 256, 0);
-  a.parts1[0].variant = rotorVariant;
-  a.partCount1 = 1;
-  a.phase = 0;
+  SetUpRotorCraft(slot, angle, rotorVariant);
   a.counter0 = a.heading;
-  a.counter1 = 0;
-  a.angle2 = 0;
-  a.aux1 = a.aux2 = 0;
   a.footHeight = 0;
 }
 
@@ -158,15 +145,7 @@ void RunFighter(short slot, short levelHeading) {
       a.speed = ApproachValue(a.speed, 0.05, 8.0);
     }
   }
-  a.angle = static_cast<int16_t>(
-      TurnAngleToward(WrapAngle(AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY)), a.angle, 8));
-  CountFramesOnScreen(a);
-  if (a.phase > 32 && IsRankTiming(a, 50, 20) && IsAboveEasyOrHighRank()) {
-    SpawnEnemyBullet(BulletTypeSmallRound, a.angle, ScaleBulletSpeed(4.0),
-                     RotateOffsetX(a.posX, 25, 0, a.angle), RotateOffsetY(a.posY, 25, 0, a.angle),
-                     1);
-  }
-  TestTerrainAndSolids(a, oldX, oldY);
+  RunRotorCraftGun(a, oldX, oldY, IsAboveEasyOrHighRank());
 }
 
 void MoveWithView(Actor& a) {
@@ -186,15 +165,44 @@ void SetUpSpawner(short slot) {
   a.posY += GetMapParamYOffset(a.param);
 }
 
+void SetUpRotorCraft(short slot, short angle, short rotorVariant) {
+  Actor& a = ActorA(slot);
+  SetUpBody(gActorPoolA, slot,
+            {.hitPoints = 8, .radius = 9, .cullMarginX = 120, .cullMarginY = 480,
+             .drawMarginX = 25, .drawMarginY = 25});
+  a.velX = a.velY = 0;
+  a.speed = 3.2;
+  a.heading = a.angle;
+  a.angle = angle;
+  InitPart(a.parts1, 0, PartKindFloorLegOrRotor, 0, 0, 256, 0);
+  a.parts1[0].variant = rotorVariant;
+  a.partCount1 = 1;
+  a.phase = 0;
+  a.counter1 = 0;
+  a.angle2 = 0;
+  a.aux1 = a.aux2 = 0;
+}
+
+void RunRotorCraftGun(Actor& a, double oldX, double oldY, bool mayFire) {
+  a.angle = static_cast<int16_t>(
+      TurnAngleToward(WrapAngle(AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY)), a.angle, 8));
+  CountFramesOnScreen(a);
+  if (a.phase > 32 && IsRankTiming(a, 50, 20) && mayFire) {
+    SpawnEnemyBullet(BulletTypeSmallRound, a.angle, ScaleBulletSpeed(4.0),
+                     RotateOffsetX(a.posX, 25, 0, a.angle), RotateOffsetY(a.posY, 25, 0, a.angle),
+                     1);
+  }
+  TestTerrainAndSolids(a, oldX, oldY);
+}
+
 void FloorTurret(short slot) {
   Actor& a = ActorA(slot);
   if (a.state == ActorStateSpawned) {
     SetUpTurret(slot, 640, 0, 1);
   } else if (a.state == ActorStateActive) {
-    int aim = AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY);
     // The gun never points below the turret's horizon.
-    if (aim < 512) aim = aim < 256 ? 0 : 512;
-    a.heading = static_cast<int16_t>(TurnAngleTowardReverseTie(aim, a.heading, 8));
+    const int aim = AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY);
+    a.heading = static_cast<int16_t>(TurnAimWithinHalf(aim, a.heading, 8, true));
     int frame = a.heading == 0 ? 1024 : a.heading;
     frame = (frame - 512) / 36;
     a.frame = frame < 0 ? 0 : (frame > 14 ? 14 : frame);
@@ -209,9 +217,8 @@ void CeilingTurret(short slot) {
   if (a.state == ActorStateSpawned) {
     SetUpTurret(slot, 384, 512, -1);
   } else if (a.state == ActorStateActive) {
-    int aim = AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY);
-    if (aim > 512) aim = aim > 768 ? 0 : 512;
-    a.heading = static_cast<int16_t>(TurnAngleToward(aim, a.heading, 8));
+    const int aim = AngleToPoint(a.posX, a.posY, gPlayerX, gPlayerY);
+    a.heading = static_cast<int16_t>(TurnAimWithinHalf(aim, a.heading, 8, false));
     const int frame = 14 - (512 - a.heading) / 36;
     a.frame = frame < 0 ? 0 : (frame > 14 ? 14 : frame);
     CountFramesOnScreen(a);

@@ -29,3 +29,15 @@ void FormationLeader(short slot);
 // The set-up of an invisible spawner placed by the map: it cannot be hit
 // or drawn and stands at the right edge of its cell.
 void SetUpSpawner(short slot);
+
+struct Actor;
+
+// The small rotor craft that hatches launch (the hatch fighters here, and
+// stage 5's circling drones): 8 scaled hit points, one circle of radius 9,
+// 3.2 px a frame along the spawn angle, the body turned to angle, and a
+// rotor part whose variant picks its spin (100 one way, 101 the other).
+void SetUpRotorCraft(short slot, short angle, short rotorVariant);
+// A rotor craft's frame after its move from (oldX, oldY): the body turns
+// toward the player, counts its frames in view, fires on its beat once 32
+// frames in view (while mayFire), and terrain or a solid box ends it.
+void RunRotorCraftGun(Actor& a, double oldX, double oldY, bool mayFire);

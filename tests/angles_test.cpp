@@ -130,6 +130,29 @@ TEST(AngleArithmetic, TurnAndStepTowardTargets) {
   for (const auto& s : steps) EXPECT_EQ(StepAngleToward(s[0], s[1], s[2]), s[3]) << s[0] << "," << s[1] << "," << s[2];
 }
 
+// Floor guns keep to the upper half, ceiling guns to the lower half: an aim
+// in the other half lies flat toward the nearer side; a floor gun facing
+// exactly away turns the other way round.
+TEST(AngleArithmetic, AimKeptWithinHalf) {
+  struct Case {
+    int aim;
+    bool upper;
+    int kept;
+  };
+  const Case cases[] = {
+      {512, true, 512}, {700, true, 700}, {1023, true, 1023}, {0, true, 0},   {255, true, 0},
+      {256, true, 512}, {511, true, 512}, {512, false, 512},  {0, false, 0},  {300, false, 300},
+      {513, false, 512}, {768, false, 512}, {769, false, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeepAimInHalf(c.aim, c.upper), c.kept) << c.aim << " " << c.upper;
+  }
+  EXPECT_EQ(TurnAimWithinHalf(300, 0, 8, true), 1016);   // kept 512, opposite: the other way
+  EXPECT_EQ(TurnAimWithinHalf(600, 0, 8, false), 8);     // kept 512, opposite: the usual way
+  EXPECT_EQ(TurnAimWithinHalf(100, 768, 12, true), 780);  // kept 0
+  EXPECT_EQ(TurnAimWithinHalf(900, 256, 2, false), 254);  // kept 0
+}
+
 TEST(AngleArithmetic, RotateOffsetsUseOneTable) {
   BuildSineTables();
   // Angle 0: forward is +x, a positive side offset points down.

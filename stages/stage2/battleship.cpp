@@ -203,25 +203,12 @@ double HullTarget(short variant, bool open) {
   }
 }
 
-// The aim of a gun from the angle to the player: the upper guns cover the
-// upper half, the lower guns the lower half.
-int UpperGunAim(int a) {
-  if (a >= kAngleLeft) return a;
-  return a < kAngleDown ? kAngleRight : kAngleLeft;
-}
-
-int LowerGunAim(int a) {
-  if (a <= kAngleLeft) return a;
-  return a <= kAngleUp ? kAngleLeft : kAngleRight;
-}
-
 void RunTurretGun(ActorPart& p, bool upper) {
   const int toPlayer = AngleToPoint(p.posX, p.posY, gPlayerX, gPlayerY);
   if (p.command == kGunFire && IsOffViewXY(p.posX, p.posY, 8, 8, 0, 0)) p.command = 0;
   if (p.command <= 0) {
-    p.angle = static_cast<int16_t>(
-        upper ? TurnAngleTowardReverseTie(UpperGunAim(toPlayer), p.angle, 8)
-              : TurnAngleToward(LowerGunAim(toPlayer), p.angle, 8));
+    // The upper guns cover the upper half, the lower guns the lower half.
+    p.angle = static_cast<int16_t>(TurnAimWithinHalf(toPlayer, p.angle, 8, upper));
     return;
   }
   // Five shots, one every fourth frame.

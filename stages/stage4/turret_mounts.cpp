@@ -76,17 +76,6 @@ bool IsBaseOut(const ActorPart& base) {
   return base.offsetAcross == 0 || base.offsetAcross == kOnPart.out * Mirror(base);
 }
 
-// The upper-aiming gun keeps to the upper half of the circle, its mirror to
-// the lower half; a player exactly across the line is aimed at leftward.
-int ClampAim(const ActorPart& gun, int d) {
-  if (IsUpper(gun)) {
-    if (d >= kAngleLeft) return d;
-    return d < kAngleDown ? kAngleRight : kAngleLeft;
-  }
-  if (d <= kAngleLeft) return d;
-  return d <= kAngleUp ? kAngleLeft : kAngleRight;
-}
-
 void SetUpPiece(ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   const bool base = p.variant == kPieceBase;
@@ -110,15 +99,16 @@ void SlideBase(ActorPart& base) {
 }
 
 void AimAndFire(const Actor& owner, ActorPart& gun) {
-  const int aim = ClampAim(gun, AngleToPoint(gun.posX, gun.posY, gPlayerX, gPlayerY));
+  const int aim = AngleToPoint(gun.posX, gun.posY, gPlayerX, gPlayerY);
   if (gun.counter1 > kFiringCount &&
       gun.counter1 % ScaleIntervalByRank(60, owner.rankAtSpawn) ==
           ScaleIntervalByRank(30, owner.rankAtSpawn)) {
     gun.command = 1;
   }
   if (gun.command == 0) {
-    gun.angle = static_cast<int16_t>(IsUpper(gun) ? TurnAngleTowardReverseTie(aim, gun.angle, 8)
-                                                  : TurnAngleToward(aim, gun.angle, 8));
+    // The upper-aiming gun keeps to the upper half of the circle, its mirror
+    // to the lower half.
+    gun.angle = static_cast<int16_t>(TurnAimWithinHalf(aim, gun.angle, 8, IsUpper(gun)));
     return;
   }
   ++gun.command;

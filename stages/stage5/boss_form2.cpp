@@ -29,6 +29,7 @@
 #include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
+#include "stages/stage5/arm_guns.h"
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/stage5_handlers.h"
 
@@ -55,19 +56,13 @@ constexpr BossPartPlace kBackParts[] = {
     {Stage5PartKindBossSidePlate, 0, 31, 0, 1},
 };
 
-// Arm-gun variants: the upper gun and its arm, the lower gun and its arm.
-constexpr short kUpperGun = 0;
-constexpr short kUpperArm = 1;
-constexpr short kLowerGun = 2;
-constexpr short kLowerArm = 3;
-
 constexpr BossPartPlace kFrontParts[] = {
     {Stage5PartKindBossCore, 0, 0, 0, kCoreVariantSingle},
-    {Stage5PartKindBossArmGun, 0, 0, kAngleUp, kUpperGun, 2},
-    {Stage5PartKindBossArmGun, 0, -40, 0, kUpperArm, kUpperPod},
+    {Stage5PartKindBossArmGun, 0, 0, kAngleUp, ArmGunPieceUpperGun, 2},
+    {Stage5PartKindBossArmGun, 0, -40, 0, ArmGunPieceUpperArm, kUpperPod},
     {Stage5PartKindBossUpperPod, 0, -64, 0, 0},
-    {Stage5PartKindBossArmGun, 0, 0, kAngleDown, kLowerGun, 5},
-    {Stage5PartKindBossArmGun, 0, 40, 0, kLowerArm, kLowerPod},
+    {Stage5PartKindBossArmGun, 0, 0, kAngleDown, ArmGunPieceLowerGun, 5},
+    {Stage5PartKindBossArmGun, 0, 40, 0, ArmGunPieceLowerArm, kLowerPod},
     {Stage5PartKindBossLowerPod, 0, 64, 0, 0},
 };
 
@@ -320,100 +315,20 @@ void Stage5BossLowerPodPart(Actor* pool, short slot, ActorPart* parts, short ind
 
 namespace {
 
-// The values of the upper pair and their mirror for the lower pair.
-struct ArmGunSide {
-  double extended;  // the arm's offset across when out
-  short restAngle;  // the gun's
-  int (*turn)(int target, int current, int step);
-};
-
 constexpr HitCircle kArmCircle[] = {{18, 0, 8}};  // the upper arm's
-constexpr double kArmHitThreshold = 20;
-constexpr int16_t kArmRegrowAfter = 160;
-constexpr int16_t kGunFireCount = 16;
-constexpr int16_t kGunLastCount = 20;
-
-bool IsUpper(const ActorPart& p) { return p.variant == kUpperGun || p.variant == kUpperArm; }
-bool IsArm(const ActorPart& p) { return p.variant == kUpperArm || p.variant == kLowerArm; }
-
-ArmGunSide SideOf(const ActorPart& p) {
-  if (IsUpper(p)) return {-40, kAngleUp, TurnAngleTowardReverseTie};
-  return {40, kAngleDown, TurnAngleToward};
-}
+// Arms slide 40 px out of their pods and can be shot past 20.
+constexpr ArmGunReach kReach = {0, -40, -20, 90};
 
 void SetUpArmGun(ActorPart* parts, short index) {
   ActorPart& p = parts[index];
-  const bool drawnAlways = p.variant == kLowerGun || p.variant == kLowerArm;
+  const bool arm = IsArmPiece(p);
+  const bool drawnAlways = !IsUpperArmGunPiece(p);
   SetUpPart(parts, index,
-            {.hitPoints = 240, .hitKind = IsArm(p) ? HitKindShootableHarmful : HitKindNone,
+            {.hitPoints = 240, .hitKind = arm ? HitKindShootableHarmful : HitKindNone,
              .drawMarginX = drawnAlways ? -1 : 32, .drawMarginY = drawnAlways ? -1 : 32,
              .frame = p.variant});
-  if (IsArm(p)) SetPartCircles(parts, index, kArmCircle, 1, !IsUpper(p));
+  if (arm) SetPartCircles(parts, index, kArmCircle, 1, !IsUpperArmGunPiece(p));
   p.aux1 = p.aux3 = 0;
-}
-
-// A destroyed arm (or the gun that went with it) resets, bursting small;
-// the arm grows out again 160 frames later.
-void Regenerate(ActorPart& p) {
-  p.counter1 = 0;
-  p.hitKind = HitKindNone;
-  p.command = 0;
-  p.state = ActorStateActive;
-  if (IsArm(p)) {
-    p.offsetAcross = 0;
-    p.hitPoints = p.maxHitPoints = ScaleHitPoints(110);
-  } else {
-    p.angle = SideOf(p).restAngle;
-  }
-  SpawnSmallExplosion(p.posX, p.posY, 1, -1);
-}
-
-// The upper gun aims from straight up round the left to the right, the
-// lower one from straight down; a player behind it points the gun flat.
-int ClampGunTarget(int u, bool upper) {
-  if (upper) {
-    if (u >= 512) return u;
-    return u >= 256 ? 512 : 0;
-  }
-  if (u <= 512) return u;
-  return u <= 768 ? 512 : 0;
-}
-
-void FireSpread(const ActorPart& p) {
-  const double x = RotateOffsetX(p.posX, 32, 0, p.angle);
-  const double y = RotateOffsetY(p.posY, 32, 0, p.angle);
-  SpawnEnemyBullet(BulletTypeSmallRound, p.angle, ScaleBulletSpeed(3.2), x, y, 1);
-  SpawnEnemyBullet(BulletTypeSmallRound, WrapAngle(p.angle - 32), ScaleBulletSpeed(2.4), x, y, 1);
-  SpawnEnemyBullet(BulletTypeSmallRound, WrapAngle(p.angle + 32), ScaleBulletSpeed(2.4), x, y, 1);
-  SpawnEnemyBullet(BulletTypeSmallRound, p.angle, ScaleBulletSpeed(1.6), x, y, 1);
-}
-
-void AimAndFire(const Actor& form, ActorPart& p) {
-  const int u = AngleToPoint(p.posX, p.posY, gPlayerX, gPlayerY);
-  if (IsOnBeat(p.counter1, ScaleIntervalByRank, 90, 30, form.rankAtSpawn)) p.command = 1;
-  if (p.command < 1) {
-    p.angle = static_cast<int16_t>(SideOf(p).turn(ClampGunTarget(u, IsUpper(p)), p.angle, 8));
-    return;
-  }
-  p.command = static_cast<int16_t>(p.command + 1);
-  if (p.command == kGunFireCount) FireSpread(p);
-  if (p.command > kGunLastCount) p.command = 0;
-}
-
-// Returns false when the part was freed with its parent.
-bool ArmGunActive(const Actor& form, ActorPart* parts, short index) {
-  ActorPart& p = parts[index];
-  const ArmGunSide side = SideOf(p);
-  p.state = form.state;
-  p.counter1 = static_cast<int16_t>(p.counter1 + 1);
-  if (IsArm(p) && p.counter1 > kArmRegrowAfter) {
-    p.offsetAcross = ApproachValue(p.offsetAcross, 1, side.extended);
-    if (AbsoluteValue(p.offsetAcross) > kArmHitThreshold) p.hitKind = HitKindShootableHarmful;
-  }
-  if (SyncPartToPart(parts, p.linkedPart, parts, index) == 0) return false;
-  // The gun fires only while its arm is fully out.
-  if (!IsArm(p) && parts[p.linkedPart].offsetAcross == side.extended) AimAndFire(form, p);
-  return true;
 }
 
 }  // namespace
@@ -422,12 +337,7 @@ void Stage5BossArmGunPart(Actor* pool, short slot, ActorPart* parts, short index
   ActorPart& p = parts[index];
   const Actor& form = pool[slot];
   if (p.state == ActorStateSpawned) SetUpArmGun(parts, index);
-  if (p.state == ActorStateDestroyed) Regenerate(p);
-  if (p.state == ActorStateActive && !ArmGunActive(form, parts, index)) return;
-  if (p.state == ActorStateDestroyed) {
-    Regenerate(p);
-    p.state = form.state;
-  }
+  if (!RunArmGunPiece(pool, slot, parts, index, kReach)) return;
   // They live only while the pods are attached.
   if (p.state == ActorStateDying) {
     p.state = ActorStateFree;

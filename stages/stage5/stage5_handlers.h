@@ -26,6 +26,11 @@
 //   charger.cpp         the charger and its burst gun
 //   pod_generator.cpp   the pod generator, its hatch animation (pool D),
 //                       the rising pods and their two guns
+//   circling_drones.cpp the circling drone and its mirror
+//   hatch_turrets.cpp   the hatch turret's mount and its turret
+//   fixed_cannon.cpp    the fixed cannon
+//   arm_gun_block.cpp   the arm-gun block and its arms and guns
+//   arm_guns.cpp        the arm-and-gun steps the block and form 2 share
 //   stage5_handlers.cpp the handlers still to be written
 #pragma once
 
