@@ -33,15 +33,17 @@ struct RunResult {
   bool ringSeen = false;
   bool podsRose = false;
   bool chargerCame = false;
+  bool turretsCame = false, cannonsCame = false, armBlocksCame = false, dronesFlew = false;
   int pictures = 0;
 };
 
-// The live pool-B actor of a type whose centre lies inside the view.
-const Actor* OnScreen(short type) {
-  for (const Actor& a : gActorPoolB) {
+// The live actor of a type whose centre lies inside the view.
+const Actor* OnScreen(short type, const Actor* pool = gActorPoolB, int count = kPoolBCount) {
+  for (int i = 0; i < count; ++i) {
+    const Actor& a = pool[i];
     if (a.state != ActorStateActive || a.type != type) continue;
     const double x = WorldToScreenX(a.posX), y = WorldToScreenY(a.posY);
-    if (x > 80 && x < 560 && y > 60 && y < 340) return &a;
+    if (x > 80 && x < 560 && y > 20 && y < 380) return &a;
   }
   return nullptr;
 }
@@ -76,6 +78,13 @@ RunResult PlayStage5(short difficulty, bool pictures) {
     if (OnScreen(Stage5PoolBTypeGunRing) != nullptr) result.ringSeen = true;
     if (OnScreen(Stage5PoolBTypeRisingPod) != nullptr) result.podsRose = true;
     if (OnScreen(Stage5PoolBTypeCharger) != nullptr) result.chargerCame = true;
+    if (OnScreen(Stage5PoolATypeHatchTurretBase, gActorPoolA, kPoolACount)) result.turretsCame = true;
+    if (OnScreen(Stage5PoolATypeFixedCannon, gActorPoolA, kPoolACount)) result.cannonsCame = true;
+    if (OnScreen(Stage5PoolATypeArmGunBlock, gActorPoolA, kPoolACount)) result.armBlocksCame = true;
+    if (OnScreen(Stage5PoolATypeCirclingDrone, gActorPoolA, kPoolACount) ||
+        OnScreen(Stage5PoolATypeCirclingDroneMirror, gActorPoolA, kPoolACount)) {
+      result.dronesFlew = true;
+    }
     Actor* form = stage5_on_map::FindForm();
     if (form == nullptr || form->state != ActorStateActive) return;
     if (result.forms.empty() || result.forms.back() != form->type) result.forms.push_back(form->type);
@@ -99,6 +108,10 @@ void RunTwice(short difficulty, const std::vector<int>& forms) {
   EXPECT_TRUE(first.ringSeen);
   EXPECT_TRUE(first.podsRose);
   EXPECT_TRUE(first.chargerCame);
+  EXPECT_TRUE(first.turretsCame);
+  EXPECT_TRUE(first.cannonsCame);
+  EXPECT_TRUE(first.armBlocksCame);
+  EXPECT_TRUE(first.dronesFlew);
   EXPECT_EQ(first.pictures, pictures ? 2 : 0);
   const RunResult second = PlayStage5(difficulty, pictures);
   EXPECT_EQ(second.run, first.run);
