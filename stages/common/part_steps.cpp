@@ -1,6 +1,8 @@
 #include "stages/common/part_steps.h"
 
+#include "engine/angles.h"
 #include "engine/effects.h"
+#include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 
@@ -58,6 +60,21 @@ void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDi
   if (++owner.counter2 == 2) {
     owner.counter2 = 0;
     if (++owner.counter0 == pairs) owner.counter0 = 0;
+  }
+}
+
+void FoldJointedLegPart(Actor* pool, short slot, ActorPart* parts, short index, int thighAngle,
+                        int shinAngle) {
+  ActorPart& p = parts[index];
+  const bool mirrored = p.facing == 2;
+  if (p.variant == 1) {
+    SwingPartOnArc(parts, index, 70, 5, mirrored ? WrapAngle(kHalfTurn - shinAngle) : shinAngle);
+    return;
+  }
+  p.frameCounter = NextFrameCount(p.frameCounter);
+  if (p.variant == 0 && SyncPartToOwner(pool, slot, parts, index, 1) != 0) {
+    const int target = mirrored ? WrapAngle(kHalfTurn - thighAngle) : thighAngle;
+    p.angle = static_cast<int16_t>(TurnAngleToward(target, p.angle, 2));
   }
 }
 

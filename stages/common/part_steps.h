@@ -1,7 +1,8 @@
 // Offers the steps every stage's part handlers share: the set-up call of a
-// part (SetUpPart with a PartSetUp of named fields) and the common death of
-// a part (ExplodeIfDestroyed) and the beats of the interval scalers
-// (IsOnBeat). The body set-up of actors (SetUpBody), the
+// part (SetUpPart with a PartSetUp of named fields), the common death of a
+// part (ExplodeIfDestroyed), the fold of a felled walker's jointed leg
+// (FoldJointedLegPart) and the beats of the interval scalers (IsOnBeat).
+// The body set-up of actors (SetUpBody), the
 // frame-counter step (NextFrameCount), the angle names and the laser cycle
 // (RunLaserStep) live in the engine: engine/actors.h, engine/angles.h and
 // engine/enemy_bullets.h.
@@ -46,6 +47,14 @@ void SetUpStillAnimation(short slot, const BodySetUp& body);
 // counter0 of parts (counter2 0) or the one pairDistance entries on
 // (counter2 1), then moves on, counter0 wrapping after pairs.
 void CommandNextOfPair(Actor& owner, ActorPart* parts, short pairs, short pairDistance);
+
+// A jointed leg (thigh, shin and foot as UpdateJointedLegPart reads their
+// variants) of a felled walker: the thigh stays on its owner and folds
+// toward thighAngle by 2 a frame, the shin swings away on a 70-px arc
+// toward shinAngle, the foot stays where it stood. Mirrored, both angles
+// mirror across the vertical.
+void FoldJointedLegPart(Actor* pool, short slot, ActorPart* parts, short index, int thighAngle,
+                        int shinAngle);
 
 using IntervalScale = short (*)(short base, short rank);
 

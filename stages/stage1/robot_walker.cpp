@@ -183,21 +183,6 @@ void SetUpLeg(ActorPart* parts, short index) {
   }
 }
 
-// The walker is falling: the thigh folds up, the shin swings away and the
-// foot stays where it stood.
-void FoldLeg(Actor* pool, short slot, ActorPart* parts, short index) {
-  ActorPart& p = parts[index];
-  const bool mirrored = p.facing == 2;
-  if (p.variant == kShin) {
-    SwingPartOnArc(parts, index, 70, 5, mirrored ? kAngleRight : kAngleLeft);
-    return;
-  }
-  p.frameCounter = NextFrameCount(p.frameCounter);
-  if (p.variant == kThigh && SyncPartToOwner(pool, slot, parts, index, 1) != 0) {
-    p.angle = static_cast<int16_t>(TurnAngleToward(mirrored ? kAngleLeft : kAngleRight, p.angle, 2));
-  }
-}
-
 }  // namespace
 
 void Stage1RobotWalker(short slot) {
@@ -223,7 +208,8 @@ void Stage1RobotWalker(short slot) {
 void Stage1RobotLegPart(Actor* pool, short slot, ActorPart* parts, short index) {
   ActorPart& p = parts[index];
   if (p.state >= ActorStateDying) {
-    FoldLeg(pool, slot, parts, index);
+    // Falling: the thigh folds up, the shin swings away.
+    FoldJointedLegPart(pool, slot, parts, index, kAngleRight, kAngleLeft);
     return;
   }
   if (p.state == ActorStateSpawned) SetUpLeg(parts, index);

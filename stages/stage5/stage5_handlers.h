@@ -31,7 +31,6 @@
 //   fixed_cannon.cpp    the fixed cannon
 //   arm_gun_block.cpp   the arm-gun block and its arms and guns
 //   arm_guns.cpp        the arm-and-gun steps the block and form 2 share
-//   stage5_handlers.cpp the handlers still to be written
 #pragma once
 
 #include "engine/actors.h"

@@ -28,7 +28,11 @@
 //                             levelling missile
 //   warp_gate.cpp             the warp gate, its portals and glow layers,
 //                             and the particles they draw in and throw out
-//   stage6_handlers.cpp       the handlers still to be written
+//   walker_robot.cpp          the walker robot, its legs, head cannon and
+//                             gun, grenade hatches, and the flame shell its
+//                             grenades burst into
+//   armoured_entrance.cpp     the armoured entrance and the fast-scroll
+//                             wave gates after the common wave spawners
 #pragma once
 
 #include "engine/actors.h"

@@ -1,1 +1,0 @@
-#include "stages/stage5/stage5_handlers.h"
