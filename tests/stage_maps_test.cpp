@@ -172,7 +172,8 @@ class StageRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(StageRun, ScrollsToItsEndWithoutAStall) {
   const int stage = GetParam();
-  const RunStats s = FlyStage(stage, stage == 7 ? 2600 : 20000);
+  // Stage 6 waits out its walkers' holds of the scroll: more frames.
+  const RunStats s = FlyStage(stage, stage == 7 ? 2600 : stage == 6 ? 40000 : 20000);
   std::printf("stage %d: %d frames, travelled %.0f px, stall %d, checkpoint %d, actors up to %d, "
               "bullets %d, items %d, ship hits %d, score %d\n",
               stage, s.frames, s.travelled, s.longestStall, s.lastCheckpoint, s.mostActors, s.bulletsSeen,
