@@ -97,6 +97,8 @@ void CutWavChunksToTheFile(std::vector<uint8_t>& bytes) {
   }
 }
 
+bool SampleRateSupported(int rate) { return rate >= 1000 && rate <= 384000; }
+
 // Reads the open file; it stays the caller's.
 bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   std::vector<uint8_t> contents;
@@ -115,6 +117,13 @@ bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   if (SDL_LoadWAV_RW(SDL_RWFromConstMem(contents.data(), static_cast<int>(contents.size())), 1, &spec, &data,
                      &length) == nullptr) {
     std::snprintf(reason, reasonSize, "%s", SDL_GetError());
+    return false;
+  }
+  // SDL's resampler overflows its buffer sizes at absurd rates; no real
+  // sound file is outside this range.
+  if (!SampleRateSupported(spec.freq)) {
+    std::snprintf(reason, reasonSize, "sample rate %d Hz not supported", spec.freq);
+    SDL_FreeWAV(data);
     return false;
   }
   SDL_AudioCVT cvt;
@@ -156,6 +165,10 @@ const char* OggErrorText(int code) {
 bool RenewStream(Voice& v, int channels, int rate) {
   if (v.stream != nullptr && channels == v.streamChannels && rate == v.streamRate) return true;
   if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
+  if (!SampleRateSupported(rate)) {
+    v.stream = nullptr;
+    return false;
+  }
   v.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, kMixerChannels,
                                 kMixerRate);
   v.streamChannels = channels;
