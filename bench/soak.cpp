@@ -1,0 +1,389 @@
+// Soak of the whole program headless: the title (logo, intro, the menu left
+// idle), the demonstration that starts by itself after 1200 idle frames,
+// and a whole recorded game watched from the title menu's replay list, over
+// and over through the real frame loop and input only, for at least a
+// million frames. Resident memory, open file descriptors and what the kit
+// holds (image handles, the pictures behind them, sounds, music streams and
+// text files) are printed at the start and every 100,000 frames; at the end
+// it says whether each stayed flat, and exits 1 when something grew.
+//
+// Usage: soak [frames] [--fast-forward]   (1,000,000 frames by default)
+// Every frame is drawn unless --fast-forward is given: then the shot is
+// held while the replay plays, which draws one frame in eight as a viewer
+// holding it would see.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/stage_script.h"
+#include "platform/headless/headless.h"
+#include "platform/kit_internal.h"
+#include "shell/frame_loop.h"
+#include "shell/game_state.h"
+#include "shell/input.h"
+#include "shell/replay.h"
+#include "shell/title_menu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kDefaultFrames = 1000000;
+constexpr long kSampleEvery = 100000;
+// Allowed growth of resident memory between the ends of the first and the
+// last loop: allocator noise, far below one more copy of any picture.
+constexpr long kRssSlackKb = 4096;
+// Frames any one step of the loop may take before the soak gives up.
+constexpr int kSceneFrameLimit = 8000;
+// The demonstration starts on the menu's frame 1200; a few more idle
+// frames show that it does not when its file is missing.
+constexpr int kDemonstrationWait = 1260;
+// A whole game watched from the list ends well within this.
+constexpr int kReplayFrameLimit = 400000;
+// The holdings are read this often to find each loop's peak.
+constexpr int kPeakEvery = 16;
+
+const char* const kDemonstrationFile = "data/mihon.rpy";
+const char* const kListedReplay = "replay/hard/soak_demo.rpy";
+
+struct Holdings {
+  int images = 0;
+  int pictures = 0;
+  int sounds = 0;
+  int streams = 0;
+  int textFiles = 0;
+  int fds = 0;
+  bool operator==(const Holdings&) const = default;
+};
+
+struct Sample {
+  long frame = 0;
+  int loop = 0;
+  int scene = 0;
+  long rssKb = 0;
+  Holdings held;
+};
+
+long ResidentKb() {
+  std::FILE* file = std::fopen("/proc/self/status", "r");
+  if (file == nullptr) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::strncmp(line, "VmRSS:", 6) == 0) {
+      kb = std::strtol(line + 6, nullptr, 10);
+      break;
+    }
+  }
+  std::fclose(file);
+  return kb;
+}
+
+// Open descriptors, not counting the one that reads the folder.
+int OpenDescriptors() {
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return -1;
+  int count = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  closedir(dir);
+  return count - 1;
+}
+
+Holdings Held() {
+  Holdings h;
+  h.images = KitLoadedImageCount();
+  h.pictures = KitLoadedPictureCount();
+  h.sounds = KitLoadedSoundCount();
+  h.streams = KitStreamedSoundCount();
+  h.textFiles = KitOpenTextFileCount();
+  h.fds = OpenDescriptors();
+  return h;
+}
+
+Holdings Larger(const Holdings& a, const Holdings& b) {
+  return {std::max(a.images, b.images),     std::max(a.pictures, b.pictures),
+          std::max(a.sounds, b.sounds),     std::max(a.streams, b.streams),
+          std::max(a.textFiles, b.textFiles), std::max(a.fds, b.fds)};
+}
+
+const char* SceneName(int scene) {
+  switch (scene) {
+    case SceneTitleMenu: return "title-menu";
+    case SceneTitleIntro: return "title-intro";
+    case SceneReturnToTitle: return "to-title";
+    case SceneLogoLoad:
+    case SceneLogo: return "logo";
+    case SceneWeaponSelectLoad:
+    case SceneWeaponSelect: return "weapon-select";
+    case SceneStageLoad:
+    case ScenePlaying: return gDemoActive ? "demo-stage" : "replay-stage";
+    case SceneStageClear: return "stage-clear";
+    case SceneGameEnd: return "game-end";
+    default: return "other";
+  }
+}
+
+void PrintHoldings(const char* label, const Holdings& h) {
+  std::printf("%s images %d pictures %d sounds %d streams %d files %d fds %d\n", label, h.images, h.pictures, h.sounds,
+              h.streams, h.textFiles, h.fds);
+}
+
+class Soak {
+ public:
+  Soak(long target, bool fastForward) : target_(target), fastForward_(fastForward), start_(Clock::now()) {}
+
+  bool Boot() {
+    HeadlessReset();
+    HeadlessSeedRandom(1);  // the same screen shakes in every run
+    gSceneState = SceneBoot;
+    if (!StartUp() || !RunFrame()) return false;
+    Record("start");
+    return true;
+  }
+
+  // One round of the loop: the title to its idle menu, the demonstration,
+  // the title again and the whole game from the replay list.
+  bool RunLoop() {
+    ++loop_;
+    peak_ = Holdings{};
+    if (!ToIdleMenu()) return Fail("the title menu was not reached");
+    loopStarts_.push_back(Take());
+    if (!WatchDemonstration()) return Fail("the demonstration did not return to the title");
+    if (!ToIdleMenu()) return Fail("the title menu was not reached after the demonstration");
+    if (!WatchListedReplay()) return Fail("the replay did not return to the title");
+    loopPeaks_.push_back(peak_);
+    return true;
+  }
+
+  bool Done() const { return frames_ >= target_; }
+
+  // The verdict; true when nothing grew.
+  bool Report() {
+    const double seconds = Seconds();
+    Record("end");
+    std::printf("soak: %ld frames in %.0f s (%.0f frames per second), %d loops, %s\n", frames_, seconds,
+                frames_ / seconds, loop_, fastForward_ ? "replay fast-forwarded" : "every frame drawn");
+    if (loopStarts_.size() < 2) {
+      std::printf("soak: fewer than two whole loops: nothing to compare (give more frames)\n");
+      return false;
+    }
+    bool flat = true;
+    const Sample& first = loopStarts_.front();
+    const Sample& second = loopStarts_[1];
+    const Sample& last = loopStarts_.back();
+    const long growth = last.rssKb - second.rssKb;
+    const bool rssFlat = growth <= kRssSlackKb;
+    std::printf("resident memory at the loop's start: loop 1 %ld kB, loop 2 %ld kB, loop %d %ld kB: %+ld kB after "
+                "the first loop (allowed %ld): %s\n",
+                first.rssKb, second.rssKb, last.loop, last.rssKb, growth, kRssSlackKb, rssFlat ? "flat" : "GREW");
+    flat = flat && rssFlat;
+    bool startsEqual = true;
+    for (const Sample& s : loopStarts_) startsEqual = startsEqual && s.held == first.held;
+    PrintHoldings("held at every loop's start:", first.held);
+    std::printf("  the same at all %zu loop starts: %s\n", loopStarts_.size(), startsEqual ? "flat" : "GREW");
+    if (!startsEqual) {
+      for (const Sample& s : loopStarts_) PrintHoldings(("  loop " + std::to_string(s.loop) + ":").c_str(), s.held);
+    }
+    bool peaksEqual = true;
+    for (const Holdings& p : loopPeaks_) peaksEqual = peaksEqual && p == loopPeaks_.front();
+    if (!loopPeaks_.empty()) PrintHoldings("peak held within a loop:", loopPeaks_.front());
+    std::printf("  the same in all %zu whole loops: %s\n", loopPeaks_.size(), peaksEqual ? "flat" : "GREW");
+    if (!peaksEqual) {
+      for (size_t i = 0; i < loopPeaks_.size(); ++i) {
+        PrintHoldings(("  loop " + std::to_string(i + 1) + ":").c_str(), loopPeaks_[i]);
+      }
+    }
+    flat = flat && startsEqual && peaksEqual;
+    std::printf("soak: %s\n", flat ? "everything stayed flat" : "something grew");
+    return flat;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  double Seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+  Sample Take() const {
+    Sample s;
+    s.frame = frames_;
+    s.loop = loop_;
+    s.scene = gSceneState;
+    s.rssKb = ResidentKb();
+    s.held = Held();
+    return s;
+  }
+
+  void Record(const char* why) {
+    const Sample s = Take();
+    std::printf("%-6s frame %8ld  loop %3d  %-13s  rss %7ld kB  fds %3d  images %5d  pictures %4d  sounds %3d  "
+                "streams %2d  files %d  %6.0f s\n",
+                why, s.frame, s.loop, SceneName(s.scene), s.rssKb, s.held.fds, s.held.images, s.held.pictures,
+                s.held.sounds, s.held.streams, s.held.textFiles, Seconds());
+    std::fflush(stdout);
+  }
+
+  bool Fail(const char* what) {
+    std::printf("soak: frame %ld, loop %d, scene %d: %s\n", frames_, loop_, gSceneState, what);
+    return false;
+  }
+
+  int Bit(int action) const { return 1 << gPadButtonOfAction[action]; }
+
+  // One frame through the real loop with the pad held as given.
+  bool Frame(int pad) {
+    HeadlessSetPad(pad);
+    if (!RunFrame()) return false;
+    ++frames_;
+    if (frames_ % kPeakEvery == 0) peak_ = Larger(peak_, Held());
+    if (frames_ % kSampleEvery == 0) Record("sample");
+    return true;
+  }
+
+  // A press, then one frame released, so the press counts once.
+  bool Tap(int action) { return Frame(Bit(action)) && Frame(0); }
+
+  bool RunUntil(int scene, int limit = kSceneFrameLimit) {
+    for (int i = 0; i < limit && gSceneState != scene; ++i) {
+      if (!Frame(0)) return false;
+    }
+    return gSceneState == scene;
+  }
+
+  // Untouched: the logo and the intro play out and the menu's items slide
+  // in until it takes input.
+  bool ToIdleMenu() {
+    if (!RunUntil(SceneTitleMenu)) return false;
+    for (int i = 0; i < kSceneFrameLimit && 6 * gScreenFade - 390 > 0; ++i) {
+      if (!Frame(0)) return false;
+    }
+    return gSceneState == SceneTitleMenu && gMenuPage == MenuPageTop;
+  }
+
+  bool WatchDemonstration() {
+    while (gSceneState == SceneTitleMenu && !gDemoActive && gSceneFrame <= kDemonstrationWait) {
+      if (!Frame(0)) return false;
+    }
+    if (!gDemoActive) {
+      if (!demonstrationMissingSaid_) {
+        std::printf("soak: the demonstration did not start (%s %s): the title stays idle\n", kDemonstrationFile,
+                    fs::exists(kDemonstrationFile) ? "was refused" : "is missing");
+        demonstrationMissingSaid_ = true;
+      }
+      return gSceneState == SceneTitleMenu;
+    }
+    ++demonstrations_;
+    for (int i = 0; i < kReplayFrameLimit && gSceneState != SceneTitleMenu; ++i) {
+      if (!Frame(0)) return false;
+    }
+    return gSceneState == SceneTitleMenu;
+  }
+
+  // REPLAY, then the difficulty of the listed file, then its row; watched
+  // to its end, through the logo and the intro, back to the menu.
+  bool WatchListedReplay() {
+    for (int guard = 0; guard < 8 && gMenuCursor[MenuPageTop] != GameModeReplay; ++guard) {
+      if (!Tap(ActionDown)) return false;
+    }
+    if (!Tap(ActionShot) || gMenuPage != MenuPageDifficulty) return false;
+    for (int guard = 0; guard < 8 && gMenuCursor[MenuPageDifficulty] != listedDifficulty_; ++guard) {
+      if (!Tap(listedDifficulty_ > gMenuCursor[MenuPageDifficulty] ? ActionDown : ActionUp)) return false;
+    }
+    if (!Tap(ActionShot) || gMenuPage != MenuPageReplayList) return false;
+    for (int i = 0; i < kSceneFrameLimit && gReplayListSlide != 0; ++i) {
+      if (!Frame(0)) return false;
+    }
+    if (gReplayFileCount == 0) {
+      if (!noReplaySaid_) {
+        std::printf("soak: the replay list is empty: no game is watched\n");
+        noReplaySaid_ = true;
+      }
+      return Tap(ActionChargeWeapon) && Tap(ActionChargeWeapon) && gMenuPage == MenuPageTop;
+    }
+    if (!Tap(ActionShot) || gSceneState == SceneTitleMenu) return false;
+    ++replays_;
+    // The shot also ends the game-end scene at once: only while stages play.
+    for (int i = 0; i < kReplayFrameLimit && gSceneState != SceneTitleMenu; ++i) {
+      const bool fast = fastForward_ && gSceneState == ScenePlaying;
+      if (!Frame(fast ? Bit(ActionShot) : 0)) return false;
+    }
+    return gSceneState == SceneTitleMenu;
+  }
+
+  const long target_;
+  const bool fastForward_;
+  const Clock::time_point start_;
+  long frames_ = 0;
+  int loop_ = 0;
+  int demonstrations_ = 0;
+  int replays_ = 0;
+  bool demonstrationMissingSaid_ = false;
+  bool noReplaySaid_ = false;
+  short listedDifficulty_ = DifficultyHard;
+  Holdings peak_;
+  std::vector<Sample> loopStarts_;
+  std::vector<Holdings> loopPeaks_;
+};
+
+// A fresh working folder as the run script lays it out, with the build's
+// data/ linked in.
+bool MakeScratchFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder / "Option", ec);
+  for (const char* d : {"easy", "normal", "hard", "insane"}) fs::create_directories(folder / "replay" / d, ec);
+  fs::create_directory_symlink(fs::path(KORVANEX_DATA_ROOT) / "data", folder / "data", ec);
+  return !ec && chdir(folder.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long target = kDefaultFrames;
+  bool fastForward = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--fast-forward") == 0) {
+      fastForward = true;
+    } else {
+      char* end = nullptr;
+      target = std::strtol(argv[i], &end, 10);
+      if (end == argv[i] || *end != '\0' || target <= 0) {
+        std::fprintf(stderr, "usage: %s [frames] [--fast-forward]\n", argv[0]);
+        return 2;
+      }
+    }
+  }
+  char pattern[] = "/tmp/korvanex_soak_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    std::fprintf(stderr, "soak: cannot make a scratch folder\n");
+    return 1;
+  }
+  const fs::path scratch = pattern;
+  if (!MakeScratchFolder(scratch)) {
+    std::fprintf(stderr, "soak: cannot lay out %s\n", scratch.c_str());
+    return 1;
+  }
+  std::printf("soak: %ld frames, %s, in %s\n", target, fastForward ? "replay fast-forwarded" : "every frame drawn",
+              scratch.c_str());
+  if (!fs::exists(kDemonstrationFile)) std::printf("soak: %s is missing\n", kDemonstrationFile);
+
+  // The demonstration stands in for a whole game in the replay list.
+  std::error_code ec;
+  if (fs::exists(kDemonstrationFile)) fs::copy_file(kDemonstrationFile, kListedReplay, ec);
+
+  Soak soak(target, fastForward);
+  bool ran = soak.Boot();
+  while (ran && !soak.Done()) ran = soak.RunLoop();
+  const bool flat = soak.Report();
+  ShutDown();
+  fs::remove_all(scratch, ec);
+  return ran && flat ? 0 : 1;
+}
