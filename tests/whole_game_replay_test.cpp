@@ -2,13 +2,14 @@
 // at the game-clear prompt, then chosen from the title menu's replay list
 // and watched: the playback reaches the same score at the same frame as
 // the recording, stage by stage, and ends after stage 6's tally. Watched
-// twice, it comes out the same.
+// again in the same running game, it comes out the same.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "shell/game_state.h"
+#include "tools/demo_pilot/demo_session.h"
 #include "whole_game_session.h"
 
 #ifdef KORVANEX_DATA_ROOT
@@ -43,8 +44,12 @@ TEST(WholeGameReplay, SavedAtTheGameClearPlaysBackToTheSameScoreTwice) {
   EXPECT_EQ(first.digest, recorded.digest);
   EXPECT_EQ(first.deaths, 0);
 
-  const ReplayWatchResult second = whole_game::WatchReplayFromList(DifficultyNormal, 0);
+  // Again in the same running game, from the menu the first showing
+  // returns to: nothing the first left behind may change it.
+  ASSERT_TRUE(SkipToTitleMenu());
+  const ReplayWatchResult second = whole_game::WatchReplayFromTitleMenu(DifficultyNormal, 0);
   EXPECT_EQ(second, first);
+
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "draw/stage_draw.h"
@@ -113,13 +114,18 @@ struct Session {
   int lastPad = 0;
   uint64_t digest = 1469598103934665603ull;
   StageMark stages[7];
+  // Only the pictures kept are drawn (see stage_run::RunToStageClear);
+  // otherwise every frame is drawn as the game draws it.
+  bool fast = true;
+  const std::function<void()>* afterFrame = nullptr;
 
   bool Frame(int pad) {
     HeadlessSetPad(pad);
     lastPad = pad;
-    // Only the pictures kept are drawn (see stage_run::RunToStageClear).
-    gFastForward = 1;
-    gFrameSkipCounter = 0;
+    if (fast) {
+      gFastForward = 1;
+      gFrameSkipCounter = 0;
+    }
     const int sceneBefore = gSceneState;
     const short stageBefore = gStageNumber;
     const short deathTimerBefore = gDeathTimer;
@@ -133,6 +139,7 @@ struct Session {
     if (sceneBefore == SceneStageClear && gSceneState != SceneStageClear && stageBefore >= 1 && stageBefore <= 6) {
       stages[stageBefore] = {playingFrames, gScore};
     }
+    if (afterFrame != nullptr && *afterFrame) (*afterFrame)();
     return true;
   }
   // Pressed on one frame, released on the next, so every press counts once.
@@ -276,7 +283,7 @@ WholeGameResult PlayWholeGame(const WholeGameOptions& o) {
       stage_run::SaveStagePicture(PicturePath(o, "whole_game_%s_ending_%s.png"));
       endingPictureKept = true;
     }
-    if (!o.pictureFolder.empty() && gSceneState == SceneGameClear && gSceneFrame == kPromptDelay + 2 &&
+    if (!o.pictureFolder.empty() && gSceneState == SceneGameClear && gSceneFrame == kPromptDelay + 1 &&
         !clearPictureKept) {
       DrawGameOverScene();
       HeadlessSavePng(PicturePath(o, "whole_game_clear_%s_%s.png").c_str());
@@ -305,11 +312,20 @@ WholeGameResult PlayWholeGame(const WholeGameOptions& o) {
 
 namespace {
 
-ReplayWatchResult WatchChosenReplay(short difficulty, int index, const std::string& name) {
+ReplayWatchResult NoTitleMenu() {
+  ReplayWatchResult r;
+  r.failure = Where("the title menu never came");
+  return r;
+}
+
+ReplayWatchResult WatchChosenReplay(short difficulty, int index, const std::string& name,
+                                    const ReplayViewing& viewing) {
   ReplayWatchResult r;
   Session s;
-  if (!PowerOnToTitleMenu()) {
-    r.failure = Where("the title menu never came");
+  s.fast = viewing.fastForward;
+  s.afterFrame = &viewing.afterFrame;
+  if (gSceneState != SceneTitleMenu) {
+    r.failure = Where("not on the title menu");
     return r;
   }
   if (!PointMenuAt(s, MenuPageTop, GameModeReplay) || !s.Press(Bit(ActionShot)) ||
@@ -347,11 +363,11 @@ ReplayWatchResult WatchChosenReplay(short difficulty, int index, const std::stri
     int pad = 0;
     switch (gSceneState) {
       case ScenePlaying:
-        // The viewer holds shot to run it fast; the replay alone drives
+        // The viewer may hold shot to run it fast; the replay alone drives
         // the ship. The pilot reads nothing but the game state, which the
         // replay brings back frame for frame, so it acts as it did in the
         // recording.
-        pad = Bit(ActionShot);
+        pad = s.fast ? Bit(ActionShot) : 0;
         if (stage_run::Flying() && gStageNumber <= 6) stage_run::FlySafely();
         break;
       case SceneStageClear:
@@ -386,10 +402,18 @@ ReplayWatchResult WatchChosenReplay(short difficulty, int index, const std::stri
 
 }  // namespace
 
-ReplayWatchResult WatchReplayFromList(short difficulty, int index) { return WatchChosenReplay(difficulty, index, ""); }
+ReplayWatchResult WatchReplayFromList(short difficulty, int index) {
+  if (!PowerOnToTitleMenu()) return NoTitleMenu();
+  return WatchChosenReplay(difficulty, index, "", ReplayViewing());
+}
 
 ReplayWatchResult WatchReplayFromList(short difficulty, const std::string& name) {
-  return WatchChosenReplay(difficulty, -1, name);
+  if (!PowerOnToTitleMenu()) return NoTitleMenu();
+  return WatchChosenReplay(difficulty, -1, name, ReplayViewing());
+}
+
+ReplayWatchResult WatchReplayFromTitleMenu(short difficulty, int index, const ReplayViewing& viewing) {
+  return WatchChosenReplay(difficulty, index, "", viewing);
 }
 
 }  // namespace whole_game

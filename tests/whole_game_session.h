@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -107,5 +108,20 @@ std::ostream& operator<<(std::ostream& out, const ReplayWatchResult& r);
 // replay watched to its end, the viewer holding shot to run it fast.
 ReplayWatchResult WatchReplayFromList(short difficulty, int index);
 ReplayWatchResult WatchReplayFromList(short difficulty, const std::string& name);
+
+struct ReplayViewing {
+  // The viewer holds shot to run the replay fast, and only the pictures
+  // kept are drawn; otherwise the viewer holds nothing and every frame is
+  // drawn as the game draws it.
+  bool fastForward = true;
+  // Called after every frame the session runs.
+  std::function<void()> afterFrame;
+};
+
+// The same without the power-on, from a title menu that takes input, for
+// sessions that keep the game running between replays; the game is left
+// at the logo that follows the game end (SkipToTitleMenu of
+// tools/demo_pilot/demo_session.h brings it back to the menu).
+ReplayWatchResult WatchReplayFromTitleMenu(short difficulty, int index, const ReplayViewing& viewing = {});
 
 }  // namespace whole_game
