@@ -185,7 +185,7 @@ bool PointMenuAt(Session& s, short page, short row) {
 // cursor is moved to the wanted answer and shot pressed.
 int EndScenePad(const Session& s, int wanted) {
   if (gSceneFrame <= kPromptDelay || s.lastPad != 0) return 0;
-  const bool asks = gSceneState == SceneContinuePrompt || (GetGameMode() == GameModeNormal && gCredits == 9);
+  const bool asks = gSceneState == SceneContinuePrompt || (GetGameMode() == GameModeNormal && NoContinueUsed());
   if (asks && gPromptCursor != wanted) return Bit(ActionUp);
   return Bit(ActionShot);
 }
@@ -267,7 +267,7 @@ WholeGameResult PlayWholeGame(const WholeGameOptions& o) {
         break;
     }
     const int sceneBefore = gSceneState;
-    const short creditsBefore = gCredits;
+    const bool saveOffered = NoContinueUsed();
     const int score = gScore;
     if (!s.Frame(pad)) {
       r.failure = Where("the frame loop quit");
@@ -279,7 +279,7 @@ WholeGameResult PlayWholeGame(const WholeGameOptions& o) {
     }
     if (gSceneState == ScenePlaying && gStageNumber == 7) WatchEnding(r);
     if (!o.pictureFolder.empty() && gSceneState == ScenePlaying && gStageNumber == 7 && !endingPictureKept &&
-        gStageFrame == (gCredits == 9 ? kGoodEndingPictureFrame : kBadEndingPictureFrame)) {
+        gStageFrame == (NoContinueUsed() ? kGoodEndingPictureFrame : kBadEndingPictureFrame)) {
       stage_run::SaveStagePicture(PicturePath(o, "whole_game_%s_ending_%s.png"));
       endingPictureKept = true;
     }
@@ -292,7 +292,7 @@ WholeGameResult PlayWholeGame(const WholeGameOptions& o) {
     if (sceneBefore == SceneGameClear && gSceneState != SceneGameClear) {
       r.reachedGameClear = true;
       r.score = score;
-      if (o.saveReplay && creditsBefore == 9) {
+      if (o.saveReplay && saveOffered) {
         char path[128];
         std::snprintf(path, sizeof path, "replay/%s/%s_%09d.rpy", gDifficultyNames[o.difficulty],
                       gDifficultyNames[o.difficulty], score);

@@ -92,7 +92,7 @@ TEST_P(WholeGame, GoodEndingWithNoContinueTwiceAlike) {
   const WholeGameResult r = PlayTwiceAlike(GetParam(), true).result;
   EXPECT_EQ(r.deaths, 0);
   EXPECT_EQ(r.gameOvers, 0);
-  EXPECT_EQ(r.creditsAtEnding, 9);
+  EXPECT_EQ(r.creditsAtEnding, kCreditsOfNewGame);
   EXPECT_TRUE(r.escortCame);
   EXPECT_FALSE(r.shipExploded);
 }
@@ -103,7 +103,7 @@ TEST_P(WholeGame, BadEndingAfterAContinueTwiceAlike) {
   const WholeGameResult r = PlayTwiceAlike(GetParam(), false).result;
   EXPECT_GE(r.deaths, 3);
   EXPECT_EQ(r.gameOvers, 1);
-  EXPECT_EQ(r.creditsAtEnding, 8);
+  EXPECT_EQ(r.creditsAtEnding, kCreditsOfNewGame - 1);
   EXPECT_FALSE(r.escortCame);
   EXPECT_TRUE(r.shipExploded);
 }
