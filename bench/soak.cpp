@@ -7,10 +7,16 @@
 // text files) are printed at the start and every 100,000 frames; at the end
 // it says whether each stayed flat, and exits 1 when something grew.
 //
+// The game watched from the list is recorded first, as a player plays a
+// whole normal game with the tests' invulnerable pilot, saved at the
+// game-clear prompt into the scratch folder's replay/normal/; each showing
+// must come to the recording's score and frame digest.
+//
 // Usage: soak [frames] [--fast-forward]   (1,000,000 frames by default)
-// Every frame is drawn unless --fast-forward is given: then the shot is
-// held while the replay plays, which draws one frame in eight as a viewer
-// holding it would see.
+// Every frame is drawn unless --fast-forward is given: then the viewer
+// holds shot while the recorded game plays and its stage frames are not
+// drawn (the scenes still load and free their pictures); the title and
+// the demonstration are drawn either way.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -20,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +38,8 @@
 #include "shell/input.h"
 #include "shell/replay.h"
 #include "shell/title_menu.h"
+#include "test_support.h"
+#include "whole_game_session.h"
 
 namespace fs = std::filesystem;
 
@@ -46,13 +55,12 @@ constexpr int kSceneFrameLimit = 8000;
 // The demonstration starts on the menu's frame 1200; a few more idle
 // frames show that it does not when its file is missing.
 constexpr int kDemonstrationWait = 1260;
-// A whole game watched from the list ends well within this.
-constexpr int kReplayFrameLimit = 400000;
+// The demonstration, and the logo and intro after it, end well within this.
+constexpr int kDemonstrationFrameLimit = 100000;
 // The holdings are read this often to find each loop's peak.
 constexpr int kPeakEvery = 16;
 
 const char* const kDemonstrationFile = "data/mihon.rpy";
-const char* const kListedReplay = "replay/hard/soak_demo.rpy";
 
 struct Holdings {
   int images = 0;
@@ -140,19 +148,22 @@ void PrintHoldings(const char* label, const Holdings& h) {
 
 class Soak {
  public:
-  Soak(long target, bool fastForward) : target_(target), fastForward_(fastForward), start_(Clock::now()) {}
+  Soak(long target, bool fastForward, const whole_game::WholeGameResult* recorded)
+      : target_(target), fastForward_(fastForward), recorded_(recorded), start_(Clock::now()) {}
 
+  // Power-on as a fresh program.
   bool Boot() {
     HeadlessReset();
-    HeadlessSeedRandom(1);  // the same screen shakes in every run
+    ResetGameStateForTest();
     gSceneState = SceneBoot;
+    HeadlessSeedRandom(1);  // the same screen shakes in every run
     if (!StartUp() || !RunFrame()) return false;
     Record("start");
     return true;
   }
 
   // One round of the loop: the title to its idle menu, the demonstration,
-  // the title again and the whole game from the replay list.
+  // the title again and the recorded game from the replay list.
   bool RunLoop() {
     ++loop_;
     peak_ = Holdings{};
@@ -160,7 +171,7 @@ class Soak {
     loopStarts_.push_back(Take());
     if (!WatchDemonstration()) return Fail("the demonstration did not return to the title");
     if (!ToIdleMenu()) return Fail("the title menu was not reached after the demonstration");
-    if (!WatchListedReplay()) return Fail("the replay did not return to the title");
+    if (!WatchRecordedGame()) return false;
     loopPeaks_.push_back(peak_);
     return true;
   }
@@ -171,13 +182,14 @@ class Soak {
   bool Report() {
     const double seconds = Seconds();
     Record("end");
-    std::printf("soak: %ld frames in %.0f s (%.0f frames per second), %d loops, %s\n", frames_, seconds,
-                frames_ / seconds, loop_, fastForward_ ? "replay fast-forwarded" : "every frame drawn");
+    std::printf("soak: %ld frames in %.0f s (%.0f frames per second), %d loops, %d demonstrations, %d recorded "
+                "games watched, %s\n",
+                frames_, seconds, frames_ / seconds, loop_, demonstrations_, replays_,
+                fastForward_ ? "the recorded game fast-forwarded" : "every frame drawn");
     if (loopStarts_.size() < 2) {
       std::printf("soak: fewer than two whole loops: nothing to compare (give more frames)\n");
       return false;
     }
-    bool flat = true;
     const Sample& first = loopStarts_.front();
     const Sample& second = loopStarts_[1];
     const Sample& last = loopStarts_.back();
@@ -186,10 +198,9 @@ class Soak {
     std::printf("resident memory at the loop's start: loop 1 %ld kB, loop 2 %ld kB, loop %d %ld kB: %+ld kB after "
                 "the first loop (allowed %ld): %s\n",
                 first.rssKb, second.rssKb, last.loop, last.rssKb, growth, kRssSlackKb, rssFlat ? "flat" : "GREW");
-    flat = flat && rssFlat;
     bool startsEqual = true;
     for (const Sample& s : loopStarts_) startsEqual = startsEqual && s.held == first.held;
-    PrintHoldings("held at every loop's start:", first.held);
+    PrintHoldings("held at the loop's start:", first.held);
     std::printf("  the same at all %zu loop starts: %s\n", loopStarts_.size(), startsEqual ? "flat" : "GREW");
     if (!startsEqual) {
       for (const Sample& s : loopStarts_) PrintHoldings(("  loop " + std::to_string(s.loop) + ":").c_str(), s.held);
@@ -203,7 +214,7 @@ class Soak {
         PrintHoldings(("  loop " + std::to_string(i + 1) + ":").c_str(), loopPeaks_[i]);
       }
     }
-    flat = flat && startsEqual && peaksEqual;
+    const bool flat = rssFlat && startsEqual && peaksEqual;
     std::printf("soak: %s\n", flat ? "everything stayed flat" : "something grew");
     return flat;
   }
@@ -232,46 +243,42 @@ class Soak {
     std::fflush(stdout);
   }
 
-  bool Fail(const char* what) {
-    std::printf("soak: frame %ld, loop %d, scene %d: %s\n", frames_, loop_, gSceneState, what);
+  bool Fail(const std::string& what) {
+    std::printf("soak: frame %ld, loop %d, scene %d: %s\n", frames_, loop_, gSceneState, what.c_str());
     return false;
   }
 
-  int Bit(int action) const { return 1 << gPadButtonOfAction[action]; }
-
-  // One frame through the real loop with the pad held as given.
-  bool Frame(int pad) {
-    HeadlessSetPad(pad);
-    if (!RunFrame()) return false;
+  // Counts a frame the game ran, and samples on every 100,000th.
+  void Counted() {
     ++frames_;
     if (frames_ % kPeakEvery == 0) peak_ = Larger(peak_, Held());
     if (frames_ % kSampleEvery == 0) Record("sample");
-    return true;
   }
 
-  // A press, then one frame released, so the press counts once.
-  bool Tap(int action) { return Frame(Bit(action)) && Frame(0); }
-
-  bool RunUntil(int scene, int limit = kSceneFrameLimit) {
-    for (int i = 0; i < limit && gSceneState != scene; ++i) {
-      if (!Frame(0)) return false;
-    }
-    return gSceneState == scene;
+  // One frame through the real loop, nothing held.
+  bool Idle() {
+    HeadlessSetPad(0);
+    if (!RunFrame()) return false;
+    Counted();
+    return true;
   }
 
   // Untouched: the logo and the intro play out and the menu's items slide
   // in until it takes input.
   bool ToIdleMenu() {
-    if (!RunUntil(SceneTitleMenu)) return false;
-    for (int i = 0; i < kSceneFrameLimit && 6 * gScreenFade - 390 > 0; ++i) {
-      if (!Frame(0)) return false;
+    for (int i = 0; i < kSceneFrameLimit && gSceneState != SceneTitleMenu; ++i) {
+      if (!Idle()) return false;
+    }
+    for (int i = 0; i < kSceneFrameLimit && gSceneState == SceneTitleMenu && 6 * gScreenFade - 390 > 0; ++i) {
+      if (!Idle()) return false;
     }
     return gSceneState == SceneTitleMenu && gMenuPage == MenuPageTop;
   }
 
+  // Watched without a press (a press ends it), back to the title menu.
   bool WatchDemonstration() {
     while (gSceneState == SceneTitleMenu && !gDemoActive && gSceneFrame <= kDemonstrationWait) {
-      if (!Frame(0)) return false;
+      if (!Idle()) return false;
     }
     if (!gDemoActive) {
       if (!demonstrationMissingSaid_) {
@@ -282,67 +289,44 @@ class Soak {
       return gSceneState == SceneTitleMenu;
     }
     ++demonstrations_;
-    for (int i = 0; i < kReplayFrameLimit && gSceneState != SceneTitleMenu; ++i) {
-      if (!Frame(0)) return false;
+    for (int i = 0; i < kDemonstrationFrameLimit && gSceneState != SceneTitleMenu; ++i) {
+      if (!Idle()) return false;
     }
     return gSceneState == SceneTitleMenu;
   }
 
-  // REPLAY, then the difficulty of the listed file, then its row; watched
-  // to its end, through the logo and the intro, back to the menu.
-  bool WatchListedReplay() {
-    for (int guard = 0; guard < 8 && gMenuCursor[MenuPageTop] != GameModeReplay; ++guard) {
-      if (!Tap(ActionDown)) return false;
-    }
-    if (!Tap(ActionShot) || gMenuPage != MenuPageDifficulty) return false;
-    for (int guard = 0; guard < 8 && gMenuCursor[MenuPageDifficulty] != listedDifficulty_; ++guard) {
-      if (!Tap(listedDifficulty_ > gMenuCursor[MenuPageDifficulty] ? ActionDown : ActionUp)) return false;
-    }
-    if (!Tap(ActionShot) || gMenuPage != MenuPageReplayList) return false;
-    for (int i = 0; i < kSceneFrameLimit && gReplayListSlide != 0; ++i) {
-      if (!Frame(0)) return false;
-    }
-    if (gReplayFileCount == 0) {
-      if (!noReplaySaid_) {
-        std::printf("soak: the replay list is empty: no game is watched\n");
-        noReplaySaid_ = true;
-      }
-      return Tap(ActionChargeWeapon) && Tap(ActionChargeWeapon) && gMenuPage == MenuPageTop;
-    }
-    if (!Tap(ActionShot) || gSceneState == SceneTitleMenu) return false;
+  // REPLAY, NORMAL and the list's only file, watched to its end; the game
+  // is left at the logo that follows.
+  bool WatchRecordedGame() {
+    if (recorded_ == nullptr) return true;
+    whole_game::ReplayViewing viewing;
+    viewing.fastForward = fastForward_;
+    viewing.afterFrame = [this] { Counted(); };
+    const whole_game::ReplayWatchResult watched = whole_game::WatchReplayFromTitleMenu(DifficultyNormal, 0, viewing);
+    if (!watched.failure.empty()) return Fail("the recorded game: " + watched.failure);
     ++replays_;
-    // The shot also ends the game-end scene at once: only while stages play.
-    for (int i = 0; i < kReplayFrameLimit && gSceneState != SceneTitleMenu; ++i) {
-      const bool fast = fastForward_ && gSceneState == ScenePlaying;
-      if (!Frame(fast ? Bit(ActionShot) : 0)) return false;
+    if (!watched.endedAfterStage6Tally || watched.score != recorded_->stages[6].score ||
+        watched.digest != recorded_->digest) {
+      std::ostringstream text;
+      text << "the recorded game played back otherwise: " << watched;
+      return Fail(text.str());
     }
-    return gSceneState == SceneTitleMenu;
+    return true;
   }
 
   const long target_;
   const bool fastForward_;
+  const whole_game::WholeGameResult* const recorded_;
   const Clock::time_point start_;
   long frames_ = 0;
   int loop_ = 0;
   int demonstrations_ = 0;
   int replays_ = 0;
   bool demonstrationMissingSaid_ = false;
-  bool noReplaySaid_ = false;
-  short listedDifficulty_ = DifficultyHard;
   Holdings peak_;
   std::vector<Sample> loopStarts_;
   std::vector<Holdings> loopPeaks_;
 };
-
-// A fresh working folder as the run script lays it out, with the build's
-// data/ linked in.
-bool MakeScratchFolder(const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(folder / "Option", ec);
-  for (const char* d : {"easy", "normal", "hard", "insane"}) fs::create_directories(folder / "replay" / d, ec);
-  fs::create_directory_symlink(fs::path(KORVANEX_DATA_ROOT) / "data", folder / "data", ec);
-  return !ec && chdir(folder.c_str()) == 0;
-}
 
 }  // namespace
 
@@ -361,29 +345,36 @@ int main(int argc, char** argv) {
       }
     }
   }
-  char pattern[] = "/tmp/korvanex_soak_XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    std::fprintf(stderr, "soak: cannot make a scratch folder\n");
+  whole_game::GameFolder folder(KORVANEX_DATA_ROOT);
+  if (!folder.ready()) {
+    std::fprintf(stderr, "soak: cannot lay out a scratch folder with %s/data\n", KORVANEX_DATA_ROOT);
     return 1;
   }
-  const fs::path scratch = pattern;
-  if (!MakeScratchFolder(scratch)) {
-    std::fprintf(stderr, "soak: cannot lay out %s\n", scratch.c_str());
-    return 1;
+  std::printf("soak: %ld frames, %s, in %s\n", target,
+              fastForward ? "the recorded game fast-forwarded" : "every frame drawn", folder.path().c_str());
+  if (!fs::exists(kDemonstrationFile)) std::printf("soak: the demonstration %s is missing\n", kDemonstrationFile);
+
+  const auto recordStart = std::chrono::steady_clock::now();
+  whole_game::WholeGameOptions options;
+  options.difficulty = DifficultyNormal;
+  options.saveReplay = true;
+  const whole_game::WholeGameResult recorded = whole_game::PlayWholeGame(options);
+  const double recordSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - recordStart).count();
+  const bool haveGame = recorded.reachedGameClear && !recorded.replayFile.empty();
+  if (haveGame) {
+    std::printf("soak: recorded %s in %.0f s: %d playing frames, score %d\n", recorded.replayFile.c_str(),
+                recordSeconds, recorded.stages[6].playingFrames, recorded.stages[6].score);
+  } else {
+    std::ostringstream text;
+    text << recorded;
+    std::printf("soak: no whole game was recorded: %s\n", text.str().c_str());
   }
-  std::printf("soak: %ld frames, %s, in %s\n", target, fastForward ? "replay fast-forwarded" : "every frame drawn",
-              scratch.c_str());
-  if (!fs::exists(kDemonstrationFile)) std::printf("soak: %s is missing\n", kDemonstrationFile);
 
-  // The demonstration stands in for a whole game in the replay list.
-  std::error_code ec;
-  if (fs::exists(kDemonstrationFile)) fs::copy_file(kDemonstrationFile, kListedReplay, ec);
-
-  Soak soak(target, fastForward);
+  Soak soak(target, fastForward, haveGame ? &recorded : nullptr);
   bool ran = soak.Boot();
   while (ran && !soak.Done()) ran = soak.RunLoop();
   const bool flat = soak.Report();
   ShutDown();
-  fs::remove_all(scratch, ec);
-  return ran && flat ? 0 : 1;
+  return ran && flat && haveGame ? 0 : 1;
 }
