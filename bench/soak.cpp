@@ -169,6 +169,7 @@ class Soak {
     peak_ = Holdings{};
     if (!ToIdleMenu()) return Fail("the title menu was not reached");
     loopStarts_.push_back(Take());
+    Record("loop");
     if (!WatchDemonstration()) return Fail("the demonstration did not return to the title");
     if (!ToIdleMenu()) return Fail("the title menu was not reached after the demonstration");
     if (!WatchRecordedGame()) return false;
