@@ -18,7 +18,6 @@
 // drawn (the scenes still load and free their pictures); the title and
 // the demonstration are drawn either way.
 #include <dirent.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,8 +34,6 @@
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/replay.h"
 #include "shell/title_menu.h"
 #include "test_support.h"
 #include "whole_game_session.h"
@@ -47,8 +44,8 @@ namespace {
 
 constexpr long kDefaultFrames = 1000000;
 constexpr long kSampleEvery = 100000;
-// Allowed growth of resident memory between the ends of the first and the
-// last loop: allocator noise, far below one more copy of any picture.
+// Allowed growth of resident memory from the end of the first loop to the
+// start of the last: allocator noise, far below one more stage's pictures.
 constexpr long kRssSlackKb = 4096;
 // Frames any one step of the loop may take before the soak gives up.
 constexpr int kSceneFrameLimit = 8000;
@@ -159,22 +156,19 @@ class Soak {
     HeadlessSeedRandom(1);  // the same screen shakes in every run
     if (!StartUp() || !RunFrame()) return false;
     Record("start");
-    return true;
+    return ReachLoopStart();
   }
 
-  // One round of the loop: the title to its idle menu, the demonstration,
-  // the title again and the recorded game from the replay list.
+  // One round of the loop from the idle title menu: the demonstration, the
+  // title again, the recorded game from the replay list, and the title
+  // until its menu is idle again.
   bool RunLoop() {
-    ++loop_;
     peak_ = Holdings{};
-    if (!ToIdleMenu()) return Fail("the title menu was not reached");
-    loopStarts_.push_back(Take());
-    Record("loop");
     if (!WatchDemonstration()) return Fail("the demonstration did not return to the title");
     if (!ToIdleMenu()) return Fail("the title menu was not reached after the demonstration");
     if (!WatchRecordedGame()) return false;
     loopPeaks_.push_back(peak_);
-    return true;
+    return ReachLoopStart();
   }
 
   bool Done() const { return frames_ >= target_; }
@@ -183,12 +177,15 @@ class Soak {
   bool Report() {
     const double seconds = Seconds();
     Record("end");
-    std::printf("soak: %ld frames in %.0f s (%.0f frames per second), %d loops, %d demonstrations, %d recorded "
+    std::printf("soak: %ld frames in %.0f s (%.0f frames per second), %zu loops, %d demonstrations, %d recorded "
                 "games watched, %s\n",
-                frames_, seconds, frames_ / seconds, loop_, demonstrations_, replays_,
+                frames_, seconds, frames_ / seconds, loopPeaks_.size(), demonstrations_, replays_,
                 fastForward_ ? "the recorded game fast-forwarded" : "every frame drawn");
-    if (loopStarts_.size() < 2) {
-      std::printf("soak: fewer than two whole loops: nothing to compare (give more frames)\n");
+    // The first loop finds nothing loaded before it: a stage's own sounds,
+    // for one, stay until the next stage replaces them. From the end of the
+    // first loop on, every loop must start and peak the same.
+    if (loopStarts_.size() < 3) {
+      std::printf("soak: fewer than three loop starts: nothing to compare (give more frames)\n");
       return false;
     }
     const Sample& first = loopStarts_.front();
@@ -200,16 +197,21 @@ class Soak {
                 "the first loop (allowed %ld): %s\n",
                 first.rssKb, second.rssKb, last.loop, last.rssKb, growth, kRssSlackKb, rssFlat ? "flat" : "GREW");
     bool startsEqual = true;
-    for (const Sample& s : loopStarts_) startsEqual = startsEqual && s.held == first.held;
-    PrintHoldings("held at the loop's start:", first.held);
-    std::printf("  the same at all %zu loop starts: %s\n", loopStarts_.size(), startsEqual ? "flat" : "GREW");
+    for (size_t i = 1; i < loopStarts_.size(); ++i) startsEqual = startsEqual && loopStarts_[i].held == second.held;
+    PrintHoldings("held at loop 1's start:", first.held);
+    PrintHoldings("held at loop 2's start:", second.held);
+    std::printf("  the same at the %zu loop starts after the first: %s\n", loopStarts_.size() - 1,
+                startsEqual ? "flat" : "GREW");
     if (!startsEqual) {
       for (const Sample& s : loopStarts_) PrintHoldings(("  loop " + std::to_string(s.loop) + ":").c_str(), s.held);
     }
     bool peaksEqual = true;
-    for (const Holdings& p : loopPeaks_) peaksEqual = peaksEqual && p == loopPeaks_.front();
-    if (!loopPeaks_.empty()) PrintHoldings("peak held within a loop:", loopPeaks_.front());
-    std::printf("  the same in all %zu whole loops: %s\n", loopPeaks_.size(), peaksEqual ? "flat" : "GREW");
+    for (size_t i = 1; i < loopPeaks_.size(); ++i) peaksEqual = peaksEqual && loopPeaks_[i] == loopPeaks_[1];
+    for (size_t i = 0; i < loopPeaks_.size() && i < 2; ++i) {
+      PrintHoldings(("peak held in loop " + std::to_string(i + 1) + ":").c_str(), loopPeaks_[i]);
+    }
+    std::printf("  the same in the %zu whole loops after the first: %s\n",
+                loopPeaks_.empty() ? size_t{0} : loopPeaks_.size() - 1, peaksEqual ? "flat" : "GREW");
     if (!peaksEqual) {
       for (size_t i = 0; i < loopPeaks_.size(); ++i) {
         PrintHoldings(("  loop " + std::to_string(i + 1) + ":").c_str(), loopPeaks_[i]);
@@ -247,6 +249,15 @@ class Soak {
   bool Fail(const std::string& what) {
     std::printf("soak: frame %ld, loop %d, scene %d: %s\n", frames_, loop_, gSceneState, what.c_str());
     return false;
+  }
+
+  // The point every loop starts from: the title menu taking input.
+  bool ReachLoopStart() {
+    if (!ToIdleMenu()) return Fail("the title menu was not reached");
+    ++loop_;
+    loopStarts_.push_back(Take());
+    Record("loop");
+    return true;
   }
 
   // Counts a frame the game ran, and samples on every 100,000th.
