@@ -18,6 +18,7 @@
 // drawn (the scenes still load and free their pictures); the title and
 // the demonstration are drawn either way.
 #include <dirent.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +48,8 @@ constexpr long kSampleEvery = 100000;
 // Allowed growth of resident memory over the later half of the loops:
 // allocator noise, far below one more stage's pictures.
 constexpr long kRssSlackKb = 4096;
+// The heap in use at the same point of two loops: a few buffers of text.
+constexpr long kHeapSlackKb = 64;
 // Frames any one step of the loop may take before the soak gives up.
 constexpr int kSceneFrameLimit = 8000;
 // The demonstration starts on the menu's frame 1200; a few more idle
@@ -74,8 +77,14 @@ struct Sample {
   int loop = 0;
   int scene = 0;
   long rssKb = 0;
+  long heapKb = 0;  // allocated and not yet freed, whatever the allocator keeps
   Holdings held;
 };
+
+long HeapInUseKb() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+}
 
 long ResidentKb() {
   std::FILE* file = std::fopen("/proc/self/status", "r");
@@ -202,6 +211,19 @@ class Soak {
     std::printf("\n  %+ld kB from loop 2 to loop %d, %+ld kB from loop %d to loop %d (allowed %ld): %s\n",
                 last.rssKb - second.rssKb, last.loop, growth, middle.loop, last.loop, kRssSlackKb,
                 rssFlat ? "flat" : "GREW");
+    // What the program itself holds does not depend on the allocator: at
+    // the same point of the loop it comes to the same.
+    std::printf("heap in use at the loop starts (kB):");
+    long heapLow = second.heapKb;
+    long heapHigh = second.heapKb;
+    for (const Sample& s : loopStarts_) std::printf(" %ld", s.heapKb);
+    for (size_t i = 1; i < loopStarts_.size(); ++i) {
+      heapLow = std::min(heapLow, loopStarts_[i].heapKb);
+      heapHigh = std::max(heapHigh, loopStarts_[i].heapKb);
+    }
+    const bool heapFlat = heapHigh - heapLow <= kHeapSlackKb;
+    std::printf("\n  from loop 2 on within %ld kB (allowed %ld): %s\n", heapHigh - heapLow, kHeapSlackKb,
+                heapFlat ? "flat" : "GREW");
     bool startsEqual = true;
     for (size_t i = 1; i < loopStarts_.size(); ++i) startsEqual = startsEqual && loopStarts_[i].held == second.held;
     PrintHoldings("held at loop 1's start:", first.held);
@@ -223,7 +245,7 @@ class Soak {
         PrintHoldings(("  loop " + std::to_string(i + 1) + ":").c_str(), loopPeaks_[i]);
       }
     }
-    const bool flat = rssFlat && startsEqual && peaksEqual;
+    const bool flat = rssFlat && heapFlat && startsEqual && peaksEqual;
     std::printf("soak: %s\n", flat ? "everything stayed flat" : "something grew");
     return flat;
   }
@@ -239,15 +261,16 @@ class Soak {
     s.loop = loop_;
     s.scene = gSceneState;
     s.rssKb = ResidentKb();
+    s.heapKb = HeapInUseKb();
     s.held = Held();
     return s;
   }
 
   void Record(const char* why) {
     const Sample s = Take();
-    std::printf("%-6s frame %8ld  loop %3d  %-13s  rss %7ld kB  fds %3d  images %5d  pictures %4d  sounds %3d  "
-                "streams %2d  files %d  %6.0f s\n",
-                why, s.frame, s.loop, SceneName(s.scene), s.rssKb, s.held.fds, s.held.images, s.held.pictures,
+    std::printf("%-6s frame %8ld  loop %3d  %-13s  rss %7ld kB  heap %7ld kB  fds %3d  images %5d  pictures %4d  "
+                "sounds %3d  streams %2d  files %d  %6.0f s\n",
+                why, s.frame, s.loop, SceneName(s.scene), s.rssKb, s.heapKb, s.held.fds, s.held.images, s.held.pictures,
                 s.held.sounds, s.held.streams, s.held.textFiles, Seconds());
     std::fflush(stdout);
   }
