@@ -85,7 +85,8 @@ inline void Block(FreeSpans& free, double top, double bottom) {
     if (top > s.top) out.Add({s.top, top});
     if (bottom < s.bottom) out.Add({bottom, s.bottom});
   }
-  free = out;
+  free.count = 0;
+  for (const Span& s : out) free.Add(s);
 }
 
 // The height to fly at this frame, at world x: inside the camera window,
