@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
@@ -61,18 +60,33 @@ struct Span {
   double top, bottom;
 };
 
+// The free stretches of the camera window, in order, without the heap
+// (the pilot runs every frame). Every stretch but the last is followed by
+// at least 20 pixels blocked, so a 480-pixel window holds far fewer.
+struct FreeSpans {
+  static constexpr int kCapacity = 64;
+  Span spans[kCapacity];
+  int count = 0;
+  void Add(const Span& s) {
+    if (count < kCapacity) spans[count++] = s;
+  }
+  const Span* begin() const { return spans; }
+  const Span* end() const { return spans + count; }
+};
+
 // Cuts [top, bottom] out of the free spans.
-inline void Block(std::vector<Span>& free, double top, double bottom) {
-  std::vector<Span> out;
+inline void Block(FreeSpans& free, double top, double bottom) {
+  FreeSpans out;
   for (const Span& s : free) {
     if (bottom <= s.top || top >= s.bottom) {
-      out.push_back(s);
+      out.Add(s);
       continue;
     }
-    if (top > s.top) out.push_back({s.top, top});
-    if (bottom < s.bottom) out.push_back({bottom, s.bottom});
+    if (top > s.top) out.Add({s.top, top});
+    if (bottom < s.bottom) out.Add({bottom, s.bottom});
   }
-  free = out;
+  free.count = 0;
+  for (const Span& s : out) free.Add(s);
 }
 
 // The height to fly at this frame, at world x: inside the camera window,
@@ -83,7 +97,8 @@ inline double SafeShipY(double x, double y) {
   constexpr double kMargin = 10;
   const double ahead = x + 120;
   const double behind = x - 24;
-  std::vector<Span> free = {{gCameraTop + 20, gCameraBottom - 20}};
+  FreeSpans free;
+  free.Add({gCameraTop + 20, gCameraBottom - 20});
   const int firstColumn = std::max(0, static_cast<int>(behind / 40));
   const int lastColumn = std::min<int>(gMapWidth - 1, static_cast<int>(ahead / 40));
   for (int c = firstColumn; c <= lastColumn; ++c) {

@@ -142,8 +142,7 @@ struct Session {
     if (afterFrame != nullptr && *afterFrame) (*afterFrame)();
     return true;
   }
-  // Pressed on one frame, released on the next, so every press counts once.
-  bool Tap(int bits) { return Frame(lastPad == 0 ? bits : 0); }
+  // Pressed on one frame, released on the next, so the press counts once.
   bool Press(int bits) { return Frame(bits) && Frame(0); }
 };
 

@@ -6,8 +6,9 @@
 // invulnerability (stage_run::FlySafely) while the ship flies. No test
 // framework: the soak benchmark plays games with it too.
 //
-// Each session starts as a fresh program in the current working folder,
-// which must hold data/, Option/ and replay/<difficulty>/ (see GameFolder).
+// PlayWholeGame and WatchReplayFromList power on as a fresh program in the
+// current working folder, which must hold data/, Option/ and
+// replay/<difficulty>/ (see GameFolder).
 #pragma once
 
 #include <cstdint>
