@@ -12,7 +12,8 @@
 // game-clear prompt into the scratch folder's replay/normal/; each showing
 // must come to the recording's score and frame digest.
 //
-// Usage: soak [frames] [--fast-forward]   (1,000,000 frames by default)
+// Usage: soak [frames] [--fast-forward]   (1,000,000 frames by default;
+// whole loops are run, four at least)
 // Every frame is drawn unless --fast-forward is given: then the viewer
 // holds shot while the recorded game plays and its stage frames are not
 // drawn (the scenes still load and free their pictures); the title and
@@ -180,7 +181,9 @@ class Soak {
     return ReachLoopStart();
   }
 
-  bool Done() const { return frames_ >= target_; }
+  // Four whole loops at least: memory settles over the first two, and the
+  // later half of the run is compared with itself.
+  bool Done() const { return frames_ >= target_ && loopPeaks_.size() >= 4; }
 
   // The verdict; true when nothing grew.
   bool Report() {
