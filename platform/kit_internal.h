@@ -80,6 +80,14 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
 bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
                     double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target);
+// Unturned, the part stretched to w x h with its top-left at (x, y); smooth
+// stretches bilinearly. Then turned as KitBlitRotated turns, the centre
+// being that of the stretched copy.
+bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
+                   const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
+bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, float centerX,
+                          float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                          SDL_Surface* target);
 
 // ---- random (kit_random.cpp) ----
 // A fixed seed in place of the clock, for runs that must repeat exactly.
