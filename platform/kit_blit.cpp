@@ -427,6 +427,127 @@ bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bo
   return !smooth || (part.w >= 2 && part.h >= 2);
 }
 
+
+// ---- turned copies ----
+//
+// Most turned sprites come back at the same angle frame after frame (an
+// arm at rest, a turret holding its aim), so a turned image drawn a second
+// time is kept: its box sampled once, then blitted along its runs like any
+// sprite. A sample outside the image stays clear, which every blend skips,
+// so the kept box draws exactly what the scan draws.
+
+struct TurnedCopy {
+  const uint32_t* src;
+  int pitch, w, h;
+  double degrees;
+  float centerX, centerY;
+  bool smooth;
+  bool kept;  // false: turned directly until seen in a later frame
+  uint64_t firstFrame;
+  uint64_t lastUse;
+  std::vector<uint32_t> pixels;  // the box, pitch box.w
+  std::vector<uint32_t> rowFirst;
+  std::vector<KitRun> runs;
+};
+
+std::vector<TurnedCopy> gTurnedCopies;
+uint64_t gTurnedUse = 0;
+uint64_t gTurnedFrame = 0;
+size_t gTurnedPixels = 0;
+constexpr size_t kTurnedCopyCount = 256;
+constexpr size_t kTurnedPixelBudget = size_t{1} << 22;  // 16 MiB of kept boxes
+constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
+
+void DropTurnedCopy(TurnedCopy& copy) {
+  if (copy.kept) gTurnedPixels -= copy.pixels.size();
+  copy.kept = false;
+  copy.pixels = {};
+  copy.rowFirst = {};
+  copy.runs = {};
+}
+
+// The least recently used record, for reuse.
+TurnedCopy& OldestTurnedCopy(bool keptOnly) {
+  TurnedCopy* oldest = nullptr;
+  for (TurnedCopy& c : gTurnedCopies) {
+    if ((!keptOnly || c.kept) && (oldest == nullptr || c.lastUse < oldest->lastUse)) oldest = &c;
+  }
+  return *oldest;
+}
+
+template <typename Pixel>
+void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
+template <typename Pixel>
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel);
+
+// The kept box for this draw; null until it comes back in a later frame
+// (an angle that changes every frame is not worth keeping), or when the
+// box is too large to keep.
+const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float centerX, float centerY, bool smooth,
+                                 double cosine, double sine) {
+  const SDL_Rect& box = p.box;
+  if (box.w > kTurnedBoxSide || box.h > kTurnedBoxSide) return nullptr;
+  const size_t boxPixels = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+  if (boxPixels > kTurnedPixelBudget / 4) return nullptr;
+  ++gTurnedUse;
+  TurnedCopy* found = nullptr;
+  for (TurnedCopy& c : gTurnedCopies) {
+    if (c.src == p.src && c.pitch == p.pitch && c.w == p.w && c.h == p.h && c.degrees == degrees &&
+        c.centerX == centerX && c.centerY == centerY && c.smooth == smooth) {
+      found = &c;
+      break;
+    }
+  }
+  if (found == nullptr) {
+    if (gTurnedCopies.size() < kTurnedCopyCount) {
+      gTurnedCopies.push_back({});
+      found = &gTurnedCopies.back();
+    } else {
+      found = &OldestTurnedCopy(false);
+      DropTurnedCopy(*found);
+    }
+    found->src = p.src;
+    found->pitch = p.pitch;
+    found->w = p.w;
+    found->h = p.h;
+    found->degrees = degrees;
+    found->centerX = centerX;
+    found->centerY = centerY;
+    found->smooth = smooth;
+    found->kept = false;
+    found->firstFrame = gTurnedFrame;
+    found->lastUse = gTurnedUse;
+    return nullptr;
+  }
+  found->lastUse = gTurnedUse;
+  if (found->kept) return found;
+  if (found->firstFrame == gTurnedFrame) return nullptr;
+  // Seen before: sample the whole box once.
+  while (gTurnedPixels + boxPixels > kTurnedPixelBudget) DropTurnedCopy(OldestTurnedCopy(true));
+  found->pixels.assign(boxPixels, 0);
+  Placement whole = p;
+  whole.left = 0;
+  whole.top = 0;
+  whole.firstX = 0;
+  whole.endX = box.w;
+  whole.firstY = 0;
+  whole.endY = box.h;
+  whole.dst = found->pixels.data();
+  whole.dstPitch = box.w;
+  auto copy = [](uint32_t s, uint32_t& d) { d = s; };
+  const int quarter = static_cast<int>(degrees / 90);
+  if (quarter == degrees / 90) {
+    BlendQuarter(whole, ((quarter % 4) + 4) % 4, copy);
+  } else {
+    BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+              copy);
+  }
+  KitFindRuns({found->pixels.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, found->rowFirst, found->runs);
+  found->kept = true;
+  gTurnedPixels += boxPixels;
+  return found;
+}
+
 }  // namespace
 
 bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
@@ -459,9 +580,19 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
   return true;
 }
 
-bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
-                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
-                    SDL_Surface* target) {
+void KitNoteNewFrame() { ++gTurnedFrame; }
+
+void KitForgetTurnedCopies() {
+  gTurnedCopies.clear();
+  gTurnedPixels = 0;
+}
+
+namespace {
+
+// keep: the picture's pixels stay as they are while it lives, so the
+// turned box may be kept.
+bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
+                bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep) {
   if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
   if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
       part.w <= 0 || part.h <= 0) {
@@ -493,6 +624,13 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float
   p.firstY = from;
   p.endY += from;
   if (box.w <= 0 || box.h <= 0 || p.endX <= p.firstX || p.endY <= p.firstY) return true;
+  if (keep) {
+    if (const TurnedCopy* copy = FindTurnedCopy(p, degrees, centerX, centerY, smooth, cosine, sine)) {
+      const KitRuns runs = {copy->rowFirst.data(), copy->runs.data()};
+      return KitBlit(copy->pixels.data(), box.w, box.w, box.h, {0, 0, box.w, box.h}, &runs, p.left, p.top, clip,
+                     mode, target);
+    }
+  }
   p.dst = static_cast<uint32_t*>(target->pixels);
   p.dstPitch = target->pitch / 4;
   const int quarter = static_cast<int>(degrees / 90);
@@ -505,6 +643,14 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float
     }
   });
   return true;
+}
+
+}  // namespace
+
+bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
+                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                    SDL_Surface* target) {
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true);
 }
 
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
@@ -549,5 +695,5 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
   const KitPixels stretched = {gStretched.data(), w, w, h};
-  return KitBlitRotated(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target);
+  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false);
 }

@@ -97,6 +97,7 @@ SDL_Surface* KitBackBuffer() {
 }
 
 void KitClearBackBuffer() {
+  KitNoteNewFrame();
   SDL_Surface* surface = KitBackBuffer();
   if (gBufferClean) return;
   // The surface's own clip is the renderer's clip rect; a clear covers everything.
@@ -113,6 +114,7 @@ void KitClearBackBuffer() {
 void KitUseOwnBlitter(bool on) { gOwnBlitter = on; }
 
 void KitDestroyCanvas() {
+  KitForgetTurnedCopies();  // the renderer takes its textures' pixels with it
   if (gCanvas != nullptr) SDL_DestroyRenderer(gCanvas);
   if (gBackBuffer != nullptr) SDL_FreeSurface(gBackBuffer);
   gCanvas = nullptr;

@@ -436,6 +436,9 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   for (uint32_t seed = 1; seed <= c.scenes; ++seed) {
     SCOPED_TRACE("scene " + std::to_string(seed));
     KitUseOwnBlitter(true);
+    // Twice: the second time every turned image is drawn from its kept copy.
+    ClearWholeDrawTarget();
+    DrawScene(seed, images, c.scaledOnly);
     ClearWholeDrawTarget();
     DrawScene(seed, images, c.scaledOnly);
     std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
@@ -453,6 +456,29 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
     }
     ASSERT_EQ(differing, 0) << "first at " << firstAt % 640 << "," << firstAt / 640 << ": own " << std::hex
                             << own[static_cast<size_t>(firstAt)] << " sdl " << sdl[firstAt];
+  }
+}
+
+// A kept turned image must go with its picture: the next picture may be
+// given the same memory, and must be drawn as itself.
+TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
+  std::mt19937 rng(3);
+  std::vector<uint32_t> own(640 * 480);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int image = RandomImage(rng, 48, 40);
+    ASSERT_GT(image, 0);
+    KitUseOwnBlitter(true);
+    for (int pass = 0; pass < 2; ++pass) {
+      ClearWholeDrawTarget();
+      DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    }
+    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(false);
+    ClearWholeDrawTarget();
+    DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    ASSERT_EQ(std::memcmp(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t)), 0);
+    ASSERT_EQ(ReleaseHandle(image), 0);
   }
 }
 
