@@ -130,7 +130,7 @@ bool EndingSkipPressed() {
 
 void RunStage7() {
   const int frame = gStageFrame;
-  const bool goodEnding = gCredits == 9;
+  const bool goodEnding = NoContinueUsed();
   gBackLayerSpeed = -gScrollStepX;
 
   // Runs on frames 0 and 1; each run starts another explosion chain.

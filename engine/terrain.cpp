@@ -129,8 +129,6 @@ int SegmentFor(const double px[4], int segments, int column, double x) {
 
 }  // namespace
 
-bool IsSolidTerrainCode(int code) { return code > 0 && !(code >= 48 && code <= 53); }
-
 bool IsWallTerrainCode(int code) {
   return (code == 1 || code > 43) && !(code >= 48 && code <= 53);
 }

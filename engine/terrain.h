@@ -10,8 +10,9 @@ constexpr int kCellShapePolygon = 0;
 constexpr int kCellShapeTop = 1;
 constexpr int kCellShapeBottom = 2;
 
-// Solid: a shape, not empty and not a current.
-bool IsSolidTerrainCode(int code);
+// Solid: a shape, not empty and not a current. (Inline: the map compiler
+// reads it too.)
+inline bool IsSolidTerrainCode(int code) { return code > 0 && !(code >= 48 && code <= 53); }
 // A wall stops walkers: a full block or a steep piece.
 bool IsWallTerrainCode(int code);
 

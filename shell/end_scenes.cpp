@@ -86,7 +86,7 @@ void UpdateGameOverScene() {
           gSceneState = SceneWeaponSelectLoad;
         }
       }
-    } else if (gCredits == 9) {
+    } else if (NoContinueUsed()) {
       TogglePromptOnUpDown();
       if (Pressed(ActionShot)) {
         RequestSoundEffect(SoundEffectMenuOk);
@@ -126,7 +126,7 @@ void DrawGameOverScene() {
     DrawFontNumber(472, 443, gCredits, 1, 14);
     prompt = true;
   } else if (IsEndScene(gSceneState) && gSceneFrame > kPromptDelay && GetGameMode() == GameModeNormal &&
-             gCredits == 9) {
+             NoContinueUsed()) {
     DrawFontText(360, 423, "SAVE REPLAY?", 14);
     prompt = true;
   }

@@ -124,7 +124,7 @@ void RunStageLoad() {
     return;
   }
   short set = gStageNumber;
-  if (gStageNumber >= 7) set = gCredits == 9 ? MusicSetGoodEnding : MusicSetBadEnding;
+  if (gStageNumber >= 7) set = NoContinueUsed() ? MusicSetGoodEnding : MusicSetBadEnding;
   LoadMusicSet(set);
   AdjustRankAtStageStart();
   gSceneState = ScenePlaying;
@@ -159,7 +159,7 @@ void RunSceneStep() {
       SwitchMusicTrack(MusicTrackMain);
       gDemoActive = 0;
       gSceneFrame = 1;
-      gCredits = 9;
+      gCredits = kCreditsOfNewGame;
       ResetWeaponUnlocks();
       ResetScoreAndLives();
       FreeStageResources();

@@ -38,7 +38,7 @@ int gLastFrameTime;
 int gFpsWindowStart;
 int gFpsFrameCount;
 short gFpsShown;
-short gCredits = 9;
+short gCredits = kCreditsOfNewGame;
 short gSceneScratch0;
 short gSceneScratch1;
 short gSceneScratch2;

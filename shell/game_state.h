@@ -53,6 +53,10 @@ extern int gFpsWindowStart;
 extern int gFpsFrameCount;
 extern short gFpsShown;
 extern short gCredits;
+// Every new game starts with these credits; a game still holding all of
+// them used no continue (the good ending, the replay offered).
+constexpr short kCreditsOfNewGame = 9;
+inline bool NoContinueUsed() { return gCredits == kCreditsOfNewGame; }
 extern short gSceneScratch0;
 extern short gSceneScratch1;
 extern short gSceneScratch2;

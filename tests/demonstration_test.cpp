@@ -1,6 +1,6 @@
 // The title demonstration as the build ships it (data/mihon.rpy, recorded
-// by the demo pilot): watched from the title menu, headless, with the real
-// pictures and stage maps.
+// by the demo pilot into content/demo/): watched from the title menu,
+// headless, with the real pictures and stage maps.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kStaleReplay =
-    "data/mihon.rpy no longer plays as it was recorded: build the demo_replay target to record it again";
+    "data/mihon.rpy no longer plays as it was recorded: build the demo_replay target to record it again "
+    "and commit content/demo/";
 
 // A fresh working folder whose data/ is the build's own.
 class DemonstrationTest : public ::testing::Test {
@@ -40,10 +41,7 @@ class DemonstrationTest : public ::testing::Test {
     fs::create_directory_symlink(fs::path(KORVANEX_DATA_ROOT) / "data", fs::path(folder_) / "data", ec);
     ASSERT_FALSE(ec) << ec.message();
     fs::current_path(folder_);
-    // The default build does not record it yet (see tools/demo_pilot).
-    if (!fs::is_regular_file("data/mihon.rpy")) {
-      GTEST_SKIP() << "no data/mihon.rpy: build the demo_replay target to record it";
-    }
+    ASSERT_TRUE(fs::is_regular_file("data/mihon.rpy")) << "the build copies content/demo/mihon.rpy into data/";
   }
   void TearDown() override {
     HeadlessReleaseAllInput();

@@ -508,6 +508,32 @@ TEST(MapCompiler, WarnsAboutAStage6ScrollTheBossCannotStop) {
   }
 }
 
+// The stage-6 walkers give the scroll back only when their wrecks land: a
+// column with no floor anywhere they can walk would stall the stage.
+TEST(MapCompiler, WarnsAboutAStage6WalkerWithAGapInItsFloor) {
+  struct Case {
+    const char* marker;
+    int gapColumn;         // -1: unbroken floor
+    std::string expected;  // "" for no warning
+  } cases[] = {
+      {"40 5 Stage6WalkerRobot", -1, ""},
+      {"40 5 Stage6WalkerRobot", 50, "column 40, row 5: warning: Stage6WalkerRobot walks over columns 41-63, but column 50 has no floor below row 5"},
+      {"40 5 Stage6WalkerRobot", 70, ""},
+      {"80 5 Stage6WalkerRobot", 86, "walks over columns 52-87, but column 86"},
+      {"318 5 Stage6BigWalker", -1, ""},
+      {"318 5 Stage6BigWalker", 302, "Stage6BigWalker walks over columns 301-338, but column 302"},
+      {"318 5 Stage6BigWalker", 340, ""},
+  };
+  for (const Case& c : cases) {
+    Source s;
+    s.stages = "6";
+    for (std::string& row : s.terrain) row.append(400, row[0]);
+    if (c.gapColumn >= 0) s.terrain[11][c.gapColumn] = '.';
+    s.markers.push_back(c.marker);
+    ExpectOneWarningOrNone(CompileWarnings(s), c.expected, c.marker);
+  }
+}
+
 // A rock wall's blocks circulate 300 px above and below a point 60 px right
 // of and 20 px below its cell's centre; they must stay on the map and clear
 // of the terrain, or the gaps the ship flies through close.

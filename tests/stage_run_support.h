@@ -160,7 +160,7 @@ inline void StartNewGameOnStage(short stage, short difficulty) {
   gStageNumber = stage;
   gCheckpointIndex = 0;
   gDifficulty = difficulty;
-  gCredits = 9;
+  gCredits = kCreditsOfNewGame;
   gLives = 3;
   gSpeedLevel = 0;
   gShieldState = 0;

@@ -146,7 +146,7 @@ void ResetShellState() {
   gFrameTimeMs = 17;
   gLastFrameTime = gFpsWindowStart = gFpsFrameCount = 0;
   gFpsShown = 0;
-  gCredits = 9;
+  gCredits = kCreditsOfNewGame;
   gSceneScratch0 = gSceneScratch1 = gSceneScratch2 = gSceneScratch3 = gSceneScratch4 = 0;
   Zero(gDifficultyScoreTable);
   gStageClearTimer = 0;

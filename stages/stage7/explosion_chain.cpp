@@ -26,8 +26,6 @@ constexpr short kWhiteOutFade = 250;
 constexpr double kGoodEndingShipScreenX = -40;
 constexpr double kGoodEndingShipSpeed = 0.1;
 constexpr double kBadEndingShipScreenX = -100;
-// Credits still at their new-game count: no continue was used.
-constexpr short kCreditsOfGoodEnding = 9;
 
 enum class Blast { None, Shockwave, Large, Medium, Small };
 
@@ -84,7 +82,7 @@ void SetUpChain(short slot) {
 
 void PlaceShipForEnding() {
   gEndingShipSpeed = 0;
-  if (gCredits == kCreditsOfGoodEnding) {
+  if (NoContinueUsed()) {
     gEndingShipScreenX = kGoodEndingShipScreenX;
     gEndingShipSpeed = kGoodEndingShipSpeed;
   } else {

@@ -6,13 +6,14 @@
 // map objects cannot read. Stage 4: a battering ram the mid-boss's death
 // cannot release, a checkpoint whose restart would lose it. Stage 5: a
 // shutter gate whose size the gate refuses. Stage 6: a scroll the boss
-// cannot stop.
+// cannot stop, a walker with no floor under part of its walk.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/terrain.h"
 #include "tools/mapc/map_compile.h"
 #include "tools/mapc/map_names.h"
 
@@ -77,6 +78,21 @@ constexpr int kBossStopRight = 14800;
 constexpr int kBigWalkerStopRight = 13120;
 constexpr double kBigWalkerLandingSpeed = 1.5;
 constexpr double kBossStoppableBelow = 1.5;
+// The walker robot (pool-A type 11) and the big walker hold the scroll for
+// their fights and give it back only when their wrecks land, so a column
+// with no floor anywhere they walk stalls the stage. The robot stands 160
+// px right of its cell and patrols screen x 380-580 with the view's right
+// edge at 2480; the big walker stands 350 px right of its cell and turns
+// 160 px beyond either screen edge, 128 px later. Both reach about 128 px
+// past their centres.
+constexpr int kCodeWalkerRobot = 11 + 1;
+constexpr int kRobotShift = 160;
+constexpr int kRobotStopRight = 2480;
+constexpr int kRobotPatrolLeft = 380;
+constexpr int kRobotPatrolRight = 580;
+constexpr int kBigWalkerShift = 350;
+constexpr int kBigWalkerTurnBeyond = 160 + 128;
+constexpr int kWalkerReach = 128;
 
 struct Cell {
   int column, row, code, param;
@@ -125,10 +141,46 @@ class Warner {
     }
   }
 
+  void CheckStage6() {
+    if (const Cell* robot = First(kCodeWalkerRobot)) {
+      const int x = CellCentreX(*robot) + kRobotShift;
+      const int fightLeft = kRobotStopRight - kView;
+      CheckFloor(*robot, "Stage6WalkerRobot", std::min(x, fightLeft + kRobotPatrolLeft) - kWalkerReach,
+                 std::max(x, fightLeft + kRobotPatrolRight) + kWalkerReach);
+    }
+    if (const Cell* walker = First(kCodeBigWalker)) {
+      const int x = CellCentreX(*walker) + kBigWalkerShift;
+      CheckFloor(*walker, "Stage6BigWalker",
+                 std::min(x, kBigWalkerStopRight - kView - kBigWalkerTurnBeyond) - kWalkerReach,
+                 std::max(x, kBigWalkerStopRight + kBigWalkerTurnBeyond) + kWalkerReach);
+    }
+    CheckBossStop();
+  }
+
+  static int CellCentreX(const Cell& o) { return o.column * kCell + kCell / 2; }
+
+  // Every column from left to right x holds solid terrain at or below the
+  // walker's cell.
+  void CheckFloor(const Cell& o, const std::string& name, int left, int right) {
+    const int first = std::max(0, left / kCell);
+    const int last = std::min(maps_.width - 1, right / kCell);
+    for (int column = first; column <= last; ++column) {
+      bool floor = false;
+      for (int row = std::max(0, o.row); row < maps_.height && !floor; ++row) {
+        floor = IsSolidTerrainCode(maps_.terrain[static_cast<size_t>(row) * maps_.width + column]);
+      }
+      if (floor) continue;
+      Warn(o, name + " walks over columns " + std::to_string(first) + "-" + std::to_string(last) +
+                  ", but column " + std::to_string(column) + " has no floor below row " + std::to_string(o.row) +
+                  ": its wreck would never land to give the scroll back, and the stage would stall");
+      return;
+    }
+  }
+
   // The scroll target when the view's right edge reaches the boss's stop:
   // the last speed code whose cell has entered the view by then, unless the
   // big walker's landing came after it.
-  void CheckStage6() {
+  void CheckBossStop() {
     const Cell* boss = First(kObjectCodeStageBoss);
     if (boss == nullptr) return;
     const Cell* last = nullptr;
