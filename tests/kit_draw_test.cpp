@@ -417,6 +417,8 @@ struct BlitterCase {
   uint32_t scenes;
 };
 
+void PrintTo(const BlitterCase& c, std::ostream* out) { *out << c.name; }
+
 class OwnBlitterCases : public OwnBlitter, public ::testing::WithParamInterface<BlitterCase> {};
 
 TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
