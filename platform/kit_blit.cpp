@@ -442,8 +442,9 @@ struct TurnedCopy {
   double degrees;
   float centerX, centerY;
   bool smooth;
-  bool kept;  // false: turned directly until seen in a later frame
-  uint64_t firstFrame;
+  bool kept;      // false: turned directly until seen in a third frame
+  uint64_t frame;  // the last frame it was drawn in
+  int frames;      // how many frames it was drawn in
   uint64_t lastUse;
   std::vector<uint32_t> pixels;  // the box, pitch box.w
   std::vector<uint32_t> rowFirst;
@@ -480,8 +481,8 @@ void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel);
 
-// The kept box for this draw; null until it comes back in a later frame
-// (an angle that changes every frame is not worth keeping), or when the
+// The kept box for this draw; null until it is drawn in a third frame (an
+// angle held for a frame or two does not repay the sampling), or when the
 // box is too large to keep.
 const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float centerX, float centerY, bool smooth,
                                  double cosine, double sine) {
@@ -515,13 +516,18 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     found->centerY = centerY;
     found->smooth = smooth;
     found->kept = false;
-    found->firstFrame = gTurnedFrame;
+    found->frame = gTurnedFrame;
+    found->frames = 1;
     found->lastUse = gTurnedUse;
     return nullptr;
   }
   found->lastUse = gTurnedUse;
   if (found->kept) return found;
-  if (found->firstFrame == gTurnedFrame) return nullptr;
+  if (found->frame != gTurnedFrame) {
+    found->frame = gTurnedFrame;
+    ++found->frames;
+  }
+  if (found->frames < 3) return nullptr;
   // Seen before: sample the whole box once.
   while (gTurnedPixels + boxPixels > kTurnedPixelBudget) DropTurnedCopy(OldestTurnedCopy(true));
   found->pixels.assign(boxPixels, 0);

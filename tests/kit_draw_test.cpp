@@ -438,11 +438,11 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   for (uint32_t seed = 1; seed <= c.scenes; ++seed) {
     SCOPED_TRACE("scene " + std::to_string(seed));
     KitUseOwnBlitter(true);
-    // Twice: the second time every turned image is drawn from its kept copy.
-    ClearWholeDrawTarget();
-    DrawScene(seed, images, c.scaledOnly);
-    ClearWholeDrawTarget();
-    DrawScene(seed, images, c.scaledOnly);
+    // Three frames: the third draws every turned image from its kept copy.
+    for (int frame = 0; frame < 3; ++frame) {
+      ClearWholeDrawTarget();
+      DrawScene(seed, images, c.scaledOnly);
+    }
     std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
     KitUseOwnBlitter(false);
     ClearWholeDrawTarget();
@@ -471,7 +471,7 @@ TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
     const int image = RandomImage(rng, 48, 40);
     ASSERT_GT(image, 0);
     KitUseOwnBlitter(true);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int frame = 0; frame < 3; ++frame) {
       ClearWholeDrawTarget();
       DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
     }
