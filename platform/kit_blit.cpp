@@ -456,7 +456,7 @@ uint64_t gTurnedUse = 0;
 uint64_t gTurnedFrame = 0;
 size_t gTurnedPixels = 0;
 constexpr size_t kTurnedCopyCount = 256;
-constexpr size_t kTurnedPixelBudget = size_t{1} << 22;  // 16 MiB of kept boxes
+constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
 constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
 
 void DropTurnedCopy(TurnedCopy& copy) {
