@@ -72,9 +72,10 @@ bool IsRockWallAtWork() {
 
 }  // namespace
 
+bool BootToTitleMenu() { return Boot() && SkipToTitleMenu(); }
+
 // Skips the logo and the intro, then waits until the menu takes input.
-bool BootToTitleMenu() {
-  if (!Boot()) return false;
+bool SkipToTitleMenu() {
   for (int i = 0; i < kSceneFrameLimit && gSceneState != SceneTitleMenu; ++i) {
     const bool skip = gSceneState == SceneLogo || gSceneState == SceneTitleIntro;
     if (!Frame(skip && i % 2 == 0 ? Bit(ActionShot) : 0)) return false;

@@ -20,6 +20,8 @@ constexpr const char* kDemonstrationSummaryName = "mihon_playback.txt";
 // Power-on, the logo and the intro skipped, up to the title menu as it
 // starts taking input.
 bool BootToTitleMenu();
+// The same from the logo or the intro of a game already running.
+bool SkipToTitleMenu();
 
 // What one showing of the demonstration came to.
 struct DemonstrationRun {
