@@ -33,12 +33,6 @@ void BuildSineTables() {
   }
 }
 
-int WrapAngle(int n) {
-  n %= 1024;
-  if (n < 0) n += 1024;
-  return n;
-}
-
 int AngleDifference(int a, int b) {
   int d = a - b;
   if (Abs(d) > 512) d = d < 0 ? d + 1024 : d - 1024;
@@ -104,41 +98,6 @@ int AngleToPoint(double x1, double y1, double x2, double y2) {
 double AngleToRadians(int angle) {
   const int r = static_cast<short>(angle) % 1024;
   return r * kStepToRadians;
-}
-
-namespace {
-
-// x + forward * T[angle] + the side term read a quarter turn away in the
-// same table. Keeping to one table matters: the accumulated angles make
-// T[a + 256] differ from the other table's entry in the last bits.
-double RotateOffset(const double* table, double base, double forward, double side, int angle) {
-  int theta = angle;
-  double forwardTerm = 0.0;
-  if (forward != 0.0) {
-    theta = WrapAngle(theta);
-    forwardTerm = forward * table[theta];
-  }
-  const double s = -side;
-  double sign = 1.0;
-  if (s < 0.0) {
-    theta = theta + 256;
-    sign = -1.0;
-  } else if (s > 0.0) {
-    theta = theta - 256;
-  }
-  double sideTerm = 0.0;
-  if (s != 0.0) sideTerm = s * table[WrapAngle(theta)];
-  return base + forwardTerm + sign * sideTerm;
-}
-
-}  // namespace
-
-double RotateOffsetX(double x, double forward, double side, int angle) {
-  return RotateOffset(gCosineTable, x, forward, side, angle);
-}
-
-double RotateOffsetY(double y, double forward, double side, int angle) {
-  return RotateOffset(gSineTable, y, forward, side, angle);
 }
 
 double DistanceSquared(double x1, double y1, double x2, double y2) {

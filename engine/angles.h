@@ -17,8 +17,13 @@ extern double gCosineTable[1024];
 // Fills both tables once at boot, by accumulating the step angle.
 void BuildSineTables();
 
-// n brought into 0..1023 by whole turns.
-int WrapAngle(int n);
+// n brought into 0..1023 by whole turns. Inline, as the part walks call
+// it for every part of every actor each frame.
+inline int WrapAngle(int n) {
+  n %= 1024;
+  if (n < 0) n += 1024;
+  return n;
+}
 // a - b folded once into -512..512; an exactly opposite pair keeps its sign.
 int AngleDifference(int a, int b);
 // current turned toward target by at most step (step > 0).
@@ -41,10 +46,37 @@ int AngleToPoint(double x1, double y1, double x2, double y2);
 // For the kit's rotated drawing only.
 double AngleToRadians(int angle);
 
+// x + forward * T[angle] + the side term read a quarter turn away in the
+// same table. Keeping to one table matters: the accumulated angles make
+// T[a + 256] differ from the other table's entry in the last bits.
+inline double RotateOffset(const double* table, double base, double forward, double side, int angle) {
+  int theta = angle;
+  double forwardTerm = 0.0;
+  if (forward != 0.0) {
+    theta = WrapAngle(theta);
+    forwardTerm = forward * table[theta];
+  }
+  const double s = -side;
+  double sign = 1.0;
+  if (s < 0.0) {
+    theta = theta + 256;
+    sign = -1.0;
+  } else if (s > 0.0) {
+    theta = theta - 256;
+  }
+  double sideTerm = 0.0;
+  if (s != 0.0) sideTerm = s * table[WrapAngle(theta)];
+  return base + forwardTerm + sign * sideTerm;
+}
+
 // x (or y) of the point (forward, side) rotated by angle and added on;
-// side is positive toward angle + 256.
-double RotateOffsetX(double x, double forward, double side, int angle);
-double RotateOffsetY(double y, double forward, double side, int angle);
+// side is positive toward angle + 256. Inline for the part walks.
+inline double RotateOffsetX(double x, double forward, double side, int angle) {
+  return RotateOffset(gCosineTable, x, forward, side, angle);
+}
+inline double RotateOffsetY(double y, double forward, double side, int angle) {
+  return RotateOffset(gSineTable, y, forward, side, angle);
+}
 
 double DistanceSquared(double x1, double y1, double x2, double y2);
 double AbsoluteValue(double value);

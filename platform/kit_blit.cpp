@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 #include <type_traits>
+#include <vector>
 
 #include "platform/kit_internal.h"
 
@@ -122,8 +123,10 @@ void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_
 
 // Calls body with the per-pixel blend of the mode. A clear source pixel
 // leaves the target as it is in every blending mode, so it is skipped.
+// dividedAlways: SDL's scaling blitters blend by dividing even without
+// modulation.
 template <typename Body>
-void WithBlend(const KitBlitMode& m, Body body) {
+void WithBlend(const KitBlitMode& m, Body body, bool dividedAlways = false) {
   const bool colour = (m.r & m.g & m.b) != 0xFF;
   const bool alpha = m.alpha != 0xFF;
   auto divided = [&body, &m, colour, alpha](auto add) {
@@ -148,7 +151,7 @@ void WithBlend(const KitBlitMode& m, Body body) {
       body([](uint32_t s, uint32_t& d) { d = s; });
       break;
     case KitBlendAlpha:
-      if (colour || alpha) {
+      if (colour || alpha || dividedAlways) {
         divided(std::false_type());
       } else {
         body([](uint32_t s, uint32_t& d) { BlendShifted(s, d); });
@@ -306,6 +309,251 @@ void ClipSpan(int clipStart, int clipLength, int& at, int& from, int& length) {
   if (after > 0) length -= after;
 }
 
+
+// ---- scaling ----
+//
+// SDL's software stretch picks every output column (or row) on its own, so
+// only the pixels that survive the clip need working out: where SDL builds
+// the whole stretched picture first, this samples just the visible block.
+
+// Where one output column or row reads the source: nearest reads first;
+// bilinear mixes first and second, weight (0..128) on second.
+struct StretchStep {
+  int first, second, weight;
+};
+
+std::vector<StretchStep> gColumnSteps;
+std::vector<StretchStep> gRowSteps;
+std::vector<uint32_t> gStretched;  // a whole stretched part, for turning
+
+// Nearest: each output pixel's centre in 16.16 steps.
+void NearestSteps(int from, int to, int first, int count, StretchStep* out) {
+  const uint32_t step = static_cast<uint32_t>((from << 16) / to);
+  uint32_t at = step / 2 + static_cast<uint32_t>(first) * step;
+  for (int i = 0; i < count; ++i, at += step) {
+    const int index = static_cast<int>(at >> 16);
+    out[i] = {index, index, 0};
+  }
+}
+
+// Bilinear, 7-bit weights: the first pixel centre rounded as the stretch
+// rounds it; outputs before the first source centre repeat the first
+// pixel, those past the last pair the last one.
+void LinearSteps(int from, int to, int first, int count, StretchStep* out) {
+  const int step = static_cast<int>((static_cast<uint32_t>(from) << 16) / static_cast<uint32_t>(to));
+  const int start = static_cast<int>((static_cast<int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+  for (int i = 0; i < count; ++i) {
+    const int at = start + (first + i) * step;
+    const int index = at >> 16;
+    if (at < 0) {
+      out[i] = {0, 1, 0};
+    } else if (index > from - 2) {
+      out[i] = {from - 2, from - 1, 128};
+    } else {
+      out[i] = {index, index + 1, static_cast<int>((static_cast<uint32_t>(at) >> 9) & 127)};
+    }
+  }
+}
+
+// Rows pad alike, but a padded row reads one source row only.
+void LinearRowSteps(int from, int to, int first, int count, StretchStep* out) {
+  LinearSteps(from, to, first, count, out);
+  for (int i = 0; i < count; ++i) {
+    if (out[i].weight == 0 && out[i].first == 0 && out[i].second == 1) {
+      out[i] = {0, 0, 0};
+    } else if (out[i].weight == 128 && out[i].first == from - 2) {
+      out[i] = {from - 1, from - 1, 0};
+    }
+  }
+}
+
+// Vertical first, then horizontal, without truncating between (SDL's SSE2 path).
+inline uint32_t Bilinear(const uint32_t* row0, const uint32_t* row1, const StretchStep& column, int rowWeight) {
+  const uint32_t p00 = row0[column.first];
+  const uint32_t p01 = row0[column.second];
+  const uint32_t p10 = row1[column.first];
+  const uint32_t p11 = row1[column.second];
+  const uint32_t h1 = static_cast<uint32_t>(rowWeight);
+  const uint32_t h0 = 128 - h1;
+  const uint32_t w1 = static_cast<uint32_t>(column.weight);
+  const uint32_t w0 = 128 - w1;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t left = ((p00 >> shift) & 0xFF) * h0 + ((p10 >> shift) & 0xFF) * h1;
+    const uint32_t right = ((p01 >> shift) & 0xFF) * h0 + ((p11 >> shift) & 0xFF) * h1;
+    out |= ((left * w0 + right * w1) >> 14) << shift;
+  }
+  return out;
+}
+
+// The steps of the output block [firstX, firstX + w) x [firstY, firstY + h)
+// of the part stretched to toW x toH.
+void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int firstY, int w, int h, bool smooth) {
+  gColumnSteps.resize(static_cast<size_t>(w));
+  gRowSteps.resize(static_cast<size_t>(h));
+  if (smooth) {
+    LinearSteps(fromW, toW, firstX, w, gColumnSteps.data());
+    LinearRowSteps(fromH, toH, firstY, h, gRowSteps.data());
+  } else {
+    NearestSteps(fromW, toW, firstX, w, gColumnSteps.data());
+    NearestSteps(fromH, toH, firstY, h, gRowSteps.data());
+  }
+}
+
+template <typename Pixel>
+void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* dst, int dstPitch, int w, int h,
+                    Pixel pixel) {
+  for (int y = 0; y < h; ++y) {
+    const StretchStep& row = gRowSteps[static_cast<size_t>(y)];
+    const uint32_t* row0 = src + static_cast<ptrdiff_t>(row.first) * srcPitch;
+    const uint32_t* row1 = src + static_cast<ptrdiff_t>(row.second) * srcPitch;
+    uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+    if (smooth) {
+      for (int x = 0; x < w; ++x) pixel(Bilinear(row0, row1, gColumnSteps[static_cast<size_t>(x)], row.weight), d[x]);
+    } else {
+      for (int x = 0; x < w; ++x) pixel(row0[gColumnSteps[static_cast<size_t>(x)].first], d[x]);
+    }
+  }
+}
+
+// Sizes the stretch handles: a part inside its picture, both sizes within
+// the stretch's 16.16 range, and two pixels a side to mix bilinearly.
+bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bool smooth) {
+  if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > picture.width ||
+      part.y + part.h > picture.height) {
+    return false;
+  }
+  if (part.w >= 0x8000 || part.h >= 0x8000 || w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return false;
+  return !smooth || (part.w >= 2 && part.h >= 2);
+}
+
+
+// ---- turned copies ----
+//
+// Most turned sprites come back at the same angle frame after frame (an
+// arm at rest, a turret holding its aim), so a turned image drawn a second
+// time is kept: its box sampled once, then blitted along its runs like any
+// sprite. A sample outside the image stays clear, which every blend skips,
+// so the kept box draws exactly what the scan draws.
+
+struct TurnedCopy {
+  const uint32_t* src;
+  int pitch, w, h;
+  double degrees;
+  float centerX, centerY;
+  bool smooth;
+  bool kept;      // false: turned directly until seen in a third frame
+  uint64_t frame;  // the last frame it was drawn in
+  int frames;      // how many frames it was drawn in
+  uint64_t lastUse;
+  std::vector<uint32_t> pixels;  // the box, pitch box.w
+  std::vector<uint32_t> rowFirst;
+  std::vector<KitRun> runs;
+};
+
+std::vector<TurnedCopy> gTurnedCopies;
+uint64_t gTurnedUse = 0;
+uint64_t gTurnedFrame = 0;
+size_t gTurnedPixels = 0;
+constexpr size_t kTurnedCopyCount = 256;
+constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
+constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
+
+void DropTurnedCopy(TurnedCopy& copy) {
+  if (copy.kept) gTurnedPixels -= copy.pixels.size();
+  copy.kept = false;
+  copy.pixels = {};
+  copy.rowFirst = {};
+  copy.runs = {};
+}
+
+// The least recently used record, for reuse.
+TurnedCopy& OldestTurnedCopy(bool keptOnly) {
+  TurnedCopy* oldest = nullptr;
+  for (TurnedCopy& c : gTurnedCopies) {
+    if ((!keptOnly || c.kept) && (oldest == nullptr || c.lastUse < oldest->lastUse)) oldest = &c;
+  }
+  return *oldest;
+}
+
+template <typename Pixel>
+void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
+template <typename Pixel>
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel);
+
+// The kept box for this draw; null until it is drawn in a third frame (an
+// angle held for a frame or two does not repay the sampling), or when the
+// box is too large to keep.
+const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float centerX, float centerY, bool smooth,
+                                 double cosine, double sine) {
+  const SDL_Rect& box = p.box;
+  if (box.w > kTurnedBoxSide || box.h > kTurnedBoxSide) return nullptr;
+  const size_t boxPixels = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+  if (boxPixels > kTurnedPixelBudget / 4) return nullptr;
+  ++gTurnedUse;
+  TurnedCopy* found = nullptr;
+  for (TurnedCopy& c : gTurnedCopies) {
+    if (c.src == p.src && c.pitch == p.pitch && c.w == p.w && c.h == p.h && c.degrees == degrees &&
+        c.centerX == centerX && c.centerY == centerY && c.smooth == smooth) {
+      found = &c;
+      break;
+    }
+  }
+  if (found == nullptr) {
+    if (gTurnedCopies.size() < kTurnedCopyCount) {
+      gTurnedCopies.push_back({});
+      found = &gTurnedCopies.back();
+    } else {
+      found = &OldestTurnedCopy(false);
+      DropTurnedCopy(*found);
+    }
+    found->src = p.src;
+    found->pitch = p.pitch;
+    found->w = p.w;
+    found->h = p.h;
+    found->degrees = degrees;
+    found->centerX = centerX;
+    found->centerY = centerY;
+    found->smooth = smooth;
+    found->kept = false;
+    found->frame = gTurnedFrame;
+    found->frames = 1;
+    found->lastUse = gTurnedUse;
+    return nullptr;
+  }
+  found->lastUse = gTurnedUse;
+  if (found->kept) return found;
+  if (found->frame != gTurnedFrame) {
+    found->frame = gTurnedFrame;
+    ++found->frames;
+  }
+  if (found->frames < 3) return nullptr;
+  // Seen before: sample the whole box once.
+  while (gTurnedPixels + boxPixels > kTurnedPixelBudget) DropTurnedCopy(OldestTurnedCopy(true));
+  found->pixels.assign(boxPixels, 0);
+  Placement whole = p;
+  whole.left = 0;
+  whole.top = 0;
+  whole.firstX = 0;
+  whole.endX = box.w;
+  whole.firstY = 0;
+  whole.endY = box.h;
+  whole.dst = found->pixels.data();
+  whole.dstPitch = box.w;
+  auto copy = [](uint32_t s, uint32_t& d) { d = s; };
+  const int quarter = static_cast<int>(degrees / 90);
+  if (quarter == degrees / 90) {
+    BlendQuarter(whole, ((quarter % 4) + 4) % 4, copy);
+  } else {
+    BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+              copy);
+  }
+  KitFindRuns({found->pixels.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, found->rowFirst, found->runs);
+  found->kept = true;
+  gTurnedPixels += boxPixels;
+  return found;
+}
+
 }  // namespace
 
 bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
@@ -338,9 +586,19 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
   return true;
 }
 
-bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
-                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
-                    SDL_Surface* target) {
+void KitNoteNewFrame() { ++gTurnedFrame; }
+
+void KitForgetTurnedCopies() {
+  gTurnedCopies.clear();
+  gTurnedPixels = 0;
+}
+
+namespace {
+
+// keep: the picture's pixels stay as they are while it lives, so the
+// turned box may be kept.
+bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
+                bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep) {
   if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
   if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
       part.w <= 0 || part.h <= 0) {
@@ -372,6 +630,13 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float
   p.firstY = from;
   p.endY += from;
   if (box.w <= 0 || box.h <= 0 || p.endX <= p.firstX || p.endY <= p.firstY) return true;
+  if (keep) {
+    if (const TurnedCopy* copy = FindTurnedCopy(p, degrees, centerX, centerY, smooth, cosine, sine)) {
+      const KitRuns runs = {copy->rowFirst.data(), copy->runs.data()};
+      return KitBlit(copy->pixels.data(), box.w, box.w, box.h, {0, 0, box.w, box.h}, &runs, p.left, p.top, clip,
+                     mode, target);
+    }
+  }
   p.dst = static_cast<uint32_t*>(target->pixels);
   p.dstPitch = target->pitch / 4;
   const int quarter = static_cast<int>(degrees / 90);
@@ -384,4 +649,57 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float
     }
   });
   return true;
+}
+
+}  // namespace
+
+bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
+                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                    SDL_Surface* target) {
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true);
+}
+
+bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
+                   const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
+  const bool modulated = (mode.alpha & mode.r & mode.g & mode.b) != 0xFF;
+  if (mode.blend == KitBlendNone && modulated) return false;
+  if (!CanStretch(picture, part, w, h, smooth)) return false;
+  // Reaching past the target, the renderer stretches the whole part first
+  // and blits that; inside it, it stretches straight onto the target, and a
+  // nearest stretch then blends through SDL's scaling blitters.
+  const bool inside = x >= 0 && y >= 0 && x + w <= target->w && y + h <= target->h;
+  if (inside && (x < clip.x || y < clip.y || x + w > clip.x + clip.w || y + h > clip.y + clip.h)) {
+    return false;  // SDL cuts the stretch to the clip with its own rounding
+  }
+  const bool scalingBlitter = inside && !smooth;
+  int firstX = 0;
+  int firstY = 0;
+  int visibleW = w;
+  int visibleH = h;
+  ClipSpan(clip.x, clip.w, x, firstX, visibleW);
+  ClipSpan(clip.y, clip.h, y, firstY, visibleH);
+  if (visibleW <= 0 || visibleH <= 0) return true;
+  StretchStepsFor(part.w, part.h, w, h, firstX, firstY, visibleW, visibleH, smooth);
+  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  const int dstPitch = target->pitch / 4;
+  uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
+  WithBlend(
+      mode,
+      [&](auto pixel) { BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel); },
+      scalingBlitter);
+  return true;
+}
+
+bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, float centerX,
+                          float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                          SDL_Surface* target) {
+  if (mode.blend == KitBlendNone) return false;
+  if (!CanStretch(picture, part, w, h, smooth)) return false;
+  // The renderer stretches the whole part, then turns the stretched copy.
+  gStretched.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
+  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+  const KitPixels stretched = {gStretched.data(), w, w, h};
+  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false);
 }

@@ -97,6 +97,7 @@ SDL_Surface* KitBackBuffer() {
 }
 
 void KitClearBackBuffer() {
+  KitNoteNewFrame();
   SDL_Surface* surface = KitBackBuffer();
   if (gBufferClean) return;
   // The surface's own clip is the renderer's clip rect; a clear covers everything.
@@ -113,6 +114,7 @@ void KitClearBackBuffer() {
 void KitUseOwnBlitter(bool on) { gOwnBlitter = on; }
 
 void KitDestroyCanvas() {
+  KitForgetTurnedCopies();  // the renderer takes its textures' pixels with it
   if (gCanvas != nullptr) SDL_DestroyRenderer(gCanvas);
   if (gBackBuffer != nullptr) SDL_FreeSurface(gBackBuffer);
   gCanvas = nullptr;
@@ -210,22 +212,28 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
   const float h = static_cast<float>(source.h * scale);
   const SDL_FRect target = {static_cast<float>(x) - w / 2, static_cast<float>(y) - h / 2, w, h};
   const double degrees = radians * (180.0 / std::numbers::pi);
-  // At its own size the own blitter places the image where the renderer
-  // would: corners truncated toward zero, whole turns drawn unturned.
-  if (gOwnBlitter && pixels.pixels != nullptr && flip == 0 && static_cast<int>(w) == source.w &&
-      static_cast<int>(h) == source.h) {
+  // The own blitter places the image where the renderer would: corners
+  // truncated toward zero, whole turns drawn unturned.
+  if (gOwnBlitter && pixels.pixels != nullptr && flip == 0) {
     const int left = static_cast<int>(target.x);
     const int top = static_cast<int>(target.y);
+    const int width = static_cast<int>(w);
+    const int height = static_cast<int>(h);
+    const bool scaled = width != source.w || height != source.h;
+    const bool smooth = gDrawState.textureFilter == 1;
     const KitBlitMode mode = BlitMode(transparent != 0);
     if (static_cast<int>(degrees / 360) == degrees / 360) {
       const SDL_FRect screen = {0, 0, kKitScreenWidth, kKitScreenHeight};
       if (!SDL_HasIntersectionF(&target, &screen)) return;
-      if (KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, left, top, gClip,
-                  mode, gBackBuffer)) {
+      if (scaled ? KitBlitScaled(pixels, source, left, top, width, height, smooth, gClip, mode, gBackBuffer)
+                 : KitBlit(pixels.pixels, pixels.pitch, pixels.width, pixels.height, source, runs, left, top,
+                           gClip, mode, gBackBuffer)) {
         return;
       }
-    } else if (KitBlitRotated(pixels, source, left, top, w / 2.0f, h / 2.0f, degrees, gDrawState.textureFilter == 1,
-                              gClip, mode, gBackBuffer)) {
+    } else if (scaled ? KitBlitRotatedScaled(pixels, source, left, top, width, height, w / 2.0f, h / 2.0f, degrees,
+                                             smooth, gClip, mode, gBackBuffer)
+                      : KitBlitRotated(pixels, source, left, top, w / 2.0f, h / 2.0f, degrees, smooth, gClip, mode,
+                                       gBackBuffer)) {
       return;
     }
   }

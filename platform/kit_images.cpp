@@ -51,22 +51,31 @@ KitRunKind RunKindOf(uint32_t pixel) {
   return a == 0 ? KitRunClear : (a == 0xFF ? KitRunOpaque : KitRunPartial);
 }
 
-void FindRuns(Image& image, const KitPixels& pixels) {
-  image.rowFirst.clear();
-  image.runs.clear();
-  for (int y = 0; y < image.rect.h; y++) {
-    image.rowFirst.push_back(static_cast<uint32_t>(image.runs.size()));
-    const uint32_t* row = pixels.pixels + static_cast<ptrdiff_t>(image.rect.y + y) * pixels.pitch + image.rect.x;
+}  // namespace
+
+void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint32_t>& rowFirst,
+                 std::vector<KitRun>& runs) {
+  rowFirst.clear();
+  runs.clear();
+  for (int y = 0; y < rect.h; y++) {
+    rowFirst.push_back(static_cast<uint32_t>(runs.size()));
+    const uint32_t* row = pixels.pixels + static_cast<ptrdiff_t>(rect.y + y) * pixels.pitch + rect.x;
     int x = 0;
-    while (x < image.rect.w) {
+    while (x < rect.w) {
       const KitRunKind kind = RunKindOf(row[x]);
       int end = x + 1;
-      while (end < image.rect.w && RunKindOf(row[end]) == kind) end++;
-      image.runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), kind});
+      while (end < rect.w && RunKindOf(row[end]) == kind) end++;
+      runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), kind});
       x = end;
     }
   }
-  image.rowFirst.push_back(static_cast<uint32_t>(image.runs.size()));
+  rowFirst.push_back(static_cast<uint32_t>(runs.size()));
+}
+
+namespace {
+
+void FindRuns(Image& image, const KitPixels& pixels) {
+  KitFindRuns(pixels, image.rect, image.rowFirst, image.runs);
   image.runTable = {image.rowFirst.data(), image.runs.data()};
 }
 
@@ -245,6 +254,7 @@ int AddPicture(SDL_Surface* surface) {
 void DropPicture(int index) {
   Picture& picture = gPictures[static_cast<size_t>(index)];
   if (--picture.references > 0) return;
+  KitForgetTurnedCopies();  // they may hold this picture's pixels
   if (picture.keyed != nullptr) SDL_DestroyTexture(picture.keyed);
   if (picture.opaque != nullptr) SDL_DestroyTexture(picture.opaque);
   picture = {nullptr, nullptr, 0, {nullptr, 0, 0, 0}, {nullptr, 0, 0, 0}};

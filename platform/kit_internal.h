@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 constexpr int kKitScreenWidth = 640;
 constexpr int kKitScreenHeight = 480;
@@ -60,6 +61,9 @@ struct KitRuns {
 // read) and, for a keyed image, the runs of its rectangle (null otherwise).
 bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
                           const KitRuns** runs);
+// Finds the runs of rect of a picture, row by row.
+void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint32_t>& rowFirst,
+                 std::vector<KitRun>& runs);
 void KitReleaseAllImages();
 void KitResetTransparentColor();
 // Live image handles, and the pictures behind them (cells of one file
@@ -84,6 +88,19 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
 bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
                     double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target);
+// Turned images drawn again at the same angle are kept; they must be
+// forgotten before a picture's pixels go.
+void KitForgetTurnedCopies();
+// A frame begins (the back buffer is cleared).
+void KitNoteNewFrame();
+// Unturned, the part stretched to w x h with its top-left at (x, y); smooth
+// stretches bilinearly. Then turned as KitBlitRotated turns, the centre
+// being that of the stretched copy.
+bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
+                   const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
+bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, float centerX,
+                          float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                          SDL_Surface* target);
 
 // ---- random (kit_random.cpp) ----
 // A fixed seed in place of the clock, for runs that must repeat exactly.

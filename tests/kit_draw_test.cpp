@@ -359,7 +359,9 @@ class OwnBlitter : public KitDraw {
   }
 
   // Draws one random scene from the seed; the same seed, the same calls.
-  void DrawScene(uint32_t seed, const std::vector<int>& images) {
+  // scaledOnly gives every turned draw a scale, from slivers to sprites
+  // many times the screen's size.
+  void DrawScene(uint32_t seed, const std::vector<int>& images, bool scaledOnly = false) {
     std::mt19937 rng(seed);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     ResetClipRect();
@@ -394,7 +396,12 @@ class OwnBlitter : public KitDraw {
       if (kind == 1) radians = pick(0, 4) * std::numbers::pi / 2;
       if (kind >= 2) radians = pick(0, 1023) * (2 * std::numbers::pi / 1024);
       if (kind == 3) radians = -radians;
-      const double scale = pick(0, 5) == 0 ? pick(5, 30) / 10.0 : 1.0;
+      double scale = pick(0, 5) == 0 ? pick(5, 30) / 10.0 : 1.0;
+      if (scaledOnly) {
+        static constexpr double kScales[] = {0.04, 0.3, 0.5, 0.97, 1.02, 1.5, 2.25, 4.0, 6.5, 12.0};
+        scale = kScales[pick(0, 9)];
+        if (pick(0, 3) == 0) radians = 0;
+      }
       DrawImageRotated(x, y, scale, radians, image, transparent, 0);
     }
     SetTextureFilter(0);
@@ -404,7 +411,18 @@ class OwnBlitter : public KitDraw {
   }
 };
 
-TEST_F(OwnBlitter, DrawsWhatSdlsRendererDraws) {
+struct BlitterCase {
+  const char* name;
+  bool scaledOnly;
+  uint32_t scenes;
+};
+
+void PrintTo(const BlitterCase& c, std::ostream* out) { *out << c.name; }
+
+class OwnBlitterCases : public OwnBlitter, public ::testing::WithParamInterface<BlitterCase> {};
+
+TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
+  const BlitterCase& c = GetParam();
   std::mt19937 rng(7);
   std::vector<int> images;
   images.push_back(RandomImage(rng, 640, 480));
@@ -417,15 +435,18 @@ TEST_F(OwnBlitter, DrawsWhatSdlsRendererDraws) {
   for (int i = 0; i < 6; ++i) images.push_back(CreateSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet));
   for (int image : images) ASSERT_GT(image, 0);
   std::vector<uint32_t> own(640 * 480);
-  for (uint32_t seed = 1; seed <= 40; ++seed) {
+  for (uint32_t seed = 1; seed <= c.scenes; ++seed) {
     SCOPED_TRACE("scene " + std::to_string(seed));
     KitUseOwnBlitter(true);
-    ClearWholeDrawTarget();
-    DrawScene(seed, images);
+    // Three frames: the third draws every turned image from its kept copy.
+    for (int frame = 0; frame < 3; ++frame) {
+      ClearWholeDrawTarget();
+      DrawScene(seed, images, c.scaledOnly);
+    }
     std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
     KitUseOwnBlitter(false);
     ClearWholeDrawTarget();
-    DrawScene(seed, images);
+    DrawScene(seed, images, c.scaledOnly);
     const uint32_t* sdl = HeadlessBackBuffer();
     int differing = 0;
     int firstAt = -1;
@@ -439,5 +460,32 @@ TEST_F(OwnBlitter, DrawsWhatSdlsRendererDraws) {
                             << own[static_cast<size_t>(firstAt)] << " sdl " << sdl[firstAt];
   }
 }
+
+// A kept turned image must go with its picture: the next picture may be
+// given the same memory, and must be drawn as itself.
+TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
+  std::mt19937 rng(3);
+  std::vector<uint32_t> own(640 * 480);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int image = RandomImage(rng, 48, 40);
+    ASSERT_GT(image, 0);
+    KitUseOwnBlitter(true);
+    for (int frame = 0; frame < 3; ++frame) {
+      ClearWholeDrawTarget();
+      DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    }
+    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(false);
+    ClearWholeDrawTarget();
+    DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    ASSERT_EQ(std::memcmp(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t)), 0);
+    ASSERT_EQ(ReleaseHandle(image), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
+                         ::testing::Values(BlitterCase{"Mixed", false, 40}, BlitterCase{"Scaled", true, 30}),
+                         [](const ::testing::TestParamInfo<BlitterCase>& info) { return info.param.name; });
 
 }  // namespace
