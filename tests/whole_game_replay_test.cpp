@@ -49,7 +49,6 @@ TEST(WholeGameReplay, SavedAtTheGameClearPlaysBackToTheSameScoreTwice) {
   ASSERT_TRUE(SkipToTitleMenu());
   const ReplayWatchResult second = whole_game::WatchReplayFromTitleMenu(DifficultyNormal, 0);
   EXPECT_EQ(second, first);
-
 }
 
 }  // namespace
