@@ -91,6 +91,12 @@ void KitCloseAllFiles() {
   for (int i = 0; i < kMaxOpenFiles; i++) CloseReadFile(i + 1);
 }
 
+int KitOpenTextFileCount() {
+  int count = 0;
+  for (std::FILE* file : gOpenFiles) count += file != nullptr ? 1 : 0;
+  return count;
+}
+
 void KitReportLoadFailure(const char* what, const char* path, const char* reason) {
   if (path == nullptr) path = "";
   const std::string key = std::string(what) + '\n' + path + '\n' + reason;

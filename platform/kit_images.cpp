@@ -341,6 +341,18 @@ void KitReleaseAllImages() {
   }
 }
 
+int KitLoadedImageCount() {
+  int count = 0;
+  for (const Image& image : gImages) count += image.used ? 1 : 0;
+  return count;
+}
+
+int KitLoadedPictureCount() {
+  int count = 0;
+  for (const Picture& picture : gPictures) count += picture.keyed != nullptr ? 1 : 0;
+  return count;
+}
+
 void KitResetTransparentColor() { gKeyEnabled = false; }
 
 void SetTransparentColor(int r, int g, int b) {

@@ -66,6 +66,10 @@ void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint
                  std::vector<KitRun>& runs);
 void KitReleaseAllImages();
 void KitResetTransparentColor();
+// Live image handles, and the pictures behind them (cells of one file
+// share one); for leak checks.
+int KitLoadedImageCount();
+int KitLoadedPictureCount();
 
 // ---- the kit's own blitter (kit_blit.cpp), into a 640x480 ARGB surface ----
 enum KitBlend { KitBlendNone, KitBlendAlpha, KitBlendAdd };
@@ -105,9 +109,14 @@ void KitSeedRandom(uint64_t seed);
 // ---- sounds (kit_sound.cpp) ----
 bool KitIsSoundHandle(int handle);
 int KitReleaseSound(int handle);
+// Live sound handles, and those of them streamed from an open file (the
+// music); for leak checks.
+int KitLoadedSoundCount();
+int KitStreamedSoundCount();
 
 // ---- files (kit_files.cpp) ----
 void KitCloseAllFiles();
+int KitOpenTextFileCount();  // text files open for reading
 // Says on stderr that a file could not be loaded as what ("image",
 // "sound"), once per file and reason: the game loads some files again at
 // every scene change, and the same line again and again only hides others.

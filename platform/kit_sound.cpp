@@ -74,3 +74,15 @@ int ReleaseAllSounds(int) {
   }
   return 0;
 }
+
+int KitLoadedSoundCount() {
+  int count = 0;
+  for (int voice = 0; voice < kMixerVoices; voice++) count += MixerVoiceLoaded(voice) ? 1 : 0;
+  return count;
+}
+
+int KitStreamedSoundCount() {
+  int count = 0;
+  for (int voice = 0; voice < kMixerVoices; voice++) count += MixerVoiceStreamed(voice) ? 1 : 0;
+  return count;
+}

@@ -354,6 +354,8 @@ void MixerRelease(int voice) {
 
 bool MixerVoiceLoaded(int voice) { return ValidVoice(voice); }
 
+bool MixerVoiceStreamed(int voice) { return ValidVoice(voice) && gVoices[voice].ogg != nullptr; }
+
 void MixerPlay(int voice, bool loop, bool fromStart) {
   if (!ValidVoice(voice)) return;
   AudioLock lock;

@@ -16,6 +16,7 @@ constexpr int kMixerVoices = 256;
 int MixerLoad(const char* path);
 void MixerRelease(int voice);
 bool MixerVoiceLoaded(int voice);
+bool MixerVoiceStreamed(int voice);  // decoded from its open file while it plays
 // Starts the voice, from its start or from where it stopped; loop repeats it.
 void MixerPlay(int voice, bool loop, bool fromStart);
 void MixerStop(int voice);

@@ -8,6 +8,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
+#include "tests/kit_fixtures.h"
 
 namespace {
 
@@ -93,6 +95,48 @@ TEST_F(KitHeadless, SavedPngShowsTheBackBuffer) {
   DrawImage(0, 0, image, 0);
   EXPECT_EQ(HeadlessPixel(0, 0), 0xFF0A141Eu);
   EXPECT_EQ(HeadlessPixel(639, 479), 0xFFC86400u);
+}
+
+// What the kit holds, as a soak run watches it: cells and sub-images share
+// their file's picture, a music stream keeps its file, failed loads add
+// nothing, and release or reset gives everything back.
+TEST_F(KitHeadless, HoldingsFollowLoadsAndReleases) {
+  struct Holdings {
+    int images, pictures, sounds, streams, textFiles;
+    bool operator==(const Holdings&) const = default;
+  };
+  auto now = [] {
+    return Holdings{KitLoadedImageCount(), KitLoadedPictureCount(), KitLoadedSoundCount(), KitStreamedSoundCount(),
+                    KitOpenTextFileCount()};
+  };
+  KitTempDir dir;
+  WriteBmp24(dir.File("cells.bmp"), 8, 8, std::vector<uint32_t>(64, 0xFF102030u));
+  WriteWav16(dir.File("a.wav"), 22050, 1, std::vector<int16_t>(500, 100));
+  ASSERT_TRUE(WriteOgg(dir.File("b.ogg"), 44100, 2, SineFrames(4400, 2, 100, 0.5f)));
+  WriteBytes(dir.File("t.txt"), {'a', '\n'});
+
+  int cells[4] = {};
+  ASSERT_EQ(LoadImageFileDivided(dir.File("cells.bmp").c_str(), 4, 2, 2, 4, 4, cells), 0);
+  const int sub = CreateSubImage(0, 0, 2, 2, cells[3]);
+  const int wav = LoadSoundFile(dir.File("a.wav").c_str());
+  const int ogg = LoadSoundFile(dir.File("b.ogg").c_str());
+  const int text = OpenFileForReading(dir.File("t.txt").c_str());
+  ASSERT_GT(sub, 0);
+  ASSERT_GT(wav, 0);
+  ASSERT_GT(ogg, 0);
+  ASSERT_GT(text, 0);
+  EXPECT_EQ(LoadImageFile(dir.File("missing.bmp").c_str()), -1);
+  EXPECT_EQ(LoadSoundFile(dir.File("missing.ogg").c_str()), -1);
+  EXPECT_EQ(OpenFileForReading(dir.File("missing.txt").c_str()), 0);
+  EXPECT_EQ(now(), (Holdings{5, 1, 2, 1, 1}));
+
+  for (int cell : cells) ReleaseHandle(cell);
+  ReleaseHandle(ogg);
+  CloseReadFile(text);
+  EXPECT_EQ(now(), (Holdings{1, 1, 1, 0, 0}));  // the sub-image keeps the picture
+
+  HeadlessReset();
+  EXPECT_EQ(now(), (Holdings{0, 0, 0, 0, 0}));
 }
 
 }  // namespace
