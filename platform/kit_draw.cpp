@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -59,6 +60,36 @@ KitBlitMode BlitMode(bool transparent) {
 }
 
 const SDL_Rect kWholeScreen = {0, 0, kKitScreenWidth, kKitScreenHeight};
+
+// A filled rectangle added onto the back buffer as SDL's renderer adds it:
+// the colour scaled by the alpha (divided by 255), each colour channel
+// saturating at 255, the target's alpha left as it is. Two pixels a step,
+// eight bytes added at once with the carries kept out of each other.
+void AddFill(const SDL_Rect& area, int r, int g, int b, int alpha) {
+  const uint64_t colour = (static_cast<uint64_t>(r * alpha / 255) << 16) |
+                          (static_cast<uint64_t>(g * alpha / 255) << 8) | static_cast<uint64_t>(b * alpha / 255);
+  const uint64_t add = colour | (colour << 32);
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  auto addSaturated = [add](uint64_t d) {
+    const uint64_t low = (d & kLow7) + (add & kLow7);
+    const uint64_t sum = low ^ ((d ^ add) & kHigh);
+    const uint64_t carried = ((d & add) | ((d | add) & ~sum)) & kHigh;
+    return sum | (carried - (carried >> 7)) | carried;
+  };
+  const int pitch = gBackBuffer->pitch / 4;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    uint32_t* row = static_cast<uint32_t*>(gBackBuffer->pixels) + static_cast<ptrdiff_t>(y) * pitch + area.x;
+    int x = 0;
+    for (; x + 2 <= area.w; x += 2) {
+      uint64_t pair;
+      std::memcpy(&pair, row + x, sizeof pair);
+      pair = addSaturated(pair);
+      std::memcpy(row + x, &pair, sizeof pair);
+    }
+    if (x < area.w) row[x] = static_cast<uint32_t>(addSaturated(row[x]));
+  }
+}
 
 void WriteLittle16(unsigned char* p, unsigned v) {
   p[0] = static_cast<unsigned char>(v);
@@ -361,6 +392,11 @@ void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
   SDL_SetRenderDrawColor(canvas, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
                          static_cast<Uint8>(alpha));
   const SDL_Rect rect = {x1, y1, x2 - x1, y2 - y1};
+  SDL_Rect area;
+  if (gOwnBlitter && filled != 0 && blend == SDL_BLENDMODE_ADD) {
+    if (SDL_IntersectRect(&rect, &gClip, &area)) AddFill(area, r, g, b, alpha);
+    return;
+  }
   if (filled != 0) {
     SDL_RenderFillRect(canvas, &rect);
   } else {
