@@ -484,6 +484,47 @@ TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
   }
 }
 
+// Filled rectangles in every blend mode, over a random picture, partly off
+// the screen and clipped, with odd widths and corners given either way round.
+TEST_F(OwnBlitter, FilledRectanglesDrawWhatSdlsRendererDraws) {
+  std::mt19937 rng(11);
+  const int back = RandomImage(rng, 640, 480);
+  ASSERT_GT(back, 0);
+  auto drawScene = [&](uint32_t seed) {
+    std::mt19937 scene(seed);
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    ClearWholeDrawTarget();
+    ResetClipRect();
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    DrawImage(0, 0, back, 0);
+    for (int n = 0; n < 40; ++n) {
+      SetBlendMode(pick(0, 2), pick(0, 3) == 0 ? 255 : pick(0, 255));
+      SetDrawBrightness(pick(0, 1) == 0 ? 255 : pick(0, 255), pick(0, 255), pick(0, 255));
+      if (pick(0, 3) == 0) {
+        SetClipRect(pick(-20, 300), pick(-20, 200), pick(300, 700), pick(200, 500));
+      } else {
+        ResetClipRect();
+      }
+      DrawRectangle(pick(-100, 700), pick(-100, 560), pick(-100, 700), pick(-100, 560),
+                    MakeColor(pick(0, 255), pick(0, 255), pick(0, 255)), pick(0, 4) == 0 ? 0 : 1);
+    }
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    ResetClipRect();
+  };
+  std::vector<uint32_t> own(640 * 480);
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("scene " + std::to_string(seed));
+    KitUseOwnBlitter(true);
+    drawScene(seed);
+    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(false);
+    drawScene(seed);
+    ASSERT_EQ(std::memcmp(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t)), 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
                          ::testing::Values(BlitterCase{"Mixed", false, 40}, BlitterCase{"Scaled", true, 30}),
                          [](const ::testing::TestParamInfo<BlitterCase>& info) { return info.param.name; });
