@@ -265,31 +265,101 @@ void BlendQuarter(const Placement& p, int quarter, Pixel pixel) {
   }
 }
 
+// The steps i in [0, count) at which a + step * i lies in [low, high):
+// one run [first, end), empty when there is none.
+struct Span {
+  int first, end;
+};
+
+int64_t FloorDiv(int64_t n, int64_t d) {
+  const int64_t q = n / d;
+  return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+
+Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
+  int64_t first = 0;
+  int64_t last = count - 1;
+  if (step > 0) {
+    first = -FloorDiv(a - low, step);
+    last = FloorDiv(high - 1 - a, step);
+  } else if (step < 0) {
+    first = -FloorDiv(high - 1 - a, -step);
+    last = FloorDiv(a - low, -step);
+  } else if (a < low || a >= high) {
+    return {0, 0};
+  }
+  if (first < 0) first = 0;
+  if (last > count - 1) last = count - 1;
+  if (first > last) return {0, 0};
+  return {static_cast<int>(first), static_cast<int>(last + 1)};
+}
+
 // Scans the box back into the image in 16.16 fixed point, nearest or
 // bilinear, blending each sample straight onto the target; what falls
-// outside the image is clear and leaves the target alone.
+// outside the image is clear and leaves the target alone, so each row
+// walks only the columns whose samples land inside the image.
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
+  // Bilinear reads the next pixel over and the next row down as well.
+  const int sampleW = smooth ? p.w - 1 : p.w;
+  const int sampleH = smooth ? p.h - 1 : p.h;
+  auto inside = [sampleW, sampleH](int sdx, int sdy) {
+    return sdx >= 0 && sdy >= 0 && (sdx >> 16) < sampleW && (sdy >> 16) < sampleH;
+  };
+  const int count = p.endX - p.firstX;
   for (int y = p.firstY; y < p.endY; ++y) {
     const double srcX = p.box.x + 0 + 0.5 - centerX;
     const double srcY = p.box.y + y + 0.5 - centerY;
     int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * p.firstX;
     int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * p.firstX;
-    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
-    for (int x = p.firstX; x < p.endX; ++x) {
-      const int dx = sdx >> 16;
-      const int dy = sdy >> 16;
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left + p.firstX;
+    // The run of the row's columns whose samples lie inside, worked out
+    // exactly in wide integers, then checked at both ends with the scan's
+    // own int steps (which a huge box could carry past int's range).
+    const Span alongX = SpanInside(sdx, icos, 0, static_cast<int64_t>(sampleW) << 16, count);
+    const Span alongY = SpanInside(sdy, isin, 0, static_cast<int64_t>(sampleH) << 16, count);
+    const int first = alongX.first > alongY.first ? alongX.first : alongY.first;
+    const int end = alongX.end < alongY.end ? alongX.end : alongY.end;
+    auto at = [&](int i, int& ax, int& ay) {
+      ax = static_cast<int>(static_cast<uint32_t>(sdx) + static_cast<uint32_t>(icos) * static_cast<uint32_t>(i));
+      ay = static_cast<int>(static_cast<uint32_t>(sdy) + static_cast<uint32_t>(isin) * static_cast<uint32_t>(i));
+    };
+    auto insideAt = [&](int i) {
+      int ax = 0;
+      int ay = 0;
+      at(i, ax, ay);
+      return inside(ax, ay);
+    };
+    const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
+    const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
+    const bool exact = reachX >= INT32_MIN && reachX <= INT32_MAX && reachY >= INT32_MIN && reachY <= INT32_MAX &&
+                       (first >= end || (insideAt(first) && insideAt(end - 1) &&
+                                          (first == 0 || !insideAt(first - 1)) && (end == count || !insideAt(end))));
+    if (!exact) {
+      // Pixel by pixel, as the plain scan goes.
+      for (int i = 0; i < count; ++i) {
+        int ax = 0;
+        int ay = 0;
+        at(i, ax, ay);
+        if (!inside(ax, ay)) continue;
+        const int dx = ax >> 16;
+        const int dy = ay >> 16;
+        const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
+        pixel(smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF) : q[0], row[i]);
+      }
+      continue;
+    }
+    if (first >= end) continue;
+    at(first, sdx, sdy);
+    for (int i = first; i < end; ++i) {
+      const uint32_t* q = p.src + static_cast<ptrdiff_t>(sdy >> 16) * p.pitch + (sdx >> 16);
       if (smooth) {
-        if (dx > -1 && dy > -1 && dx < p.w - 1 && dy < p.h - 1) {
-          const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
-          pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[x]);
-        }
-      } else if (static_cast<unsigned>(dx) < static_cast<unsigned>(p.w) &&
-                 static_cast<unsigned>(dy) < static_cast<unsigned>(p.h)) {
-        pixel(p.src[static_cast<ptrdiff_t>(dy) * p.pitch + dx], row[x]);
+        pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[i]);
+      } else {
+        pixel(q[0], row[i]);
       }
       sdx += icos;
       sdy += isin;

@@ -360,8 +360,9 @@ class OwnBlitter : public KitDraw {
 
   // Draws one random scene from the seed; the same seed, the same calls.
   // scaledOnly gives every turned draw a scale, from slivers to sprites
-  // many times the screen's size.
-  void DrawScene(uint32_t seed, const std::vector<int>& images, bool scaledOnly = false) {
+  // many times the screen's size; turnedOnly turns every draw by an odd
+  // angle, at its own size, and cuts most of them with a clip.
+  void DrawScene(uint32_t seed, const std::vector<int>& images, bool scaledOnly = false, bool turnedOnly = false) {
     std::mt19937 rng(seed);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     ResetClipRect();
@@ -379,7 +380,7 @@ class OwnBlitter : public KitDraw {
         SetDrawBrightness(255, 255, 255);
       }
       SetTextureFilter(pick(0, 1));
-      if (pick(0, 4) == 0) {
+      if (pick(0, 4) == 0 || (turnedOnly && pick(0, 2) != 0)) {
         SetClipRect(pick(-20, 300), pick(-20, 200), pick(300, 700), pick(200, 500));
       } else {
         ResetClipRect();
@@ -387,7 +388,7 @@ class OwnBlitter : public KitDraw {
       const int x = pick(-60, 700);
       const int y = pick(-60, 540);
       const int transparent = pick(0, 5) == 0 ? 0 : 1;
-      const int kind = pick(0, 5);
+      const int kind = turnedOnly ? pick(2, 3) : pick(0, 5);
       if (kind == 0) {
         DrawImage(x, y, image, transparent);
         continue;
@@ -396,7 +397,7 @@ class OwnBlitter : public KitDraw {
       if (kind == 1) radians = pick(0, 4) * std::numbers::pi / 2;
       if (kind >= 2) radians = pick(0, 1023) * (2 * std::numbers::pi / 1024);
       if (kind == 3) radians = -radians;
-      double scale = pick(0, 5) == 0 ? pick(5, 30) / 10.0 : 1.0;
+      double scale = pick(0, 5) == 0 && !turnedOnly ? pick(5, 30) / 10.0 : 1.0;
       if (scaledOnly) {
         static constexpr double kScales[] = {0.04, 0.3, 0.5, 0.97, 1.02, 1.5, 2.25, 4.0, 6.5, 12.0};
         scale = kScales[pick(0, 9)];
@@ -414,6 +415,7 @@ class OwnBlitter : public KitDraw {
 struct BlitterCase {
   const char* name;
   bool scaledOnly;
+  bool turnedOnly;  // adds wide arms and tall bars to the images
   uint32_t scenes;
 };
 
@@ -433,31 +435,39 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   // Cells of one sheet: rectangles inside a larger picture.
   const int sheet = RandomImage(rng, 96, 64);
   for (int i = 0; i < 6; ++i) images.push_back(CreateSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet));
+  if (c.turnedOnly) {
+    images.push_back(RandomImage(rng, 512, 128));
+    images.push_back(RandomImage(rng, 3, 300));
+    images.push_back(RandomImage(rng, 200, 2));
+  }
   for (int image : images) ASSERT_GT(image, 0);
-  std::vector<uint32_t> own(640 * 480);
+  std::vector<uint32_t> sdl(640 * 480);
   for (uint32_t seed = 1; seed <= c.scenes; ++seed) {
     SCOPED_TRACE("scene " + std::to_string(seed));
-    KitUseOwnBlitter(true);
-    // Three frames: the third draws every turned image from its kept copy.
-    for (int frame = 0; frame < 3; ++frame) {
-      ClearWholeDrawTarget();
-      DrawScene(seed, images, c.scaledOnly);
-    }
-    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
     KitUseOwnBlitter(false);
     ClearWholeDrawTarget();
-    DrawScene(seed, images, c.scaledOnly);
-    const uint32_t* sdl = HeadlessBackBuffer();
-    int differing = 0;
-    int firstAt = -1;
-    for (size_t i = 0; i < own.size(); ++i) {
-      if (own[i] != sdl[i]) {
-        if (firstAt < 0) firstAt = static_cast<int>(i);
-        ++differing;
+    DrawScene(seed, images, c.scaledOnly, c.turnedOnly);
+    std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(true);
+    // Three frames: the first turns every image afresh, the third draws
+    // each from its kept copy.
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      ClearWholeDrawTarget();
+      DrawScene(seed, images, c.scaledOnly, c.turnedOnly);
+      if (frame == 1) continue;
+      const uint32_t* own = HeadlessBackBuffer();
+      int differing = 0;
+      int firstAt = -1;
+      for (size_t i = 0; i < sdl.size(); ++i) {
+        if (own[i] != sdl[i]) {
+          if (firstAt < 0) firstAt = static_cast<int>(i);
+          ++differing;
+        }
       }
+      ASSERT_EQ(differing, 0) << "first at " << firstAt % 640 << "," << firstAt / 640 << ": own " << std::hex
+                              << own[firstAt] << " sdl " << sdl[static_cast<size_t>(firstAt)];
     }
-    ASSERT_EQ(differing, 0) << "first at " << firstAt % 640 << "," << firstAt / 640 << ": own " << std::hex
-                            << own[static_cast<size_t>(firstAt)] << " sdl " << sdl[firstAt];
   }
 }
 
@@ -485,7 +495,8 @@ TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
-                         ::testing::Values(BlitterCase{"Mixed", false, 40}, BlitterCase{"Scaled", true, 30}),
+                         ::testing::Values(BlitterCase{"Mixed", false, false, 40}, BlitterCase{"Scaled", true, false, 30},
+                                           BlitterCase{"Turned", false, true, 30}),
                          [](const ::testing::TestParamInfo<BlitterCase>& info) { return info.param.name; });
 
 }  // namespace
