@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/kit_internal.h"
@@ -501,10 +502,16 @@ bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bo
 // ---- turned copies ----
 //
 // Most turned sprites come back at the same angle frame after frame (an
-// arm at rest, a turret holding its aim), so a turned image drawn a second
-// time is kept: its box sampled once, then blitted along its runs like any
-// sprite. A sample outside the image stays clear, which every blend skips,
-// so the kept box draws exactly what the scan draws.
+// arm at rest, a turret holding its aim), so a turned image drawn in a
+// third frame is kept: its box sampled once, then drawn along its runs like
+// any sprite. A sample outside the image stays clear, which every blend
+// skips, so the kept box draws exactly what the scan draws.
+//
+// A kept box holds the pixels of its opaque and partly clear runs only, and
+// memory is used again rather than given back: the clear corners of a
+// turned arm are most of its box, and fresh pages cost more to fault in
+// than the sampling itself when a swinging arm is kept at a new angle every
+// few frames.
 
 struct TurnedCopy {
   const uint32_t* src;
@@ -516,24 +523,38 @@ struct TurnedCopy {
   uint64_t frame;  // the last frame it was drawn in
   int frames;      // how many frames it was drawn in
   uint64_t lastUse;
-  std::vector<uint32_t> pixels;  // the box, pitch box.w
-  std::vector<uint32_t> rowFirst;
-  std::vector<KitRun> runs;
+  std::vector<uint32_t> pixels;    // the runs' pixels, run after run, row after row
+  std::vector<uint32_t> rowFirst;  // each row's first run; one more closes the last row
+  std::vector<uint32_t> rowPixel;  // each row's first pixel in pixels
+  std::vector<KitRun> runs;        // the runs that are not clear
 };
 
 std::vector<TurnedCopy> gTurnedCopies;
+std::vector<std::vector<uint32_t>> gSpareBoxes;  // emptied, with their memory
+std::vector<uint32_t> gSampledBox;               // a whole box, sampled before it is kept
+std::vector<uint32_t> gSampledRowFirst;
+std::vector<KitRun> gSampledRuns;
 uint64_t gTurnedUse = 0;
 uint64_t gTurnedFrame = 0;
-size_t gTurnedPixels = 0;
+size_t gTurnedPixels = 0;  // the capacity of the kept and the spare boxes
 constexpr size_t kTurnedCopyCount = 256;
 constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
+constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
 constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
 
 void DropTurnedCopy(TurnedCopy& copy) {
-  if (copy.kept) gTurnedPixels -= copy.pixels.size();
+  if (copy.kept) {
+    copy.pixels.clear();
+    if (copy.pixels.capacity() >= kSpareBoxLeast) {
+      gSpareBoxes.push_back(std::move(copy.pixels));
+    } else {
+      gTurnedPixels -= copy.pixels.capacity();
+    }
+  }
   copy.kept = false;
   copy.pixels = {};
   copy.rowFirst = {};
+  copy.rowPixel = {};
   copy.runs = {};
 }
 
@@ -546,10 +567,97 @@ TurnedCopy& OldestTurnedCopy(bool keptOnly) {
   return *oldest;
 }
 
+// An empty box with room for pixels: the tightest spare that fits, else new
+// memory with room for roomy within the budget, giving back spares and then
+// the least recently used kept boxes as needed.
+std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
+  for (;;) {
+    std::vector<uint32_t>* best = nullptr;
+    for (std::vector<uint32_t>& spare : gSpareBoxes) {
+      if (spare.capacity() >= pixels && (best == nullptr || spare.capacity() < best->capacity())) best = &spare;
+    }
+    if (best != nullptr) {
+      std::swap(*best, gSpareBoxes.back());
+      std::vector<uint32_t> box = std::move(gSpareBoxes.back());
+      gSpareBoxes.pop_back();
+      return box;
+    }
+    if (gTurnedPixels + roomy <= kTurnedPixelBudget) {
+      std::vector<uint32_t> box;
+      box.reserve(roomy);
+      gTurnedPixels += box.capacity();
+      return box;
+    }
+    if (!gSpareBoxes.empty()) {
+      gTurnedPixels -= gSpareBoxes.back().capacity();
+      gSpareBoxes.pop_back();
+    } else {
+      DropTurnedCopy(OldestTurnedCopy(true));
+    }
+  }
+}
+
 template <typename Pixel>
 void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel);
+
+// Samples the whole box into gSampledBox and keeps its runs that are not
+// clear, and their pixels, in copy.
+void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float centerX, float centerY, bool smooth,
+                    double cosine, double sine) {
+  const SDL_Rect& box = p.box;
+  gSampledBox.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0);
+  Placement whole = p;
+  whole.left = 0;
+  whole.top = 0;
+  whole.firstX = 0;
+  whole.endX = box.w;
+  whole.firstY = 0;
+  whole.endY = box.h;
+  whole.dst = gSampledBox.data();
+  whole.dstPitch = box.w;
+  auto sample = [](uint32_t s, uint32_t& d) { d = s; };
+  const int quarter = static_cast<int>(degrees / 90);
+  if (quarter == degrees / 90) {
+    BlendQuarter(whole, ((quarter % 4) + 4) % 4, sample);
+  } else {
+    BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+              sample);
+  }
+  KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
+  size_t kept = 0;
+  size_t runCount = 0;
+  for (const KitRun& run : gSampledRuns) {
+    if (run.kind == KitRunClear) continue;
+    kept += run.length;
+    ++runCount;
+  }
+  // A turned part's box at any angle holds about as many pixels: room for
+  // a few more lets the next angle's box use this memory again.
+  size_t roomy = kept + kept / 8;
+  if (roomy > kTurnedPixelBudget / 4) roomy = kTurnedPixelBudget / 4;
+  if (roomy < kept) roomy = kept;
+  copy.pixels = kept > 0 ? TakeBox(kept, roomy) : std::vector<uint32_t>();
+  copy.runs.clear();
+  copy.runs.reserve(runCount);
+  copy.rowFirst.assign(static_cast<size_t>(box.h) + 1, 0);
+  copy.rowPixel.assign(static_cast<size_t>(box.h), 0);
+  for (int y = 0; y < box.h; ++y) {
+    copy.rowFirst[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.runs.size());
+    copy.rowPixel[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.pixels.size());
+    const uint32_t* row = gSampledBox.data() + static_cast<ptrdiff_t>(y) * box.w;
+    for (uint32_t r = gSampledRowFirst[static_cast<size_t>(y)]; r < gSampledRowFirst[static_cast<size_t>(y) + 1];
+         ++r) {
+      const KitRun& run = gSampledRuns[r];
+      if (run.kind == KitRunClear) continue;
+      copy.runs.push_back(run);
+      copy.pixels.insert(copy.pixels.end(), row + run.start, row + run.start + run.length);
+    }
+  }
+  copy.rowFirst[static_cast<size_t>(box.h)] = static_cast<uint32_t>(copy.runs.size());
+  copy.kept = true;
+}
 
 // The kept box for this draw; null until it is drawn in a third frame (an
 // angle held for a frame or two does not repay the sampling), or when the
@@ -598,30 +706,32 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     ++found->frames;
   }
   if (found->frames < 3) return nullptr;
-  // Seen before: sample the whole box once.
-  while (gTurnedPixels + boxPixels > kTurnedPixelBudget) DropTurnedCopy(OldestTurnedCopy(true));
-  found->pixels.assign(boxPixels, 0);
-  Placement whole = p;
-  whole.left = 0;
-  whole.top = 0;
-  whole.firstX = 0;
-  whole.endX = box.w;
-  whole.firstY = 0;
-  whole.endY = box.h;
-  whole.dst = found->pixels.data();
-  whole.dstPitch = box.w;
-  auto copy = [](uint32_t s, uint32_t& d) { d = s; };
-  const int quarter = static_cast<int>(degrees / 90);
-  if (quarter == degrees / 90) {
-    BlendQuarter(whole, ((quarter % 4) + 4) % 4, copy);
-  } else {
-    BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-              copy);
-  }
-  KitFindRuns({found->pixels.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, found->rowFirst, found->runs);
-  found->kept = true;
-  gTurnedPixels += boxPixels;
+  KeepTurnedCopy(*found, p, degrees, centerX, centerY, smooth, cosine, sine);
   return found;
+}
+
+// Draws a kept box at the placement, cut to the clip rows and columns
+// [firstY, endY) x [firstX, endX) of the box: opaque runs of the plain
+// alpha blend copied whole, every other pixel blended.
+template <typename Pixel>
+void BlendKept(const TurnedCopy& copy, const Placement& p, bool copyOpaque, Pixel pixel) {
+  for (int y = p.firstY; y < p.endY; ++y) {
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    const uint32_t* data = copy.pixels.data() + copy.rowPixel[static_cast<size_t>(y)];
+    const KitRun* run = copy.runs.data() + copy.rowFirst[static_cast<size_t>(y)];
+    const KitRun* end = copy.runs.data() + copy.rowFirst[static_cast<size_t>(y) + 1];
+    for (; run != end && run->start < p.endX; data += run->length, ++run) {
+      const int from = run->start > p.firstX ? run->start : p.firstX;
+      const int to = run->start + run->length < p.endX ? run->start + run->length : p.endX;
+      if (from >= to) continue;
+      const uint32_t* s = data - run->start;
+      if (copyOpaque && run->kind == KitRunOpaque) {
+        std::memcpy(row + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      } else {
+        for (int x = from; x < to; ++x) pixel(s[x], row[x]);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -659,8 +769,8 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
 void KitNoteNewFrame() { ++gTurnedFrame; }
 
 void KitForgetTurnedCopies() {
+  for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
   gTurnedCopies.clear();
-  gTurnedPixels = 0;
 }
 
 namespace {
@@ -700,15 +810,17 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   p.firstY = from;
   p.endY += from;
   if (box.w <= 0 || box.h <= 0 || p.endX <= p.firstX || p.endY <= p.firstY) return true;
+  const TurnedCopy* kept = nullptr;
   if (keep) {
-    if (const TurnedCopy* copy = FindTurnedCopy(p, degrees, centerX, centerY, smooth, cosine, sine)) {
-      const KitRuns runs = {copy->rowFirst.data(), copy->runs.data()};
-      return KitBlit(copy->pixels.data(), box.w, box.w, box.h, {0, 0, box.w, box.h}, &runs, p.left, p.top, clip,
-                     mode, target);
-    }
+    kept = FindTurnedCopy(p, degrees, centerX, centerY, smooth, cosine, sine);
   }
   p.dst = static_cast<uint32_t*>(target->pixels);
   p.dstPitch = target->pitch / 4;
+  if (kept != nullptr) {
+    const bool plain = mode.blend == KitBlendAlpha && (mode.alpha & mode.r & mode.g & mode.b) == 0xFF;
+    WithBlend(mode, [&](auto pixel) { BlendKept(*kept, p, plain, pixel); });
+    return true;
+  }
   const int quarter = static_cast<int>(degrees / 90);
   WithBlend(mode, [&](auto pixel) {
     if (quarter == degrees / 90) {

@@ -494,6 +494,38 @@ TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
   }
 }
 
+// Kept turned images of a large picture at many angles fill the memory
+// kept for them, so older ones give up theirs to newer ones; each must
+// still draw as SDL draws it, wherever it is placed and however clipped.
+TEST_F(OwnBlitter, KeptTurnedImagesPastTheirMemoryDrawAlike) {
+  std::mt19937 rng(11);
+  const int image = RandomImage(rng, 512, 512);
+  ASSERT_GT(image, 0);
+  std::vector<uint32_t> sdl(640 * 480);
+  auto drawAt = [image](int step, bool own) {
+    KitUseOwnBlitter(own);
+    ClearWholeDrawTarget();
+    if (step % 3 == 0) {
+      SetClipRect(40 + step % 7 * 20, 30, 600 - step % 5 * 30, 400);
+    } else {
+      ResetClipRect();
+    }
+    DrawImageRotated(80 + step * 37 % 480, 60 + step * 53 % 360, 1.0, (step * 37 % 1024) * (2 * std::numbers::pi / 1024),
+                     image, 1, 0);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int step = 1; step <= 64; ++step) {
+      SCOPED_TRACE("pass " + std::to_string(pass) + " step " + std::to_string(step));
+      drawAt(step, false);
+      std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+      // Three frames keep it; later passes find it kept or kept no longer.
+      for (int frame = 0; frame < (pass == 0 ? 3 : 1); ++frame) drawAt(step, true);
+      ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
+    }
+  }
+  ResetClipRect();
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
                          ::testing::Values(BlitterCase{"Mixed", false, false, 40}, BlitterCase{"Scaled", true, false, 30},
                                            BlitterCase{"Turned", false, true, 30}),
