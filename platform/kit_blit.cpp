@@ -98,11 +98,13 @@ void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstP
   }
 }
 
-// The plain alpha blend along the image's runs: opaque runs copied whole,
-// clear ones skipped, the pixels between blended one by one. firstRow and
+// A blend along the image's runs: clear runs skipped (a clear pixel leaves
+// the target as it is in every mode), opaque runs copied whole when the
+// blend is the plain one, the other pixels blended one by one. firstRow and
 // firstColumn place the blitted block in the image's rectangle.
-void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch,
-               uint32_t* dst, int dstPitch, int w, int h) {
+template <typename Pixel>
+void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch, uint32_t* dst,
+               int dstPitch, int w, int h, bool copyOpaque, Pixel pixel) {
   const int lastColumn = firstColumn + w;
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch - firstColumn;
@@ -113,10 +115,10 @@ void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_
       const int from = run->start > firstColumn ? run->start : firstColumn;
       const int to = run->start + run->length < lastColumn ? run->start + run->length : lastColumn;
       if (from >= to || run->kind == KitRunClear) continue;
-      if (run->kind == KitRunOpaque) {
+      if (copyOpaque && run->kind == KitRunOpaque) {
         std::memcpy(d + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
       } else {
-        for (int x = from; x < to; ++x) BlendShifted(s[x], d[x]);
+        for (int x = from; x < to; ++x) pixel(s[x], d[x]);
       }
     }
   }
@@ -396,6 +398,17 @@ struct StretchStep {
 std::vector<StretchStep> gColumnSteps;
 std::vector<StretchStep> gRowSteps;
 std::vector<uint32_t> gStretched;  // a whole stretched part, for turning
+
+// What gStretched holds, so that a part drawn again at the same size (a
+// beam fanned out at many angles) is stretched once; forgotten with the
+// kept turned copies, as the picture's pixels may go.
+struct StretchedKey {
+  const uint32_t* src;
+  int pitch, fromW, fromH, w, h;
+  bool smooth;
+  bool operator==(const StretchedKey&) const = default;
+};
+StretchedKey gStretchedKey = {};
 
 // Nearest: each output pixel's centre in 16.16 steps.
 void NearestSteps(int from, int to, int first, int count, StretchStep* out) {
@@ -756,8 +769,11 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
       std::memcpy(to + static_cast<ptrdiff_t>(row) * dstPitch, from + static_cast<ptrdiff_t>(row) * srcPitch,
                   static_cast<size_t>(w) * sizeof(uint32_t));
     }
-  } else if (mode.blend == KitBlendAlpha && !modulated && runs != nullptr) {
-    BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h);
+  } else if (runs != nullptr) {
+    const bool plain = mode.blend == KitBlendAlpha && !modulated;
+    WithBlend(mode, [&](auto pixel) {
+      BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h, plain, pixel);
+    });
   } else if (mode.blend == KitBlendAlpha && !modulated) {
     BlendRowsShifted(from, srcPitch, to, dstPitch, w, h);
   } else {
@@ -771,6 +787,7 @@ void KitNoteNewFrame() { ++gTurnedFrame; }
 void KitForgetTurnedCopies() {
   for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
   gTurnedCopies.clear();
+  gStretchedKey = {};
 }
 
 namespace {
@@ -878,10 +895,14 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
   if (mode.blend == KitBlendNone) return false;
   if (!CanStretch(picture, part, w, h, smooth)) return false;
   // The renderer stretches the whole part, then turns the stretched copy.
-  gStretched.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
-  BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+  const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
+  if (!(key == gStretchedKey)) {
+    gStretched.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
+    BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+    gStretchedKey = key;
+  }
   const KitPixels stretched = {gStretched.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false);
 }

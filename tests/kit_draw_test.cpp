@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 #include <random>
@@ -471,11 +472,16 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   }
 }
 
-// A kept turned image must go with its picture: the next picture may be
-// given the same memory, and must be drawn as itself.
+// A kept turned image, and a stretched one turned several ways, must go
+// with its picture: the next picture may be given the same memory, and
+// must be drawn as itself.
 TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
   std::mt19937 rng(3);
   std::vector<uint32_t> own(640 * 480);
+  auto draw = [](int image) {
+    DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    for (double radians : {0.3, 1.1, 2.0}) DrawImageRotated(400, 300, 1.5, radians, image, 1, 0);
+  };
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const int image = RandomImage(rng, 48, 40);
@@ -483,15 +489,38 @@ TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
     KitUseOwnBlitter(true);
     for (int frame = 0; frame < 3; ++frame) {
       ClearWholeDrawTarget();
-      DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+      draw(image);
     }
     std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
     KitUseOwnBlitter(false);
     ClearWholeDrawTarget();
-    DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    draw(image);
     ASSERT_EQ(std::memcmp(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t)), 0);
     ASSERT_EQ(ReleaseHandle(image), 0);
   }
+}
+
+// A part stretched for turning is stretched again once the kept copies are
+// forgotten, as they are when a picture's pixels go: the next picture may
+// be given the same memory.
+TEST_F(OwnBlitter, ForgottenStretchedPartsAreStretchedAgain) {
+  std::vector<uint32_t> pixels(32 * 32, 0xFF102030u);
+  const KitPixels picture = {pixels.data(), 32, 32, 32};
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  const KitBlitMode mode = {KitBlendAlpha, 255, 255, 255, 255};
+  const SDL_Rect clip = {0, 0, 640, 480};
+  auto centre = [&] {
+    SDL_FillRect(target, nullptr, 0);
+    EXPECT_TRUE(KitBlitRotatedScaled(picture, {0, 0, 32, 32}, 100, 100, 48, 48, 24, 24, 30.0, false, clip, mode,
+                                     target));
+    return static_cast<const uint32_t*>(target->pixels)[124 * (target->pitch / 4) + 124];
+  };
+  EXPECT_EQ(centre(), 0xFF102030u);
+  std::fill(pixels.begin(), pixels.end(), 0xFF405060u);
+  KitForgetTurnedCopies();
+  EXPECT_EQ(centre(), 0xFF405060u);
+  SDL_FreeSurface(target);
 }
 
 // Kept turned images of a large picture at many angles fill the memory
