@@ -243,6 +243,7 @@ struct Placement {
   int firstX, endX, firstY, endY;  // box pixels inside the clip
   uint32_t* dst;
   int dstPitch;
+  SDL_Rect content;  // the image's pixels that are not clear, or more
 };
 
 // Quarter turns move pixels without resampling.
@@ -299,18 +300,23 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
 
 // Scans the box back into the image in 16.16 fixed point, nearest or
 // bilinear, blending each sample straight onto the target; what falls
-// outside the image is clear and leaves the target alone, so each row
-// walks only the columns whose samples land inside the image.
+// outside the image is clear and leaves the target alone, and so does a
+// sample of clear pixels only, so each row walks only the columns whose
+// samples read the image's content.
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
   // Bilinear reads the next pixel over and the next row down as well.
-  const int sampleW = smooth ? p.w - 1 : p.w;
-  const int sampleH = smooth ? p.h - 1 : p.h;
-  auto inside = [sampleW, sampleH](int sdx, int sdy) {
-    return sdx >= 0 && sdy >= 0 && (sdx >> 16) < sampleW && (sdy >> 16) < sampleH;
+  const int reach = smooth ? 1 : 0;
+  auto fromColumn = [](int v) { return static_cast<int64_t>(v) << 16; };
+  const int64_t lowX = fromColumn(p.content.x - reach > 0 ? p.content.x - reach : 0);
+  const int64_t lowY = fromColumn(p.content.y - reach > 0 ? p.content.y - reach : 0);
+  const int64_t highX = fromColumn(p.content.x + p.content.w < p.w - reach ? p.content.x + p.content.w : p.w - reach);
+  const int64_t highY = fromColumn(p.content.y + p.content.h < p.h - reach ? p.content.y + p.content.h : p.h - reach);
+  auto inside = [lowX, lowY, highX, highY](int sdx, int sdy) {
+    return sdx >= lowX && sdy >= lowY && sdx < highX && sdy < highY;
   };
   const int count = p.endX - p.firstX;
   for (int y = p.firstY; y < p.endY; ++y) {
@@ -322,8 +328,8 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     // The run of the row's columns whose samples lie inside, worked out
     // exactly in wide integers, then checked at both ends with the scan's
     // own int steps (which a huge box could carry past int's range).
-    const Span alongX = SpanInside(sdx, icos, 0, static_cast<int64_t>(sampleW) << 16, count);
-    const Span alongY = SpanInside(sdy, isin, 0, static_cast<int64_t>(sampleH) << 16, count);
+    const Span alongX = SpanInside(sdx, icos, lowX, highX, count);
+    const Span alongY = SpanInside(sdy, isin, lowY, highY, count);
     const int first = alongX.first > alongY.first ? alongX.first : alongY.first;
     const int end = alongX.end < alongY.end ? alongX.end : alongY.end;
     auto at = [&](int i, int& ax, int& ay) {
@@ -409,6 +415,7 @@ struct StretchedKey {
   bool operator==(const StretchedKey&) const = default;
 };
 StretchedKey gStretchedKey = {};
+SDL_Rect gStretchedContent = {};
 
 // Nearest: each output pixel's centre in 16.16 steps.
 void NearestSteps(int from, int to, int first, int count, StretchStep* out) {
@@ -511,6 +518,65 @@ bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bo
   return !smooth || (part.w >= 2 && part.h >= 2);
 }
 
+
+// ---- content ----
+//
+// Turned sprites are mostly clear about their edges (an arm's box is a
+// third clear), and a turned scan need not walk samples that read only
+// clear pixels: the smallest rectangle holding the rest is found once per
+// large part and kept until the pictures' pixels may go.
+
+// Parts smaller than this are walked whole; finding their content would
+// cost about what it saves.
+constexpr int kContentLeast = 128 * 128;
+constexpr size_t kContentCount = 64;
+
+struct PartContent {
+  const uint32_t* src;
+  int pitch, w, h;
+  SDL_Rect content;
+};
+
+std::vector<PartContent> gPartContents;
+size_t gNextPartContent = 0;
+
+// The smallest rectangle holding the pixels that are not clear; empty when
+// all are clear.
+SDL_Rect ContentOf(const uint32_t* src, int pitch, int w, int h) {
+  int left = w;
+  int right = 0;
+  int top = h;
+  int bottom = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = src + static_cast<ptrdiff_t>(y) * pitch;
+    int first = 0;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    if (first < left) left = first;
+    if (last + 1 > right) right = last + 1;
+    if (y < top) top = y;
+    bottom = y + 1;
+  }
+  if (right <= left) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+SDL_Rect ContentOfPart(const uint32_t* src, int pitch, int w, int h) {
+  if (w * h < kContentLeast) return {0, 0, w, h};
+  for (const PartContent& c : gPartContents) {
+    if (c.src == src && c.pitch == pitch && c.w == w && c.h == h) return c.content;
+  }
+  const PartContent found = {src, pitch, w, h, ContentOf(src, pitch, w, h)};
+  if (gPartContents.size() < kContentCount) {
+    gPartContents.push_back(found);
+  } else {
+    gPartContents[gNextPartContent] = found;
+    gNextPartContent = (gNextPartContent + 1) % kContentCount;
+  }
+  return found.content;
+}
 
 // ---- turned copies ----
 //
@@ -788,14 +854,18 @@ void KitForgetTurnedCopies() {
   for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
   gTurnedCopies.clear();
   gStretchedKey = {};
+  gPartContents.clear();
+  gNextPartContent = 0;
 }
 
 namespace {
 
 // keep: the picture's pixels stay as they are while it lives, so the
 // turned box may be kept.
+// content: that of the part, as ContentOf finds it, or the whole part.
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
-                bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep) {
+                bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
+                const SDL_Rect& content) {
   if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
   if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
       part.w <= 0 || part.h <= 0) {
@@ -813,6 +883,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   p.box = box;
   p.left = x + box.x;
   p.top = y + box.y;
+  p.content = content;
   // The turned image is blitted whole, cut to the clip.
   int from = 0;
   int at = p.left;
@@ -855,7 +926,12 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
 bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
                     double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target) {
-  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true);
+  if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height) {
+    return false;
+  }
+  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true,
+                    ContentOfPart(src, picture.pitch, part.w, part.h));
 }
 
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
@@ -902,7 +978,9 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
     StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
     BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
     gStretchedKey = key;
+    gStretchedContent = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : ContentOf(gStretched.data(), w, w, h);
   }
   const KitPixels stretched = {gStretched.data(), w, w, h};
-  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false);
+  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
+                    gStretchedContent);
 }

@@ -339,7 +339,8 @@ class OwnBlitter : public KitDraw {
     KitDraw::TearDown();
   }
 
-  int RandomImage(std::mt19937& rng, int w, int h) {
+  // margin: that many pixels about the edges are clear.
+  int RandomImage(std::mt19937& rng, int w, int h, int margin = 0) {
     std::vector<uint32_t> p(static_cast<size_t>(w) * h);
     // Rows all opaque, all clear, or mixed, as sprites and background chips have them.
     for (int y = 0; y < h; ++y) {
@@ -351,6 +352,7 @@ class OwnBlitter : public KitDraw {
                   : std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? rng() & 0xFF
                                                                         : 0xFF;
         }
+        if (x < margin || y < margin || x >= w - margin || y >= h - margin) alpha = 0;
         p[static_cast<size_t>(y) * w + x] = (alpha << 24) | (rng() & 0xFFFFFF);
       }
     }
@@ -416,7 +418,7 @@ class OwnBlitter : public KitDraw {
 struct BlitterCase {
   const char* name;
   bool scaledOnly;
-  bool turnedOnly;  // adds wide arms and tall bars to the images
+  bool turnedOnly;  // adds wide arms, tall bars and sprites clear about their edges
   uint32_t scenes;
 };
 
@@ -438,6 +440,7 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   for (int i = 0; i < 6; ++i) images.push_back(CreateSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet));
   if (c.turnedOnly) {
     images.push_back(RandomImage(rng, 512, 128));
+    images.push_back(RandomImage(rng, 300, 160, 37));
     images.push_back(RandomImage(rng, 3, 300));
     images.push_back(RandomImage(rng, 200, 2));
   }
