@@ -491,16 +491,25 @@ void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int fir
   }
 }
 
+// skipClear: the blend leaves the target alone under a clear pixel, so a
+// bilinear mix of four clear pixels (clear itself) need not be worked out.
 template <typename Pixel>
 void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* dst, int dstPitch, int w, int h,
-                    Pixel pixel) {
+                    Pixel pixel, bool skipClear = false) {
   for (int y = 0; y < h; ++y) {
     const StretchStep& row = gRowSteps[static_cast<size_t>(y)];
     const uint32_t* row0 = src + static_cast<ptrdiff_t>(row.first) * srcPitch;
     const uint32_t* row1 = src + static_cast<ptrdiff_t>(row.second) * srcPitch;
     uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
     if (smooth) {
-      for (int x = 0; x < w; ++x) pixel(Bilinear(row0, row1, gColumnSteps[static_cast<size_t>(x)], row.weight), d[x]);
+      for (int x = 0; x < w; ++x) {
+        const StretchStep& column = gColumnSteps[static_cast<size_t>(x)];
+        if (skipClear &&
+            ((row0[column.first] | row0[column.second] | row1[column.first] | row1[column.second]) >> 24) == 0) {
+          continue;
+        }
+        pixel(Bilinear(row0, row1, column, row.weight), d[x]);
+      }
     } else {
       for (int x = 0; x < w; ++x) pixel(row0[gColumnSteps[static_cast<size_t>(x)].first], d[x]);
     }
@@ -960,7 +969,10 @@ bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w,
   uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
   WithBlend(
       mode,
-      [&](auto pixel) { BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel); },
+      [&](auto pixel) {
+        BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel,
+                       mode.blend != KitBlendNone);
+      },
       scalingBlitter);
   return true;
 }
