@@ -531,14 +531,14 @@ bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bo
 // ---- content ----
 //
 // Turned sprites are mostly clear about their edges (an arm's box is a
-// third clear), and a turned scan need not walk samples that read only
-// clear pixels: the smallest rectangle holding the rest is found once per
-// large part and kept until the pictures' pixels may go.
+// third clear, a spark's cell most of it), and a turned scan need not walk
+// samples that read only clear pixels: the smallest rectangle holding the
+// rest is found once per part and kept until the pictures' pixels may go.
 
 // Parts smaller than this are walked whole; finding their content would
 // cost about what it saves.
-constexpr int kContentLeast = 128 * 128;
-constexpr size_t kContentCount = 64;
+constexpr int kContentLeast = 32 * 32;
+constexpr size_t kContentCount = 256;
 
 struct PartContent {
   const uint32_t* src;
