@@ -429,19 +429,26 @@ struct StretchStep {
 
 std::vector<StretchStep> gColumnSteps;
 std::vector<StretchStep> gRowSteps;
-std::vector<uint32_t> gStretched;  // a whole stretched part, for turning
 
-// What gStretched holds, so that a part drawn again at the same size (a
-// beam fanned out at many angles) is stretched once; forgotten with the
-// kept turned copies, as the picture's pixels may go.
+// Whole stretched parts, for turning, so that a part drawn again at the
+// same size (a beam fanned out at many angles) is stretched once. A few are
+// kept, as beams of several animation cells are drawn in turn each frame;
+// forgotten with the kept turned copies, as the picture's pixels may go.
 struct StretchedKey {
   const uint32_t* src;
   int pitch, fromW, fromH, w, h;
   bool smooth;
   bool operator==(const StretchedKey&) const = default;
 };
-StretchedKey gStretchedKey = {};
-SDL_Rect gStretchedContent = {};
+struct StretchedPart {
+  StretchedKey key;
+  std::vector<uint32_t> pixels;
+  SDL_Rect content;
+  uint64_t lastUse;
+};
+constexpr size_t kStretchedPartCount = 8;
+StretchedPart gStretchedParts[kStretchedPartCount] = {};
+uint64_t gStretchedUse = 0;
 
 // Nearest: each output pixel's centre in 16.16 steps.
 void NearestSteps(int from, int to, int first, int count, StretchStep* out) {
@@ -887,7 +894,7 @@ void KitNoteNewFrame() { ++gTurnedFrame; }
 void KitForgetTurnedCopies() {
   for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
   gTurnedCopies.clear();
-  gStretchedKey = {};
+  for (StretchedPart& part : gStretchedParts) part = {};
   gPartContents.clear();
   gNextPartContent = 0;
 }
@@ -1009,14 +1016,23 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
-  if (!(key == gStretchedKey)) {
-    gStretched.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
-    BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
-    gStretchedKey = key;
-    gStretchedContent = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : ContentOf(gStretched.data(), w, w, h);
+  StretchedPart* found = &gStretchedParts[0];
+  for (StretchedPart& kept : gStretchedParts) {
+    if (kept.key == key) {
+      found = &kept;
+      break;
+    }
+    if (kept.lastUse < found->lastUse) found = &kept;
   }
-  const KitPixels stretched = {gStretched.data(), w, w, h};
+  found->lastUse = ++gStretchedUse;
+  if (!(found->key == key)) {
+    found->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
+    BlendStretched(src, picture.pitch, smooth, found->pixels.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+    found->key = key;
+    found->content = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : ContentOf(found->pixels.data(), w, w, h);
+  }
+  const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
-                    gStretchedContent);
+                    found->content);
 }

@@ -638,6 +638,33 @@ TEST_F(OwnBlitter, AddingKeepsTheTargetsAlpha) {
   SDL_FreeSurface(target);
 }
 
+// Beams of many animation cells, each stretched and fanned out at several
+// angles in turn: more cells than stretched parts are kept, and cells of
+// one size must never be taken for one another.
+TEST_F(OwnBlitter, StretchedCellsDrawnInTurnDrawWhatSdlsRendererDraws) {
+  std::mt19937 rng(9);
+  const int back = RandomImage(rng, 640, 480);
+  const int sheet = RandomImage(rng, 96, 12 * 10);
+  ASSERT_GT(back, 0);
+  std::vector<int> cells;
+  for (int i = 0; i < 10; ++i) cells.push_back(CreateSubImage(0, i * 12, 96, 12, sheet));
+  auto drawScene = [&](uint32_t seed) {
+    std::mt19937 scene(seed);
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    ClearWholeDrawTarget();
+    ResetDrawState();
+    DrawImage(0, 0, back, 0);
+    for (int n = 0; n < 30; ++n) {
+      SetBlendMode(pick(1, 2), 255);
+      SetTextureFilter(pick(0, 1));
+      DrawImageRotated(pick(0, 640), pick(0, 480), 1.5, pick(1, 1023) * (2 * std::numbers::pi / 1024),
+                       cells[static_cast<size_t>(n % 10)], 1, 0);
+    }
+    ResetDrawState();
+  };
+  ExpectOwnDrawsAsSdl(4, 3, drawScene);
+}
+
 // A part stretched for turning is stretched again once the kept copies are
 // forgotten, as they are when a picture's pixels go: the next picture may
 // be given the same memory.
