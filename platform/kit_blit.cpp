@@ -328,9 +328,11 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
 // bilinear, blending each sample straight onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
 // sample of clear pixels only, so each row walks only the columns whose
-// samples read the image's content.
+// samples read the image's content. addSamples: the blend is the
+// unmodulated add, which KitAddScaledByAlpha does for a row's samples.
 template <typename Pixel>
-void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
+               bool addSamples) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
@@ -389,16 +391,24 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     }
     if (first >= end) continue;
     at(first, sdx, sdy);
-    for (int i = first; i < end; ++i) {
+    auto sample = [&]() {
       const uint32_t* q = p.src + static_cast<ptrdiff_t>(sdy >> 16) * p.pitch + (sdx >> 16);
-      if (smooth) {
-        pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[i]);
-      } else {
-        pixel(q[0], row[i]);
-      }
+      const uint32_t s = smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF) : q[0];
       sdx += icos;
       sdy += isin;
+      return s;
+    };
+    if (addSamples) {
+      // The unmodulated add, a block of samples at a time.
+      uint32_t samples[256];
+      for (int i = first; i < end; i += 256) {
+        const int n = end - i < 256 ? end - i : 256;
+        for (int k = 0; k < n; ++k) samples[k] = sample();
+        KitAddScaledByAlpha(row + i, samples, n);
+      }
+      continue;
     }
+    for (int i = first; i < end; ++i) pixel(sample(), row[i]);
   }
 }
 
@@ -721,7 +731,8 @@ std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
 template <typename Pixel>
 void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
 template <typename Pixel>
-void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel);
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
+               bool addSamples);
 
 // Samples the whole box into gSampledBox and keeps its runs that are not
 // clear, and their pixels, in copy.
@@ -744,7 +755,7 @@ void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
     BlendQuarter(whole, ((quarter % 4) + 4) % 4, sample);
   } else {
     BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-              sample);
+              sample, false);
   }
   KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
   size_t kept = 0;
@@ -955,7 +966,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
       BlendQuarter(p, ((quarter % 4) + 4) % 4, pixel);
     } else {
       BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-                pixel);
+                pixel, OpaqueRunOf(mode) == OpaqueRun::Add);
     }
   });
   return true;

@@ -616,7 +616,8 @@ TEST_F(OwnBlitter, AddedImagesDrawWhatSdlsRendererDraws) {
 
 // The screen's alpha is always opaque, so the scenes cannot show it: an
 // additive draw leaves the target's alpha as it is, whether the opaque run
-// is added four, two or one pixel at a time, and saturates each colour.
+// is added four, two or one pixel at a time, and saturates each colour;
+// turned, too.
 TEST_F(OwnBlitter, AddingKeepsTheTargetsAlpha) {
   const uint32_t row[] = {0xFF102030u, 0xFFF0F0F0u, 0xFF000000u, 0xFFFFFFFFu, 0xFF01FF80u, 0xFF808080u, 0xFF7F0001u};
   constexpr int kCount = static_cast<int>(std::size(row));
@@ -635,6 +636,22 @@ TEST_F(OwnBlitter, AddingKeepsTheTargetsAlpha) {
     }
     EXPECT_EQ(drawn[i], expected) << "pixel " << i;
   }
+  // Turned, every sample is added scaled by its alpha; the alpha under it stays.
+  std::vector<uint32_t> square(9 * 9);
+  for (size_t i = 0; i < square.size(); ++i) square[i] = row[i % kCount] - static_cast<uint32_t>(i % 3) * 0x7F000000u;
+  const KitPixels picture = {square.data(), 9, 9, 9};
+  SDL_FillRect(target, nullptr, under);
+  ASSERT_TRUE(KitBlitRotated(picture, {0, 0, 9, 9}, 100, 100, 4.5f, 4.5f, 30.0, false, {0, 0, 640, 480}, mode,
+                             target));
+  int changed = 0;
+  for (int y = 90; y < 120; ++y) {
+    for (int x = 90; x < 120; ++x) {
+      const uint32_t p = static_cast<const uint32_t*>(target->pixels)[y * (target->pitch / 4) + x];
+      EXPECT_EQ(p >> 24, under >> 24) << x << "," << y;
+      changed += p != under;
+    }
+  }
+  EXPECT_GT(changed, 0);
   SDL_FreeSurface(target);
 }
 
