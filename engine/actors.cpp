@@ -353,38 +353,6 @@ bool IsPartLinkReady(const ActorPart* parts, short index, short size) {
   return parts[link].state != ActorStateSpawned;
 }
 
-namespace {
-
-// Where a part sits on its owner, recoil included; false while turning,
-// when it sits on the owner's axis and nothing more applies.
-bool PartTargetOnOwner(const Actor& owner, const ActorPart& p, short extraAngle, double& x,
-                       double& y) {
-  if (p.facing == 1) {
-    x = RotateOffsetX(owner.posX, 0, p.offsetAcross, owner.angle);
-    y = RotateOffsetY(owner.posY, 0, p.offsetAcross, owner.angle);
-    return false;
-  }
-  const double along = p.facing == 2 ? -p.offsetAlong : p.offsetAlong;
-  const int a = WrapAngle(p.angle + extraAngle);
-  x = RotateOffsetX(owner.posX, along, p.offsetAcross, owner.angle) - p.recoil * gCosineTable[a];
-  y = RotateOffsetY(owner.posY, along, p.offsetAcross, owner.angle) - p.recoil * gSineTable[a];
-  return true;
-}
-
-short CopyStateFrom(int32_t state, ActorPart& p) {
-  if (p.state != state) p.frameCounter = 0;
-  p.state = state;
-  if (state != ActorStateActive) p.beamFiring = 0;
-  return state != ActorStateFree ? 1 : 0;
-}
-
-}  // namespace
-
-void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, short extraAngle) {
-  ActorPart& p = parts[index];
-  PartTargetOnOwner(pool[slot], p, extraAngle, p.posX, p.posY);
-}
-
 void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                      short extraAngle) {
   ActorPart& p = parts[index];
@@ -399,21 +367,13 @@ void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, dou
   p.posY += (y - p.posY) / divisor;
 }
 
-short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, short copyFacing) {
-  const Actor& owner = pool[slot];
-  ActorPart& p = parts[index];
-  p.facing = copyFacing == 1 ? owner.facing : 0;
-  PlacePartOnOwner(pool, slot, parts, index, 0);
-  return CopyStateFrom(owner.state, p);
-}
-
 short EaseSyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                           short copyFacing) {
   const Actor& owner = pool[slot];
   ActorPart& p = parts[index];
   p.facing = copyFacing == 1 ? owner.facing : 0;
   EasePartOnOwner(pool, slot, parts, index, divisor, 0);
-  return CopyStateFrom(owner.state, p);
+  return CopyPartState(owner.state, p);
 }
 
 // The parent's angle is already mirrored, so a mirrored child flips its
@@ -433,7 +393,7 @@ short SyncPartToPart(ActorPart* parentParts, short parentIndex, ActorPart* parts
     p.posY = RotateOffsetY(parent.posY, p.offsetAlong, across, parent.angle) -
              p.recoil * gSineTable[a];
   }
-  return CopyStateFrom(parent.state, p);
+  return CopyPartState(parent.state, p);
 }
 
 int ClampAngleToArc(int angle, int from, int to, int base) {

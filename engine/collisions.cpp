@@ -121,8 +121,10 @@ struct Bounds {
     maxX = std::fmax(maxX, x + grow);
     maxY = std::fmax(maxY, y + grow);
   }
+  // All four tests, then one branch: whether a shot overlaps an actor
+  // follows no pattern a branch predictor could learn.
   bool Overlaps(const Bounds& o) const {
-    return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    return (minX <= o.maxX) & (o.minX <= maxX) & (minY <= o.maxY) & (o.minY <= maxY);
   }
 };
 
@@ -147,12 +149,25 @@ static_assert(sizeof(ShotReach::key) == 27 * sizeof(int16_t), "the shot's angle 
 
 ShotReach gShotReach[kPlayerShotCount];
 
-const ShotReach& ReachOf(short shotSlot) {
-  const PlayerShot& s = gPlayerShots[shotSlot];
-  ShotReach& r = gShotReach[shotSlot];
-  const unsigned char* key = reinterpret_cast<const unsigned char*>(&s.angle);
-  if (r.known && r.speed == s.speed && std::memcmp(r.key, key, sizeof r.key) == 0) return r;
-  std::memcpy(r.key, key, sizeof r.key);
+uint64_t Load8(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// memcmp(a, b, key size) == 0, in overlapping 8-byte words and inline: it
+// runs for every flying shot against every actor.
+bool IsSameKey(const unsigned char* a, const unsigned char* b) {
+  constexpr size_t kSize = sizeof ShotReach::key;
+  static_assert(kSize >= 8);
+  uint64_t diff = Load8(a + kSize - 8) ^ Load8(b + kSize - 8);
+  for (size_t at = 0; at + 8 <= kSize; at += 8) diff |= Load8(a + at) ^ Load8(b + at);
+  return diff == 0;
+}
+
+// Works the reach of a shot out anew from its fields.
+const ShotReach& RefreshReach(const PlayerShot& s, ShotReach& r) {
+  std::memcpy(r.key, &s.angle, sizeof r.key);
   r.speed = s.speed;
   r.known = r.speed == s.speed;  // a NaN speed never matches: worked out every time
   r.trig = SweepTrigFor(s.angle);
@@ -176,6 +191,15 @@ const ShotReach& ReachOf(short shotSlot) {
   }
   for (int k = 0; k < 3; ++k) r.points.Add(s.hitX[k], s.hitY[k], 1 + kCoarseSlack);
   return r;
+}
+
+// The kept reach while the fields it comes from are unchanged.
+inline const ShotReach& ReachOf(short shotSlot) {
+  const PlayerShot& s = gPlayerShots[shotSlot];
+  ShotReach& r = gShotReach[shotSlot];
+  const unsigned char* key = reinterpret_cast<const unsigned char*>(&s.angle);
+  if (r.known && r.speed == s.speed && IsSameKey(r.key, key)) [[likely]] return r;
+  return RefreshReach(s, r);
 }
 
 bool IsTrackingShot(const PlayerShot& s) { return s.targetSearchMode >= 1 && s.targetSearchMode <= 10; }
@@ -247,7 +271,7 @@ bool gCoarseShotTest = true;
 // False when no point of the shot can reach any circle or box of the actor.
 bool Reaches(const ShotReach& r, const ActorHitCache& c) {
   if (!r.bounded || !c.bounded) return true;
-  return r.swept.Overlaps(c.circles) || r.points.Overlaps(c.boxes);
+  return r.swept.Overlaps(c.circles) | r.points.Overlaps(c.boxes);
 }
 
 bool MayHit(const ShotReach& r, const ActorHitCache& c) { return !gCoarseShotTest || Reaches(r, c); }
@@ -322,19 +346,29 @@ bool TestShotVsParts(PlayerShot& s, short shotSlot, const SweepTrig& trig, Actor
   return true;
 }
 
+void TestShotVsActorCircles(Actor* pool, short shotSlot, short slot, ActorHitCache& c,
+                            const SweepTrig& trig, bool mayHit);
+
 // One flying shot against one actor whose hit cache is prepared. A shot
 // that cannot reach the actor skips the circle tests; a homing shot still
-// sees every candidate it would have seen.
-void TestShotVsPreparedActor(Actor* pool, short shotSlot, short slot, ActorHitCache& c) {
-  PlayerShot& s = gPlayerShots[shotSlot];
-  Actor& a = pool[slot];
-  if (s.age < 1 || s.damage < 1 || a.state != 2) return;
+// sees every candidate it would have seen. Inline up to the circles: most
+// pairs end before them.
+inline void TestShotVsPreparedActor(Actor* pool, short shotSlot, short slot, ActorHitCache& c) {
+  const PlayerShot& s = gPlayerShots[shotSlot];
+  if (s.age < 1 || s.damage < 1 || pool[slot].state != 2) return;
   const ShotReach& reach = ReachOf(shotSlot);
   const bool mayHit = MayHit(reach, c);
   // Hit points only fall and states only leave 2 while shots are tested, so
   // an actor that offered no homing target at first offers none later.
   if (!mayHit && (!IsTrackingShot(s) || !c.offersTargets)) return;
-  const SweepTrig trig = reach.trig;
+  TestShotVsActorCircles(pool, shotSlot, slot, c, reach.trig, mayHit);
+}
+
+void TestShotVsActorCircles(Actor* pool, short shotSlot, short slot, ActorHitCache& c,
+                            const SweepTrig& reachTrig, bool mayHit) {
+  PlayerShot& s = gPlayerShots[shotSlot];
+  Actor& a = pool[slot];
+  const SweepTrig trig = reachTrig;
   if (!TestShotVsParts(s, shotSlot, trig, c, 0, a.parts1, PartCount(a.partCount1, kParts1Count), mayHit)) return;
   if (!TestShotVsParts(s, shotSlot, trig, c, 1, a.parts2, PartCount(a.partCount2, kParts2Count), mayHit)) return;
   if (a.hitKind % 3 == 0) return;
