@@ -150,6 +150,7 @@ void UpdateActors() {
 // Slots are taken in order, so a record spawned above the one being walked
 // runs in the same frame and one spawned below it from the next frame on.
 void UpdateActorPool(Actor* pool, short poolIndex, short count) {
+  const short shotEnd = FlyingShotEnd();
   for (short slot = 0; slot < count; ++slot) {
     Actor& a = pool[slot];
     if (a.state < ActorStateSpawned) continue;
@@ -189,7 +190,7 @@ void UpdateActorPool(Actor* pool, short poolIndex, short count) {
     WalkParts(pool, slot, true);
     a.damageFlash = LowerFlash(a.damageFlash);
     if (a.posY != oldY) WrapActorVertically(pool, slot);
-    CollideActor(pool, slot);
+    CollideActorWithShotsBelow(pool, slot, shotEnd);
   }
 }
 

@@ -534,12 +534,22 @@ short TestPlayerVsPart(ActorPart* parts, short index, bool shieldBreaking) {
   return 0;
 }
 
-void CollideActor(Actor* pool, short slot) {
+void CollideActor(Actor* pool, short slot) { CollideActorWithShotsBelow(pool, slot, kPlayerShotCount); }
+
+short FlyingShotEnd() {
+  for (short shot = kPlayerShotCount; shot > 0; --shot) {
+    if (gPlayerShots[shot - 1].state == 2) return shot;
+  }
+  return 0;
+}
+
+void CollideActorWithShotsBelow(Actor* pool, short slot, short shotEnd) {
   Actor& a = pool[slot];
   if (a.state != 2 || IsOutsideMargins(a.posX, a.posY, a.cullMarginX, a.cullMarginY)) return;
+  const short end = shotEnd < kPlayerShotCount ? shotEnd : kPlayerShotCount;
   // The circles are placed once for all the shots.
   bool prepared = false;
-  for (short shot = 0; shot < kPlayerShotCount; ++shot) {
+  for (short shot = 0; shot < end; ++shot) {
     if (gPlayerShots[shot].state != 2) continue;
     if (!prepared) {
       PrepareHitCache(gHitCache, a);

@@ -32,6 +32,13 @@ void TrackHomingTarget(short shotSlot, double x, double y);
 
 // The passes, run by the actor walk and the bullet walk after the handlers.
 void CollideActor(Actor* pool, short slot);
+// The same against the shot slots below shotEnd only.
+void CollideActorWithShotsBelow(Actor* pool, short slot, short shotEnd);
+// One past the last flying shot slot; 0 when none flies. The actor walk
+// takes it before a pool's first handler and passes it to the pass above:
+// shots are spawned, not flying, and only the shot walk sets them flying,
+// so no actor or part handler adds a flying shot above it.
+short FlyingShotEnd();
 void CollideEnemyBullet(short bulletSlot);
 
 // amount minus the hit points before the hit (above 0: the hit had damage
