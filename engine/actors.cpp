@@ -38,11 +38,9 @@ int16_t LowerFlash(int16_t flash) {
 
 // Bookkeeping every live part gets from the walk, around its kind handler.
 // The count is read anew for each entry: a handler may add parts.
-void WalkParts(Actor* pool, short slot, bool front) {
-  Actor& owner = pool[slot];
-  ActorPart* parts = front ? owner.parts2 : owner.parts1;
-  const int capacity = front ? kParts2Count : kParts1Count;
-  for (int i = 0; i < (front ? owner.partCount2 : owner.partCount1) && i < capacity; ++i) {
+void WalkParts(Actor* pool, short slot, ActorPart* parts, const int16_t& count, int capacity) {
+  const Actor& owner = pool[slot];
+  for (int i = 0; i < count && i < capacity; ++i) {
     ActorPart& part = parts[i];
     if (part.state == ActorStateFree) continue;
     part.facingSign = owner.facingSign;
@@ -186,8 +184,8 @@ void UpdateActorPool(Actor* pool, short poolIndex, short count) {
     }
     if (a.state == ActorStateFree) continue;
     a.facingSign = static_cast<int16_t>(a.facing == 0 ? 1 : (a.facing == 2 ? -1 : 0));
-    WalkParts(pool, slot, false);
-    WalkParts(pool, slot, true);
+    WalkParts(pool, slot, a.parts1, a.partCount1, kParts1Count);
+    WalkParts(pool, slot, a.parts2, a.partCount2, kParts2Count);
     a.damageFlash = LowerFlash(a.damageFlash);
     if (a.posY != oldY) WrapActorVertically(pool, slot);
     CollideActorWithShotsBelow(pool, slot, shotEnd);

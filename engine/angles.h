@@ -4,9 +4,6 @@
 // breaks, table contents, the random sequence) must stay bit-exact.
 #pragma once
 
-#include <bit>
-#include <cstdint>
-
 // The four directions, and a half turn.
 constexpr int kAngleRight = 0;
 constexpr int kAngleDown = 256;
@@ -46,27 +43,27 @@ int AngleToPoint(double x1, double y1, double x2, double y2);
 // For the kit's rotated drawing only.
 double AngleToRadians(int angle);
 
-// value, or exactly +0.0 when keep is false; without a branch.
-inline double KeepOrZero(bool keep, double value) {
-  return std::bit_cast<double>(std::bit_cast<uint64_t>(value) & (uint64_t{0} - keep));
-}
-
 // x + forward * T[angle] + the side term read a quarter turn away in the
 // same table. Keeping to one table matters: the accumulated angles make
 // T[a + 256] differ from the other table's entry in the last bits.
-// A zero offset adds exactly 0.0, and the quarter turn goes back for a
-// positive -side, on for a negative one. The terms are picked without
-// branches: the part walks run this for offsets of every sign, in no
-// order a branch predictor could follow.
 inline double RotateOffset(const double* table, double base, double forward, double side, int angle) {
-  static constexpr double kSign[2] = {1.0, -1.0};
-  const int theta = WrapAngle(angle);
+  int theta = angle;
+  double forwardTerm = 0.0;
+  if (forward != 0.0) {
+    theta = WrapAngle(theta);
+    forwardTerm = forward * table[theta];
+  }
   const double s = -side;
-  const bool negative = s < 0.0;
-  const int quarter = 256 * negative - 256 * (s > 0.0);
-  const double forwardTerm = KeepOrZero(forward != 0.0, forward * table[theta]);
-  const double sideTerm = KeepOrZero(s != 0.0, s * table[WrapAngle(theta + quarter)]);
-  return base + forwardTerm + kSign[negative] * sideTerm;
+  double sign = 1.0;
+  if (s < 0.0) {
+    theta = theta + 256;
+    sign = -1.0;
+  } else if (s > 0.0) {
+    theta = theta - 256;
+  }
+  double sideTerm = 0.0;
+  if (s != 0.0) sideTerm = s * table[WrapAngle(theta)];
+  return base + forwardTerm + sign * sideTerm;
 }
 
 // x (or y) of the point (forward, side) rotated by angle and added on;
