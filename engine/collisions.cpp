@@ -422,10 +422,28 @@ void TestPlayerVsParts(ActorPart* parts, int count, const Actor& owner) {
 
 bool IsBulletArmed(const EnemyBullet& b) { return b.age > 0 && b.harmful != 0; }
 
-bool IsBulletHittingCircle(const EnemyBullet& b, double x, double y, double radius) {
-  const SweepTrig trig = SweepTrigFor(b.angle);
+// trig: SweepTrigFor(b.angle), worked out once per bullet by the callers.
+bool IsBulletHittingCircle(const EnemyBullet& b, const SweepTrig& trig, double x, double y, double radius) {
   for (int j = 0; j < 4; ++j) {
     if (SweptCircleHit(b.pointX[j], b.pointY[j], x, y, b.hitRadius[j], radius, b.speed, trig)) return true;
+  }
+  return false;
+}
+
+bool IsBulletHittingShip(const EnemyBullet& b, const SweepTrig& trig) {
+  for (int i = 0; i < 3; ++i) {
+    if (IsBulletHittingCircle(b, trig, gPlayerX + gPlayerHitOffsetX[i], gPlayerY + gPlayerHitOffsetY[i],
+                              gPlayerHitRadius[i])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsBulletHittingShot(const EnemyBullet& b, const SweepTrig& trig, const PlayerShot& s) {
+  const int count = ShotPointCount(s);
+  for (int k = 0; k < count; ++k) {
+    if (IsBulletHittingCircle(b, trig, s.hitX[k], s.hitY[k], s.hitRadius[k])) return true;
   }
   return false;
 }
@@ -568,25 +586,12 @@ void CollideActorWithShotsBelow(Actor* pool, short slot, short shotEnd) {
 
 bool IsBulletHittingPlayer(short bulletSlot) {
   const EnemyBullet& b = gEnemyBullets[bulletSlot];
-  if (!IsBulletArmed(b)) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (IsBulletHittingCircle(b, gPlayerX + gPlayerHitOffsetX[i], gPlayerY + gPlayerHitOffsetY[i],
-                              gPlayerHitRadius[i])) {
-      return true;
-    }
-  }
-  return false;
+  return IsBulletArmed(b) && IsBulletHittingShip(b, SweepTrigFor(b.angle));
 }
 
 bool IsBulletHittingSpecialShot(short bulletSlot, short shotSlot) {
   const EnemyBullet& b = gEnemyBullets[bulletSlot];
-  const PlayerShot& s = gPlayerShots[shotSlot];
-  if (!IsBulletArmed(b)) return false;
-  const int count = s.hitPointCount < 0 ? 0 : (s.hitPointCount > 8 ? 8 : s.hitPointCount);
-  for (int k = 0; k < count; ++k) {
-    if (IsBulletHittingCircle(b, s.hitX[k], s.hitY[k], s.hitRadius[k])) return true;
-  }
-  return false;
+  return IsBulletArmed(b) && IsBulletHittingShot(b, SweepTrigFor(b.angle), gPlayerShots[shotSlot]);
 }
 
 void TestBulletVsSolidActors(short bulletSlot) {
@@ -595,11 +600,12 @@ void TestBulletVsSolidActors(short bulletSlot) {
   // Stage 2's full-height scan turns the solid objects off.
   if (gStageNumber == 2 && gObjectScanFullHeight == 1) return;
   if (!IsBulletArmed(b)) return;
+  const SweepTrig trig = SweepTrigFor(b.angle);
   for (short slot = 0; slot < kPoolBCount; ++slot) {
     const Actor& a = gActorPoolB[slot];
     if (a.state != 2 || a.solid == 0) continue;
     if ((a.hitKind == 1 || a.hitKind == 2) &&
-        IsBulletHittingCircle(b, a.posX, a.posY, a.hitRadius[0])) {
+        IsBulletHittingCircle(b, trig, a.posX, a.posY, a.hitRadius[0])) {
       b.state = 3;
       return;
     }
@@ -615,15 +621,18 @@ void TestBulletVsSolidActors(short bulletSlot) {
 void CollideEnemyBullet(short bulletSlot) {
   EnemyBullet& b = gEnemyBullets[bulletSlot];
   if (b.collides == 0) return;
+  // Its direction is worked out once for the ship and all the special shots.
+  const bool armed = IsBulletArmed(b);
+  const SweepTrig trig = armed ? SweepTrigFor(b.angle) : SweepTrig{};
   // A breaking shield lets bullets pass.
-  if (gDeathTimer == 0 && gShieldState % 8 == 0 && b.state == 2 && IsBulletHittingPlayer(bulletSlot)) {
+  if (gDeathTimer == 0 && gShieldState % 8 == 0 && b.state == 2 && armed && IsBulletHittingShip(b, trig)) {
     b.state = 3;
     if (gShieldState == ShieldStateNone) KillPlayer();
     ConsumeShield();
   }
-  if (b.state == 2) {
+  if (b.state == 2 && armed) {
     for (short shot = kSpecialShotFirst; shot < kPlayerShotCount; ++shot) {
-      if (gPlayerShots[shot].state == 2 && IsBulletHittingSpecialShot(bulletSlot, shot)) {
+      if (gPlayerShots[shot].state == 2 && IsBulletHittingShot(b, trig, gPlayerShots[shot])) {
         b.state = 3;
         break;
       }
