@@ -148,7 +148,7 @@ void UpdateActors() {
 // Slots are taken in order, so a record spawned above the one being walked
 // runs in the same frame and one spawned below it from the next frame on.
 void UpdateActorPool(Actor* pool, short poolIndex, short count) {
-  const short shotEnd = FlyingShotEnd();
+  short shotEnd = -1;  // worked out by the first actor that meets the shots
   for (short slot = 0; slot < count; ++slot) {
     Actor& a = pool[slot];
     if (a.state < ActorStateSpawned) continue;

@@ -552,7 +552,10 @@ short TestPlayerVsPart(ActorPart* parts, short index, bool shieldBreaking) {
   return 0;
 }
 
-void CollideActor(Actor* pool, short slot) { CollideActorWithShotsBelow(pool, slot, kPlayerShotCount); }
+void CollideActor(Actor* pool, short slot) {
+  short shotEnd = kPlayerShotCount;
+  CollideActorWithShotsBelow(pool, slot, shotEnd);
+}
 
 short FlyingShotEnd() {
   for (short shot = kPlayerShotCount; shot > 0; --shot) {
@@ -561,9 +564,10 @@ short FlyingShotEnd() {
   return 0;
 }
 
-void CollideActorWithShotsBelow(Actor* pool, short slot, short shotEnd) {
+void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd) {
   Actor& a = pool[slot];
   if (a.state != 2 || IsOutsideMargins(a.posX, a.posY, a.cullMarginX, a.cullMarginY)) return;
+  if (shotEnd < 0) shotEnd = FlyingShotEnd();
   const short end = shotEnd < kPlayerShotCount ? shotEnd : kPlayerShotCount;
   // The circles are placed once for all the shots.
   bool prepared = false;
