@@ -3,7 +3,8 @@
 // back into the view and revived every frame), but draws every frame, and
 // prints per stage the frame count and the mean, 99th percentile and worst
 // frame time, split into update (the stage logic), draw (the drawing
-// passes) and present (presenting and clearing the back buffer). The last
+// passes) and present (presenting and clearing the back buffer), and which
+// frames (counted from the first timed one) were the five slowest. The last
 // column is the mean frame over the time of one full-screen 640x480 copy
 // measured in the same run: no software renderer draws a frame faster.
 //
@@ -75,6 +76,16 @@ struct Series {
     return sorted[at];
   }
   double Worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+  // The indices of the slowest frames, slowest first.
+  std::vector<size_t> Slowest(size_t count) const {
+    std::vector<size_t> order(ms.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(count), order.end(),
+                      [this](size_t a, size_t b) { return ms[a] > ms[b] || (ms[a] == ms[b] && a < b); });
+    order.resize(count);
+    return order;
+  }
 };
 
 struct Digest {
@@ -256,6 +267,9 @@ int main(int argc, char** argv) {
     PrintRow("update", r.update);
     PrintRow("draw", r.draw);
     PrintRow("present", r.present);
+    std::printf("  slowest ");
+    for (size_t at : r.frame.Slowest(5)) std::printf("  frame %zu %.3f ms", at, r.frame.ms[at]);
+    std::printf("\n");
     if (check) {
       std::printf("  digest   pixels %016llx   state %016llx\n", static_cast<unsigned long long>(r.pixels.h),
                   static_cast<unsigned long long>(r.state.h));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/kit_internal.h"
@@ -97,11 +98,13 @@ void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstP
   }
 }
 
-// The plain alpha blend along the image's runs: opaque runs copied whole,
-// clear ones skipped, the pixels between blended one by one. firstRow and
+// A blend along the image's runs: clear runs skipped (a clear pixel leaves
+// the target as it is in every mode), opaque runs copied whole when the
+// blend is the plain one, the other pixels blended one by one. firstRow and
 // firstColumn place the blitted block in the image's rectangle.
-void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch,
-               uint32_t* dst, int dstPitch, int w, int h) {
+template <typename Pixel>
+void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch, uint32_t* dst,
+               int dstPitch, int w, int h, bool copyOpaque, Pixel pixel) {
   const int lastColumn = firstColumn + w;
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch - firstColumn;
@@ -112,10 +115,10 @@ void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_
       const int from = run->start > firstColumn ? run->start : firstColumn;
       const int to = run->start + run->length < lastColumn ? run->start + run->length : lastColumn;
       if (from >= to || run->kind == KitRunClear) continue;
-      if (run->kind == KitRunOpaque) {
+      if (copyOpaque && run->kind == KitRunOpaque) {
         std::memcpy(d + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
       } else {
-        for (int x = from; x < to; ++x) BlendShifted(s[x], d[x]);
+        for (int x = from; x < to; ++x) pixel(s[x], d[x]);
       }
     }
   }
@@ -240,6 +243,7 @@ struct Placement {
   int firstX, endX, firstY, endY;  // box pixels inside the clip
   uint32_t* dst;
   int dstPitch;
+  SDL_Rect content;  // the image's pixels that are not clear, or more
 };
 
 // Quarter turns move pixels without resampling.
@@ -265,31 +269,106 @@ void BlendQuarter(const Placement& p, int quarter, Pixel pixel) {
   }
 }
 
+// The steps i in [0, count) at which a + step * i lies in [low, high):
+// one run [first, end), empty when there is none.
+struct Span {
+  int first, end;
+};
+
+int64_t FloorDiv(int64_t n, int64_t d) {
+  const int64_t q = n / d;
+  return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+
+Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
+  int64_t first = 0;
+  int64_t last = count - 1;
+  if (step > 0) {
+    first = -FloorDiv(a - low, step);
+    last = FloorDiv(high - 1 - a, step);
+  } else if (step < 0) {
+    first = -FloorDiv(high - 1 - a, -step);
+    last = FloorDiv(a - low, -step);
+  } else if (a < low || a >= high) {
+    return {0, 0};
+  }
+  if (first < 0) first = 0;
+  if (last > count - 1) last = count - 1;
+  if (first > last) return {0, 0};
+  return {static_cast<int>(first), static_cast<int>(last + 1)};
+}
+
 // Scans the box back into the image in 16.16 fixed point, nearest or
 // bilinear, blending each sample straight onto the target; what falls
-// outside the image is clear and leaves the target alone.
+// outside the image is clear and leaves the target alone, and so does a
+// sample of clear pixels only, so each row walks only the columns whose
+// samples read the image's content.
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
+  // Bilinear reads the next pixel over and the next row down as well.
+  const int reach = smooth ? 1 : 0;
+  auto fromColumn = [](int v) { return static_cast<int64_t>(v) << 16; };
+  const int64_t lowX = fromColumn(p.content.x - reach > 0 ? p.content.x - reach : 0);
+  const int64_t lowY = fromColumn(p.content.y - reach > 0 ? p.content.y - reach : 0);
+  const int64_t highX = fromColumn(p.content.x + p.content.w < p.w - reach ? p.content.x + p.content.w : p.w - reach);
+  const int64_t highY = fromColumn(p.content.y + p.content.h < p.h - reach ? p.content.y + p.content.h : p.h - reach);
+  auto inside = [lowX, lowY, highX, highY](int sdx, int sdy) {
+    return sdx >= lowX && sdy >= lowY && sdx < highX && sdy < highY;
+  };
+  const int count = p.endX - p.firstX;
   for (int y = p.firstY; y < p.endY; ++y) {
     const double srcX = p.box.x + 0 + 0.5 - centerX;
     const double srcY = p.box.y + y + 0.5 - centerY;
     int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * p.firstX;
     int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * p.firstX;
-    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
-    for (int x = p.firstX; x < p.endX; ++x) {
-      const int dx = sdx >> 16;
-      const int dy = sdy >> 16;
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left + p.firstX;
+    // The run of the row's columns whose samples lie inside, worked out
+    // exactly in wide integers, then checked at both ends with the scan's
+    // own int steps (which a huge box could carry past int's range).
+    const Span alongX = SpanInside(sdx, icos, lowX, highX, count);
+    const Span alongY = SpanInside(sdy, isin, lowY, highY, count);
+    const int first = alongX.first > alongY.first ? alongX.first : alongY.first;
+    const int end = alongX.end < alongY.end ? alongX.end : alongY.end;
+    auto at = [&](int i, int& ax, int& ay) {
+      ax = static_cast<int>(static_cast<uint32_t>(sdx) + static_cast<uint32_t>(icos) * static_cast<uint32_t>(i));
+      ay = static_cast<int>(static_cast<uint32_t>(sdy) + static_cast<uint32_t>(isin) * static_cast<uint32_t>(i));
+    };
+    auto insideAt = [&](int i) {
+      int ax = 0;
+      int ay = 0;
+      at(i, ax, ay);
+      return inside(ax, ay);
+    };
+    const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
+    const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
+    const bool exact = reachX >= INT32_MIN && reachX <= INT32_MAX && reachY >= INT32_MIN && reachY <= INT32_MAX &&
+                       (first >= end || (insideAt(first) && insideAt(end - 1) &&
+                                          (first == 0 || !insideAt(first - 1)) && (end == count || !insideAt(end))));
+    if (!exact) {
+      // Pixel by pixel, as the plain scan goes.
+      for (int i = 0; i < count; ++i) {
+        int ax = 0;
+        int ay = 0;
+        at(i, ax, ay);
+        if (!inside(ax, ay)) continue;
+        const int dx = ax >> 16;
+        const int dy = ay >> 16;
+        const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
+        pixel(smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF) : q[0], row[i]);
+      }
+      continue;
+    }
+    if (first >= end) continue;
+    at(first, sdx, sdy);
+    for (int i = first; i < end; ++i) {
+      const uint32_t* q = p.src + static_cast<ptrdiff_t>(sdy >> 16) * p.pitch + (sdx >> 16);
       if (smooth) {
-        if (dx > -1 && dy > -1 && dx < p.w - 1 && dy < p.h - 1) {
-          const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
-          pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[x]);
-        }
-      } else if (static_cast<unsigned>(dx) < static_cast<unsigned>(p.w) &&
-                 static_cast<unsigned>(dy) < static_cast<unsigned>(p.h)) {
-        pixel(p.src[static_cast<ptrdiff_t>(dy) * p.pitch + dx], row[x]);
+        pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[i]);
+      } else {
+        pixel(q[0], row[i]);
       }
       sdx += icos;
       sdy += isin;
@@ -325,6 +404,18 @@ struct StretchStep {
 std::vector<StretchStep> gColumnSteps;
 std::vector<StretchStep> gRowSteps;
 std::vector<uint32_t> gStretched;  // a whole stretched part, for turning
+
+// What gStretched holds, so that a part drawn again at the same size (a
+// beam fanned out at many angles) is stretched once; forgotten with the
+// kept turned copies, as the picture's pixels may go.
+struct StretchedKey {
+  const uint32_t* src;
+  int pitch, fromW, fromH, w, h;
+  bool smooth;
+  bool operator==(const StretchedKey&) const = default;
+};
+StretchedKey gStretchedKey = {};
+SDL_Rect gStretchedContent = {};
 
 // Nearest: each output pixel's centre in 16.16 steps.
 void NearestSteps(int from, int to, int first, int count, StretchStep* out) {
@@ -400,16 +491,25 @@ void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int fir
   }
 }
 
+// skipClear: the blend leaves the target alone under a clear pixel, so a
+// bilinear mix of four clear pixels (clear itself) need not be worked out.
 template <typename Pixel>
 void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* dst, int dstPitch, int w, int h,
-                    Pixel pixel) {
+                    Pixel pixel, bool skipClear = false) {
   for (int y = 0; y < h; ++y) {
     const StretchStep& row = gRowSteps[static_cast<size_t>(y)];
     const uint32_t* row0 = src + static_cast<ptrdiff_t>(row.first) * srcPitch;
     const uint32_t* row1 = src + static_cast<ptrdiff_t>(row.second) * srcPitch;
     uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
     if (smooth) {
-      for (int x = 0; x < w; ++x) pixel(Bilinear(row0, row1, gColumnSteps[static_cast<size_t>(x)], row.weight), d[x]);
+      for (int x = 0; x < w; ++x) {
+        const StretchStep& column = gColumnSteps[static_cast<size_t>(x)];
+        if (skipClear &&
+            ((row0[column.first] | row0[column.second] | row1[column.first] | row1[column.second]) >> 24) == 0) {
+          continue;
+        }
+        pixel(Bilinear(row0, row1, column, row.weight), d[x]);
+      }
     } else {
       for (int x = 0; x < w; ++x) pixel(row0[gColumnSteps[static_cast<size_t>(x)].first], d[x]);
     }
@@ -428,13 +528,78 @@ bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bo
 }
 
 
+// ---- content ----
+//
+// Turned sprites are mostly clear about their edges (an arm's box is a
+// third clear, a spark's cell most of it), and a turned scan need not walk
+// samples that read only clear pixels: the smallest rectangle holding the
+// rest is found once per part and kept until the pictures' pixels may go.
+
+// Parts smaller than this are walked whole; finding their content would
+// cost about what it saves.
+constexpr int kContentLeast = 32 * 32;
+constexpr size_t kContentCount = 256;
+
+struct PartContent {
+  const uint32_t* src;
+  int pitch, w, h;
+  SDL_Rect content;
+};
+
+std::vector<PartContent> gPartContents;
+size_t gNextPartContent = 0;
+
+// The smallest rectangle holding the pixels that are not clear; empty when
+// all are clear.
+SDL_Rect ContentOf(const uint32_t* src, int pitch, int w, int h) {
+  int left = w;
+  int right = 0;
+  int top = h;
+  int bottom = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = src + static_cast<ptrdiff_t>(y) * pitch;
+    int first = 0;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    if (first < left) left = first;
+    if (last + 1 > right) right = last + 1;
+    if (y < top) top = y;
+    bottom = y + 1;
+  }
+  if (right <= left) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+SDL_Rect ContentOfPart(const uint32_t* src, int pitch, int w, int h) {
+  if (w * h < kContentLeast) return {0, 0, w, h};
+  for (const PartContent& c : gPartContents) {
+    if (c.src == src && c.pitch == pitch && c.w == w && c.h == h) return c.content;
+  }
+  const PartContent found = {src, pitch, w, h, ContentOf(src, pitch, w, h)};
+  if (gPartContents.size() < kContentCount) {
+    gPartContents.push_back(found);
+  } else {
+    gPartContents[gNextPartContent] = found;
+    gNextPartContent = (gNextPartContent + 1) % kContentCount;
+  }
+  return found.content;
+}
+
 // ---- turned copies ----
 //
 // Most turned sprites come back at the same angle frame after frame (an
-// arm at rest, a turret holding its aim), so a turned image drawn a second
-// time is kept: its box sampled once, then blitted along its runs like any
-// sprite. A sample outside the image stays clear, which every blend skips,
-// so the kept box draws exactly what the scan draws.
+// arm at rest, a turret holding its aim), so a turned image drawn in a
+// third frame is kept: its box sampled once, then drawn along its runs like
+// any sprite. A sample outside the image stays clear, which every blend
+// skips, so the kept box draws exactly what the scan draws.
+//
+// A kept box holds the pixels of its opaque and partly clear runs only, and
+// memory is used again rather than given back: the clear corners of a
+// turned arm are most of its box, and fresh pages cost more to fault in
+// than the sampling itself when a swinging arm is kept at a new angle every
+// few frames.
 
 struct TurnedCopy {
   const uint32_t* src;
@@ -446,24 +611,38 @@ struct TurnedCopy {
   uint64_t frame;  // the last frame it was drawn in
   int frames;      // how many frames it was drawn in
   uint64_t lastUse;
-  std::vector<uint32_t> pixels;  // the box, pitch box.w
-  std::vector<uint32_t> rowFirst;
-  std::vector<KitRun> runs;
+  std::vector<uint32_t> pixels;    // the runs' pixels, run after run, row after row
+  std::vector<uint32_t> rowFirst;  // each row's first run; one more closes the last row
+  std::vector<uint32_t> rowPixel;  // each row's first pixel in pixels
+  std::vector<KitRun> runs;        // the runs that are not clear
 };
 
 std::vector<TurnedCopy> gTurnedCopies;
+std::vector<std::vector<uint32_t>> gSpareBoxes;  // emptied, with their memory
+std::vector<uint32_t> gSampledBox;               // a whole box, sampled before it is kept
+std::vector<uint32_t> gSampledRowFirst;
+std::vector<KitRun> gSampledRuns;
 uint64_t gTurnedUse = 0;
 uint64_t gTurnedFrame = 0;
-size_t gTurnedPixels = 0;
+size_t gTurnedPixels = 0;  // the capacity of the kept and the spare boxes
 constexpr size_t kTurnedCopyCount = 256;
 constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
+constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
 constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
 
 void DropTurnedCopy(TurnedCopy& copy) {
-  if (copy.kept) gTurnedPixels -= copy.pixels.size();
+  if (copy.kept) {
+    copy.pixels.clear();
+    if (copy.pixels.capacity() >= kSpareBoxLeast) {
+      gSpareBoxes.push_back(std::move(copy.pixels));
+    } else {
+      gTurnedPixels -= copy.pixels.capacity();
+    }
+  }
   copy.kept = false;
   copy.pixels = {};
   copy.rowFirst = {};
+  copy.rowPixel = {};
   copy.runs = {};
 }
 
@@ -476,10 +655,97 @@ TurnedCopy& OldestTurnedCopy(bool keptOnly) {
   return *oldest;
 }
 
+// An empty box with room for pixels: the tightest spare that fits, else new
+// memory with room for roomy within the budget, giving back spares and then
+// the least recently used kept boxes as needed.
+std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
+  for (;;) {
+    std::vector<uint32_t>* best = nullptr;
+    for (std::vector<uint32_t>& spare : gSpareBoxes) {
+      if (spare.capacity() >= pixels && (best == nullptr || spare.capacity() < best->capacity())) best = &spare;
+    }
+    if (best != nullptr) {
+      std::swap(*best, gSpareBoxes.back());
+      std::vector<uint32_t> box = std::move(gSpareBoxes.back());
+      gSpareBoxes.pop_back();
+      return box;
+    }
+    if (gTurnedPixels + roomy <= kTurnedPixelBudget) {
+      std::vector<uint32_t> box;
+      box.reserve(roomy);
+      gTurnedPixels += box.capacity();
+      return box;
+    }
+    if (!gSpareBoxes.empty()) {
+      gTurnedPixels -= gSpareBoxes.back().capacity();
+      gSpareBoxes.pop_back();
+    } else {
+      DropTurnedCopy(OldestTurnedCopy(true));
+    }
+  }
+}
+
 template <typename Pixel>
 void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel);
+
+// Samples the whole box into gSampledBox and keeps its runs that are not
+// clear, and their pixels, in copy.
+void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float centerX, float centerY, bool smooth,
+                    double cosine, double sine) {
+  const SDL_Rect& box = p.box;
+  gSampledBox.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0);
+  Placement whole = p;
+  whole.left = 0;
+  whole.top = 0;
+  whole.firstX = 0;
+  whole.endX = box.w;
+  whole.firstY = 0;
+  whole.endY = box.h;
+  whole.dst = gSampledBox.data();
+  whole.dstPitch = box.w;
+  auto sample = [](uint32_t s, uint32_t& d) { d = s; };
+  const int quarter = static_cast<int>(degrees / 90);
+  if (quarter == degrees / 90) {
+    BlendQuarter(whole, ((quarter % 4) + 4) % 4, sample);
+  } else {
+    BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+              sample);
+  }
+  KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
+  size_t kept = 0;
+  size_t runCount = 0;
+  for (const KitRun& run : gSampledRuns) {
+    if (run.kind == KitRunClear) continue;
+    kept += run.length;
+    ++runCount;
+  }
+  // A turned part's box at any angle holds about as many pixels: room for
+  // a few more lets the next angle's box use this memory again.
+  size_t roomy = kept + kept / 8;
+  if (roomy > kTurnedPixelBudget / 4) roomy = kTurnedPixelBudget / 4;
+  if (roomy < kept) roomy = kept;
+  copy.pixels = kept > 0 ? TakeBox(kept, roomy) : std::vector<uint32_t>();
+  copy.runs.clear();
+  copy.runs.reserve(runCount);
+  copy.rowFirst.assign(static_cast<size_t>(box.h) + 1, 0);
+  copy.rowPixel.assign(static_cast<size_t>(box.h), 0);
+  for (int y = 0; y < box.h; ++y) {
+    copy.rowFirst[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.runs.size());
+    copy.rowPixel[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.pixels.size());
+    const uint32_t* row = gSampledBox.data() + static_cast<ptrdiff_t>(y) * box.w;
+    for (uint32_t r = gSampledRowFirst[static_cast<size_t>(y)]; r < gSampledRowFirst[static_cast<size_t>(y) + 1];
+         ++r) {
+      const KitRun& run = gSampledRuns[r];
+      if (run.kind == KitRunClear) continue;
+      copy.runs.push_back(run);
+      copy.pixels.insert(copy.pixels.end(), row + run.start, row + run.start + run.length);
+    }
+  }
+  copy.rowFirst[static_cast<size_t>(box.h)] = static_cast<uint32_t>(copy.runs.size());
+  copy.kept = true;
+}
 
 // The kept box for this draw; null until it is drawn in a third frame (an
 // angle held for a frame or two does not repay the sampling), or when the
@@ -528,30 +794,32 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     ++found->frames;
   }
   if (found->frames < 3) return nullptr;
-  // Seen before: sample the whole box once.
-  while (gTurnedPixels + boxPixels > kTurnedPixelBudget) DropTurnedCopy(OldestTurnedCopy(true));
-  found->pixels.assign(boxPixels, 0);
-  Placement whole = p;
-  whole.left = 0;
-  whole.top = 0;
-  whole.firstX = 0;
-  whole.endX = box.w;
-  whole.firstY = 0;
-  whole.endY = box.h;
-  whole.dst = found->pixels.data();
-  whole.dstPitch = box.w;
-  auto copy = [](uint32_t s, uint32_t& d) { d = s; };
-  const int quarter = static_cast<int>(degrees / 90);
-  if (quarter == degrees / 90) {
-    BlendQuarter(whole, ((quarter % 4) + 4) % 4, copy);
-  } else {
-    BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-              copy);
-  }
-  KitFindRuns({found->pixels.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, found->rowFirst, found->runs);
-  found->kept = true;
-  gTurnedPixels += boxPixels;
+  KeepTurnedCopy(*found, p, degrees, centerX, centerY, smooth, cosine, sine);
   return found;
+}
+
+// Draws a kept box at the placement, cut to the clip rows and columns
+// [firstY, endY) x [firstX, endX) of the box: opaque runs of the plain
+// alpha blend copied whole, every other pixel blended.
+template <typename Pixel>
+void BlendKept(const TurnedCopy& copy, const Placement& p, bool copyOpaque, Pixel pixel) {
+  for (int y = p.firstY; y < p.endY; ++y) {
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    const uint32_t* data = copy.pixels.data() + copy.rowPixel[static_cast<size_t>(y)];
+    const KitRun* run = copy.runs.data() + copy.rowFirst[static_cast<size_t>(y)];
+    const KitRun* end = copy.runs.data() + copy.rowFirst[static_cast<size_t>(y) + 1];
+    for (; run != end && run->start < p.endX; data += run->length, ++run) {
+      const int from = run->start > p.firstX ? run->start : p.firstX;
+      const int to = run->start + run->length < p.endX ? run->start + run->length : p.endX;
+      if (from >= to) continue;
+      const uint32_t* s = data - run->start;
+      if (copyOpaque && run->kind == KitRunOpaque) {
+        std::memcpy(row + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      } else {
+        for (int x = from; x < to; ++x) pixel(s[x], row[x]);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -576,8 +844,11 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
       std::memcpy(to + static_cast<ptrdiff_t>(row) * dstPitch, from + static_cast<ptrdiff_t>(row) * srcPitch,
                   static_cast<size_t>(w) * sizeof(uint32_t));
     }
-  } else if (mode.blend == KitBlendAlpha && !modulated && runs != nullptr) {
-    BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h);
+  } else if (runs != nullptr) {
+    const bool plain = mode.blend == KitBlendAlpha && !modulated;
+    WithBlend(mode, [&](auto pixel) {
+      BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h, plain, pixel);
+    });
   } else if (mode.blend == KitBlendAlpha && !modulated) {
     BlendRowsShifted(from, srcPitch, to, dstPitch, w, h);
   } else {
@@ -589,16 +860,21 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
 void KitNoteNewFrame() { ++gTurnedFrame; }
 
 void KitForgetTurnedCopies() {
+  for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
   gTurnedCopies.clear();
-  gTurnedPixels = 0;
+  gStretchedKey = {};
+  gPartContents.clear();
+  gNextPartContent = 0;
 }
 
 namespace {
 
 // keep: the picture's pixels stay as they are while it lives, so the
 // turned box may be kept.
+// content: that of the part, as ContentOf finds it, or the whole part.
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
-                bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep) {
+                bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
+                const SDL_Rect& content) {
   if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
   if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
       part.w <= 0 || part.h <= 0) {
@@ -616,6 +892,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   p.box = box;
   p.left = x + box.x;
   p.top = y + box.y;
+  p.content = content;
   // The turned image is blitted whole, cut to the clip.
   int from = 0;
   int at = p.left;
@@ -630,15 +907,17 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   p.firstY = from;
   p.endY += from;
   if (box.w <= 0 || box.h <= 0 || p.endX <= p.firstX || p.endY <= p.firstY) return true;
+  const TurnedCopy* kept = nullptr;
   if (keep) {
-    if (const TurnedCopy* copy = FindTurnedCopy(p, degrees, centerX, centerY, smooth, cosine, sine)) {
-      const KitRuns runs = {copy->rowFirst.data(), copy->runs.data()};
-      return KitBlit(copy->pixels.data(), box.w, box.w, box.h, {0, 0, box.w, box.h}, &runs, p.left, p.top, clip,
-                     mode, target);
-    }
+    kept = FindTurnedCopy(p, degrees, centerX, centerY, smooth, cosine, sine);
   }
   p.dst = static_cast<uint32_t*>(target->pixels);
   p.dstPitch = target->pitch / 4;
+  if (kept != nullptr) {
+    const bool plain = mode.blend == KitBlendAlpha && (mode.alpha & mode.r & mode.g & mode.b) == 0xFF;
+    WithBlend(mode, [&](auto pixel) { BlendKept(*kept, p, plain, pixel); });
+    return true;
+  }
   const int quarter = static_cast<int>(degrees / 90);
   WithBlend(mode, [&](auto pixel) {
     if (quarter == degrees / 90) {
@@ -656,7 +935,12 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
 bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
                     double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target) {
-  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true);
+  if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height) {
+    return false;
+  }
+  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true,
+                    ContentOfPart(src, picture.pitch, part.w, part.h));
 }
 
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
@@ -685,7 +969,10 @@ bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w,
   uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
   WithBlend(
       mode,
-      [&](auto pixel) { BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel); },
+      [&](auto pixel) {
+        BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel,
+                       mode.blend != KitBlendNone);
+      },
       scalingBlitter);
   return true;
 }
@@ -696,10 +983,16 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
   if (mode.blend == KitBlendNone) return false;
   if (!CanStretch(picture, part, w, h, smooth)) return false;
   // The renderer stretches the whole part, then turns the stretched copy.
-  gStretched.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
-  BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+  const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
+  if (!(key == gStretchedKey)) {
+    gStretched.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
+    BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+    gStretchedKey = key;
+    gStretchedContent = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : ContentOf(gStretched.data(), w, w, h);
+  }
   const KitPixels stretched = {gStretched.data(), w, w, h};
-  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false);
+  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
+                    gStretchedContent);
 }

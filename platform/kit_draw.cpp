@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
@@ -59,6 +64,46 @@ KitBlitMode BlitMode(bool transparent) {
 }
 
 const SDL_Rect kWholeScreen = {0, 0, kKitScreenWidth, kKitScreenHeight};
+
+// A filled rectangle added onto the back buffer as SDL's renderer adds it:
+// the colour scaled by the alpha (divided by 255), each colour channel
+// saturating at 255, the target's alpha left as it is. Four pixels a step
+// with SSE2's saturating byte add; the rest of a row (and every pixel where
+// there is no SSE2) eight bytes at once, the carries kept out of each other.
+void AddFill(const SDL_Rect& area, int r, int g, int b, int alpha) {
+  const uint32_t colour = (static_cast<uint32_t>(r * alpha / 255) << 16) |
+                          (static_cast<uint32_t>(g * alpha / 255) << 8) | static_cast<uint32_t>(b * alpha / 255);
+  const uint64_t add = colour | (static_cast<uint64_t>(colour) << 32);
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  auto addSaturated = [add](uint64_t d) {
+    const uint64_t low = (d & kLow7) + (add & kLow7);
+    const uint64_t sum = low ^ ((d ^ add) & kHigh);
+    const uint64_t carried = ((d & add) | ((d | add) & ~sum)) & kHigh;
+    return sum | (carried - (carried >> 7)) | carried;
+  };
+#if defined(__SSE2__)
+  const __m128i addFour = _mm_set1_epi32(static_cast<int>(colour));
+#endif
+  const int pitch = gBackBuffer->pitch / 4;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    uint32_t* row = static_cast<uint32_t*>(gBackBuffer->pixels) + static_cast<ptrdiff_t>(y) * pitch + area.x;
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= area.w; x += 4) {
+      __m128i* at = reinterpret_cast<__m128i*>(row + x);
+      _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), addFour));
+    }
+#endif
+    for (; x + 2 <= area.w; x += 2) {
+      uint64_t pair;
+      std::memcpy(&pair, row + x, sizeof pair);
+      pair = addSaturated(pair);
+      std::memcpy(row + x, &pair, sizeof pair);
+    }
+    if (x < area.w) row[x] = static_cast<uint32_t>(addSaturated(row[x]));
+  }
+}
 
 void WriteLittle16(unsigned char* p, unsigned v) {
   p[0] = static_cast<unsigned char>(v);
@@ -361,6 +406,11 @@ void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
   SDL_SetRenderDrawColor(canvas, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
                          static_cast<Uint8>(alpha));
   const SDL_Rect rect = {x1, y1, x2 - x1, y2 - y1};
+  SDL_Rect area;
+  if (gOwnBlitter && filled != 0 && blend == SDL_BLENDMODE_ADD) {
+    if (SDL_IntersectRect(&rect, &gClip, &area)) AddFill(area, r, g, b, alpha);
+    return;
+  }
   if (filled != 0) {
     SDL_RenderFillRect(canvas, &rect);
   } else {

@@ -40,7 +40,7 @@ struct Image {
   int generation;
   int picture;
   SDL_Rect rect;
-  // Found on the first keyed draw; empty until then.
+  // The runs of the rectangle, found when the handle is made.
   std::vector<uint32_t> rowFirst;
   std::vector<KitRun> runs;
   KitRuns runTable;
@@ -276,6 +276,10 @@ int AddImage(int picture, const SDL_Rect& rect) {
   image.picture = picture;
   image.rect = rect;
   gPictures[static_cast<size_t>(picture)].references++;
+  // Found while loading: on the first draw they would cost the frame that
+  // first shows the image (a stage's first frame shows a hundred).
+  const KitPixels& pixels = gPictures[static_cast<size_t>(picture)].keyedPixels;
+  if (pixels.pixels != nullptr) FindRuns(image, pixels);
   return KitMakeHandle(0, static_cast<int>(slot), image.generation);
 }
 

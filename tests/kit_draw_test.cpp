@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 #include <random>
@@ -338,7 +339,8 @@ class OwnBlitter : public KitDraw {
     KitDraw::TearDown();
   }
 
-  int RandomImage(std::mt19937& rng, int w, int h) {
+  // margin: that many pixels about the edges are clear.
+  int RandomImage(std::mt19937& rng, int w, int h, int margin = 0) {
     std::vector<uint32_t> p(static_cast<size_t>(w) * h);
     // Rows all opaque, all clear, or mixed, as sprites and background chips have them.
     for (int y = 0; y < h; ++y) {
@@ -350,6 +352,7 @@ class OwnBlitter : public KitDraw {
                   : std::uniform_int_distribution<int>(0, 2)(rng) == 0 ? rng() & 0xFF
                                                                         : 0xFF;
         }
+        if (x < margin || y < margin || x >= w - margin || y >= h - margin) alpha = 0;
         p[static_cast<size_t>(y) * w + x] = (alpha << 24) | (rng() & 0xFFFFFF);
       }
     }
@@ -360,8 +363,9 @@ class OwnBlitter : public KitDraw {
 
   // Draws one random scene from the seed; the same seed, the same calls.
   // scaledOnly gives every turned draw a scale, from slivers to sprites
-  // many times the screen's size.
-  void DrawScene(uint32_t seed, const std::vector<int>& images, bool scaledOnly = false) {
+  // many times the screen's size; turnedOnly turns every draw by an odd
+  // angle, at its own size, and cuts most of them with a clip.
+  void DrawScene(uint32_t seed, const std::vector<int>& images, bool scaledOnly = false, bool turnedOnly = false) {
     std::mt19937 rng(seed);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     ResetClipRect();
@@ -379,7 +383,7 @@ class OwnBlitter : public KitDraw {
         SetDrawBrightness(255, 255, 255);
       }
       SetTextureFilter(pick(0, 1));
-      if (pick(0, 4) == 0) {
+      if (pick(0, 4) == 0 || (turnedOnly && pick(0, 2) != 0)) {
         SetClipRect(pick(-20, 300), pick(-20, 200), pick(300, 700), pick(200, 500));
       } else {
         ResetClipRect();
@@ -387,7 +391,7 @@ class OwnBlitter : public KitDraw {
       const int x = pick(-60, 700);
       const int y = pick(-60, 540);
       const int transparent = pick(0, 5) == 0 ? 0 : 1;
-      const int kind = pick(0, 5);
+      const int kind = turnedOnly ? pick(2, 3) : pick(0, 5);
       if (kind == 0) {
         DrawImage(x, y, image, transparent);
         continue;
@@ -396,7 +400,7 @@ class OwnBlitter : public KitDraw {
       if (kind == 1) radians = pick(0, 4) * std::numbers::pi / 2;
       if (kind >= 2) radians = pick(0, 1023) * (2 * std::numbers::pi / 1024);
       if (kind == 3) radians = -radians;
-      double scale = pick(0, 5) == 0 ? pick(5, 30) / 10.0 : 1.0;
+      double scale = pick(0, 5) == 0 && !turnedOnly ? pick(5, 30) / 10.0 : 1.0;
       if (scaledOnly) {
         static constexpr double kScales[] = {0.04, 0.3, 0.5, 0.97, 1.02, 1.5, 2.25, 4.0, 6.5, 12.0};
         scale = kScales[pick(0, 9)];
@@ -414,6 +418,7 @@ class OwnBlitter : public KitDraw {
 struct BlitterCase {
   const char* name;
   bool scaledOnly;
+  bool turnedOnly;  // adds wide arms, tall bars and sprites clear about their edges
   uint32_t scenes;
 };
 
@@ -433,39 +438,53 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   // Cells of one sheet: rectangles inside a larger picture.
   const int sheet = RandomImage(rng, 96, 64);
   for (int i = 0; i < 6; ++i) images.push_back(CreateSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet));
+  if (c.turnedOnly) {
+    images.push_back(RandomImage(rng, 512, 128));
+    images.push_back(RandomImage(rng, 300, 160, 37));
+    images.push_back(RandomImage(rng, 3, 300));
+    images.push_back(RandomImage(rng, 200, 2));
+  }
   for (int image : images) ASSERT_GT(image, 0);
-  std::vector<uint32_t> own(640 * 480);
+  std::vector<uint32_t> sdl(640 * 480);
   for (uint32_t seed = 1; seed <= c.scenes; ++seed) {
     SCOPED_TRACE("scene " + std::to_string(seed));
-    KitUseOwnBlitter(true);
-    // Three frames: the third draws every turned image from its kept copy.
-    for (int frame = 0; frame < 3; ++frame) {
-      ClearWholeDrawTarget();
-      DrawScene(seed, images, c.scaledOnly);
-    }
-    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
     KitUseOwnBlitter(false);
     ClearWholeDrawTarget();
-    DrawScene(seed, images, c.scaledOnly);
-    const uint32_t* sdl = HeadlessBackBuffer();
-    int differing = 0;
-    int firstAt = -1;
-    for (size_t i = 0; i < own.size(); ++i) {
-      if (own[i] != sdl[i]) {
-        if (firstAt < 0) firstAt = static_cast<int>(i);
-        ++differing;
+    DrawScene(seed, images, c.scaledOnly, c.turnedOnly);
+    std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(true);
+    // Three frames: the first turns every image afresh, the third draws
+    // each from its kept copy.
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      ClearWholeDrawTarget();
+      DrawScene(seed, images, c.scaledOnly, c.turnedOnly);
+      if (frame == 1) continue;
+      const uint32_t* own = HeadlessBackBuffer();
+      int differing = 0;
+      int firstAt = -1;
+      for (size_t i = 0; i < sdl.size(); ++i) {
+        if (own[i] != sdl[i]) {
+          if (firstAt < 0) firstAt = static_cast<int>(i);
+          ++differing;
+        }
       }
+      ASSERT_EQ(differing, 0) << "first at " << firstAt % 640 << "," << firstAt / 640 << ": own " << std::hex
+                              << own[firstAt] << " sdl " << sdl[static_cast<size_t>(firstAt)];
     }
-    ASSERT_EQ(differing, 0) << "first at " << firstAt % 640 << "," << firstAt / 640 << ": own " << std::hex
-                            << own[static_cast<size_t>(firstAt)] << " sdl " << sdl[firstAt];
   }
 }
 
-// A kept turned image must go with its picture: the next picture may be
-// given the same memory, and must be drawn as itself.
+// A kept turned image, and a stretched one turned several ways, must go
+// with its picture: the next picture may be given the same memory, and
+// must be drawn as itself.
 TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
   std::mt19937 rng(3);
   std::vector<uint32_t> own(640 * 480);
+  auto draw = [](int image) {
+    DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    for (double radians : {0.3, 1.1, 2.0}) DrawImageRotated(400, 300, 1.5, radians, image, 1, 0);
+  };
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const int image = RandomImage(rng, 48, 40);
@@ -473,19 +492,116 @@ TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
     KitUseOwnBlitter(true);
     for (int frame = 0; frame < 3; ++frame) {
       ClearWholeDrawTarget();
-      DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+      draw(image);
     }
     std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
     KitUseOwnBlitter(false);
     ClearWholeDrawTarget();
-    DrawImageRotated(200, 150, 1.0, 0.7, image, 1, 0);
+    draw(image);
     ASSERT_EQ(std::memcmp(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t)), 0);
     ASSERT_EQ(ReleaseHandle(image), 0);
   }
 }
 
+// Filled rectangles in every blend mode, over a random picture, partly off
+// the screen and clipped, with odd widths and corners given either way round.
+TEST_F(OwnBlitter, FilledRectanglesDrawWhatSdlsRendererDraws) {
+  std::mt19937 rng(11);
+  const int back = RandomImage(rng, 640, 480);
+  ASSERT_GT(back, 0);
+  auto drawScene = [&](uint32_t seed) {
+    std::mt19937 scene(seed);
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    ClearWholeDrawTarget();
+    ResetClipRect();
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    DrawImage(0, 0, back, 0);
+    for (int n = 0; n < 40; ++n) {
+      SetBlendMode(pick(0, 2), pick(0, 3) == 0 ? 255 : pick(0, 255));
+      SetDrawBrightness(pick(0, 1) == 0 ? 255 : pick(0, 255), pick(0, 255), pick(0, 255));
+      if (pick(0, 3) == 0) {
+        SetClipRect(pick(-20, 300), pick(-20, 200), pick(300, 700), pick(200, 500));
+      } else {
+        ResetClipRect();
+      }
+      DrawRectangle(pick(-100, 700), pick(-100, 560), pick(-100, 700), pick(-100, 560),
+                    MakeColor(pick(0, 255), pick(0, 255), pick(0, 255)), pick(0, 4) == 0 ? 0 : 1);
+    }
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    ResetClipRect();
+  };
+  std::vector<uint32_t> own(640 * 480);
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE("scene " + std::to_string(seed));
+    KitUseOwnBlitter(true);
+    drawScene(seed);
+    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(false);
+    drawScene(seed);
+    ASSERT_EQ(std::memcmp(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t)), 0);
+  }
+}
+
+// A part stretched for turning is stretched again once the kept copies are
+// forgotten, as they are when a picture's pixels go: the next picture may
+// be given the same memory.
+TEST_F(OwnBlitter, ForgottenStretchedPartsAreStretchedAgain) {
+  std::vector<uint32_t> pixels(32 * 32, 0xFF102030u);
+  const KitPixels picture = {pixels.data(), 32, 32, 32};
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  const KitBlitMode mode = {KitBlendAlpha, 255, 255, 255, 255};
+  const SDL_Rect clip = {0, 0, 640, 480};
+  auto centre = [&] {
+    SDL_FillRect(target, nullptr, 0);
+    EXPECT_TRUE(KitBlitRotatedScaled(picture, {0, 0, 32, 32}, 100, 100, 48, 48, 24, 24, 30.0, false, clip, mode,
+                                     target));
+    return static_cast<const uint32_t*>(target->pixels)[124 * (target->pitch / 4) + 124];
+  };
+  EXPECT_EQ(centre(), 0xFF102030u);
+  std::fill(pixels.begin(), pixels.end(), 0xFF405060u);
+  KitForgetTurnedCopies();
+  EXPECT_EQ(centre(), 0xFF405060u);
+  SDL_FreeSurface(target);
+}
+
+// Kept turned images of a large picture at many angles fill the memory
+// kept for them, so older ones give up theirs to newer ones; each must
+// still draw as SDL draws it, wherever it is placed and however clipped.
+TEST_F(OwnBlitter, KeptTurnedImagesPastTheirMemoryDrawAlike) {
+  std::mt19937 rng(11);
+  const int image = RandomImage(rng, 512, 512);
+  ASSERT_GT(image, 0);
+  std::vector<uint32_t> sdl(640 * 480);
+  auto drawAt = [image](int step, bool own) {
+    KitUseOwnBlitter(own);
+    ClearWholeDrawTarget();
+    if (step % 3 == 0) {
+      SetClipRect(40 + step % 7 * 20, 30, 600 - step % 5 * 30, 400);
+    } else {
+      ResetClipRect();
+    }
+    DrawImageRotated(80 + step * 37 % 480, 60 + step * 53 % 360, 1.0, (step * 37 % 1024) * (2 * std::numbers::pi / 1024),
+                     image, 1, 0);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int step = 1; step <= 64; ++step) {
+      SCOPED_TRACE("pass " + std::to_string(pass) + " step " + std::to_string(step));
+      drawAt(step, false);
+      std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+      // Three frames keep it; later passes find it kept or kept no longer.
+      for (int frame = 0; frame < (pass == 0 ? 3 : 1); ++frame) drawAt(step, true);
+      ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
+    }
+  }
+  ResetClipRect();
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
-                         ::testing::Values(BlitterCase{"Mixed", false, 40}, BlitterCase{"Scaled", true, 30}),
+                         ::testing::Values(BlitterCase{"Mixed", false, false, 40}, BlitterCase{"Scaled", true, false, 30},
+                                           BlitterCase{"Turned", false, true, 30}),
                          [](const ::testing::TestParamInfo<BlitterCase>& info) { return info.param.name; });
 
 }  // namespace
