@@ -38,11 +38,9 @@ int16_t LowerFlash(int16_t flash) {
 
 // Bookkeeping every live part gets from the walk, around its kind handler.
 // The count is read anew for each entry: a handler may add parts.
-void WalkParts(Actor* pool, short slot, bool front) {
-  Actor& owner = pool[slot];
-  ActorPart* parts = front ? owner.parts2 : owner.parts1;
-  const int capacity = front ? kParts2Count : kParts1Count;
-  for (int i = 0; i < (front ? owner.partCount2 : owner.partCount1) && i < capacity; ++i) {
+void WalkParts(Actor* pool, short slot, ActorPart* parts, const int16_t& count, int capacity) {
+  const Actor& owner = pool[slot];
+  for (int i = 0; i < count && i < capacity; ++i) {
     ActorPart& part = parts[i];
     if (part.state == ActorStateFree) continue;
     part.facingSign = owner.facingSign;
@@ -150,6 +148,7 @@ void UpdateActors() {
 // Slots are taken in order, so a record spawned above the one being walked
 // runs in the same frame and one spawned below it from the next frame on.
 void UpdateActorPool(Actor* pool, short poolIndex, short count) {
+  short shotEnd = -1;  // worked out by the first actor that meets the shots
   for (short slot = 0; slot < count; ++slot) {
     Actor& a = pool[slot];
     if (a.state < ActorStateSpawned) continue;
@@ -185,11 +184,11 @@ void UpdateActorPool(Actor* pool, short poolIndex, short count) {
     }
     if (a.state == ActorStateFree) continue;
     a.facingSign = static_cast<int16_t>(a.facing == 0 ? 1 : (a.facing == 2 ? -1 : 0));
-    WalkParts(pool, slot, false);
-    WalkParts(pool, slot, true);
+    WalkParts(pool, slot, a.parts1, a.partCount1, kParts1Count);
+    WalkParts(pool, slot, a.parts2, a.partCount2, kParts2Count);
     a.damageFlash = LowerFlash(a.damageFlash);
     if (a.posY != oldY) WrapActorVertically(pool, slot);
-    CollideActor(pool, slot);
+    CollideActorWithShotsBelow(pool, slot, shotEnd);
   }
 }
 
@@ -353,38 +352,6 @@ bool IsPartLinkReady(const ActorPart* parts, short index, short size) {
   return parts[link].state != ActorStateSpawned;
 }
 
-namespace {
-
-// Where a part sits on its owner, recoil included; false while turning,
-// when it sits on the owner's axis and nothing more applies.
-bool PartTargetOnOwner(const Actor& owner, const ActorPart& p, short extraAngle, double& x,
-                       double& y) {
-  if (p.facing == 1) {
-    x = RotateOffsetX(owner.posX, 0, p.offsetAcross, owner.angle);
-    y = RotateOffsetY(owner.posY, 0, p.offsetAcross, owner.angle);
-    return false;
-  }
-  const double along = p.facing == 2 ? -p.offsetAlong : p.offsetAlong;
-  const int a = WrapAngle(p.angle + extraAngle);
-  x = RotateOffsetX(owner.posX, along, p.offsetAcross, owner.angle) - p.recoil * gCosineTable[a];
-  y = RotateOffsetY(owner.posY, along, p.offsetAcross, owner.angle) - p.recoil * gSineTable[a];
-  return true;
-}
-
-short CopyStateFrom(int32_t state, ActorPart& p) {
-  if (p.state != state) p.frameCounter = 0;
-  p.state = state;
-  if (state != ActorStateActive) p.beamFiring = 0;
-  return state != ActorStateFree ? 1 : 0;
-}
-
-}  // namespace
-
-void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, short extraAngle) {
-  ActorPart& p = parts[index];
-  PartTargetOnOwner(pool[slot], p, extraAngle, p.posX, p.posY);
-}
-
 void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                      short extraAngle) {
   ActorPart& p = parts[index];
@@ -399,21 +366,13 @@ void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, dou
   p.posY += (y - p.posY) / divisor;
 }
 
-short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, short copyFacing) {
-  const Actor& owner = pool[slot];
-  ActorPart& p = parts[index];
-  p.facing = copyFacing == 1 ? owner.facing : 0;
-  PlacePartOnOwner(pool, slot, parts, index, 0);
-  return CopyStateFrom(owner.state, p);
-}
-
 short EaseSyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                           short copyFacing) {
   const Actor& owner = pool[slot];
   ActorPart& p = parts[index];
   p.facing = copyFacing == 1 ? owner.facing : 0;
   EasePartOnOwner(pool, slot, parts, index, divisor, 0);
-  return CopyStateFrom(owner.state, p);
+  return CopyPartState(owner.state, p);
 }
 
 // The parent's angle is already mirrored, so a mirrored child flips its
@@ -433,7 +392,7 @@ short SyncPartToPart(ActorPart* parentParts, short parentIndex, ActorPart* parts
     p.posY = RotateOffsetY(parent.posY, p.offsetAlong, across, parent.angle) -
              p.recoil * gSineTable[a];
   }
-  return CopyStateFrom(parent.state, p);
+  return CopyPartState(parent.state, p);
 }
 
 int ClampAngleToArc(int angle, int from, int to, int base) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/angles.h"
+
 enum ActorState : int {
   ActorStateFree = 0,
   ActorStateSpawned = 1,
@@ -26,43 +28,48 @@ enum HitKind : short {
 constexpr int16_t kAdditiveFullBlend = 511;
 
 // A gun, leg, plate, core or emitter hanging from an actor (or from another
-// part of the same array).
-struct ActorPart {
+// part of the same array). What the walk, the placing and the contact tests
+// read of every live part each frame fills the first two cache lines; the
+// record is aligned to them so that no part straddles a third one.
+struct alignas(64) ActorPart {
   int32_t state;
   int32_t frameCounter;
   int32_t kind;
   uint32_t facing;        // 0 normal, 2 mirrored, 1 turning
-  int32_t scoreValue;
   int16_t angle;
   int16_t baseAngle;
+  int32_t frame;          // -1: hidden and not collidable
   double recoil;
   double posX, posY;
   double offsetAlong, offsetAcross;
-  int32_t drawMarginX, drawMarginY;
-  int32_t hitPoints, maxHitPoints;
-  int32_t frame;          // -1: hidden and not collidable
-  int16_t counter0, counter1;
-  int16_t hitRadius[6];   // box kinds keep their edges in entries 0 and 1
-  int16_t hitOffsetX[6];
-  int16_t hitOffsetY[6];
-  int16_t command;        // written by the owner
-  double aux1, aux2, aux3, aux4;
-  int16_t hitKind;
   int16_t facingSign;
-  int16_t damageFlash;
-  int16_t drawOffsetY;
-  uint8_t beamCut;
-  int16_t beamCutAge;
+  int16_t linkedPart;     // index in the same array; -1 hangs from the owner
   int16_t beamLength;
   int16_t beamLengthPrev;
+  int16_t damageFlash;
+  int16_t hitKind;
+  int16_t drawOffsetY;
+  int16_t beamCutAge;
+  uint8_t beamCut;
   uint8_t beamDrawn;
   uint8_t beamFiring;
   uint8_t frameSet;
-  int16_t unlockValue;
-  int16_t linkedPart;     // index in the same array; -1 hangs from the owner
+  int32_t hitPoints;
+  int16_t hitRadius[6];   // box kinds keep their edges in entries 0 and 1
+  int16_t hitOffsetX[6];
+  int16_t hitOffsetY[6];
   int16_t variant;
+  int16_t command;        // written by the owner
+  // The rest is read by the kinds' own handlers.
+  int32_t maxHitPoints;
+  int32_t scoreValue;
+  int32_t drawMarginX, drawMarginY;
+  int16_t counter0, counter1;
+  int16_t unlockValue;
   int16_t blend, brightness;
+  double aux1, aux2, aux3, aux4;
 };
+static_assert(sizeof(ActorPart) == 192, "three cache lines a part");
 
 constexpr int kParts1Count = 25;
 constexpr int kParts2Count = 46;
@@ -167,10 +174,44 @@ void InitPart(ActorPart* parts, short index, int kind, double offsetAlong, doubl
 short PartArraySize(const Actor& owner, const ActorPart* parts);
 // size: the entries of the array parts is; a link outside it never waits.
 bool IsPartLinkReady(const ActorPart* parts, short index, short size);
-void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, short extraAngle);
+// Where a part sits on its owner, recoil included; false while turning,
+// when it sits on the owner's axis and nothing more applies. This and the
+// two placing calls below are inline: every live part of every actor runs
+// them each frame.
+inline bool PartTargetOnOwner(const Actor& owner, const ActorPart& p, short extraAngle, double& x,
+                              double& y) {
+  if (p.facing == 1) {
+    x = RotateOffsetX(owner.posX, 0, p.offsetAcross, owner.angle);
+    y = RotateOffsetY(owner.posY, 0, p.offsetAcross, owner.angle);
+    return false;
+  }
+  const double along = p.facing == 2 ? -p.offsetAlong : p.offsetAlong;
+  const int a = WrapAngle(p.angle + extraAngle);
+  x = RotateOffsetX(owner.posX, along, p.offsetAcross, owner.angle) - p.recoil * gCosineTable[a];
+  y = RotateOffsetY(owner.posY, along, p.offsetAcross, owner.angle) - p.recoil * gSineTable[a];
+  return true;
+}
+// The part takes on the given state (its frame count restarts when that is
+// a change, and only an active part keeps firing); 0 once it is free.
+inline short CopyPartState(int32_t state, ActorPart& p) {
+  if (p.state != state) p.frameCounter = 0;
+  p.state = state;
+  if (state != ActorStateActive) p.beamFiring = 0;
+  return state != ActorStateFree ? 1 : 0;
+}
+inline void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, short extraAngle) {
+  ActorPart& p = parts[index];
+  PartTargetOnOwner(pool[slot], p, extraAngle, p.posX, p.posY);
+}
 void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                      short extraAngle);
-short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, short copyFacing);
+inline short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, short copyFacing) {
+  const Actor& owner = pool[slot];
+  ActorPart& p = parts[index];
+  p.facing = copyFacing == 1 ? owner.facing : 0;
+  PlacePartOnOwner(pool, slot, parts, index, 0);
+  return CopyPartState(owner.state, p);
+}
 // EasePartOnOwner, then the state copy of SyncPartToOwner (same result).
 short EaseSyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                           short copyFacing);

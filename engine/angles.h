@@ -17,13 +17,10 @@ extern double gCosineTable[1024];
 // Fills both tables once at boot, by accumulating the step angle.
 void BuildSineTables();
 
-// n brought into 0..1023 by whole turns. Inline, as the part walks call
-// it for every part of every actor each frame.
-inline int WrapAngle(int n) {
-  n %= 1024;
-  if (n < 0) n += 1024;
-  return n;
-}
+// n brought into 0..1023 by whole turns: the low ten bits of its two's
+// complement are exactly that, negative n included. Inline, as the part
+// walks call it for every part of every actor each frame.
+inline int WrapAngle(int n) { return n & 1023; }
 // a - b folded once into -512..512; an exactly opposite pair keeps its sign.
 int AngleDifference(int a, int b);
 // current turned toward target by at most step (step > 0).

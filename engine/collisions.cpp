@@ -121,8 +121,10 @@ struct Bounds {
     maxX = std::fmax(maxX, x + grow);
     maxY = std::fmax(maxY, y + grow);
   }
+  // All four tests, then one branch: whether a shot overlaps an actor
+  // follows no pattern a branch predictor could learn.
   bool Overlaps(const Bounds& o) const {
-    return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    return (minX <= o.maxX) & (o.minX <= maxX) & (minY <= o.maxY) & (o.minY <= maxY);
   }
 };
 
@@ -147,12 +149,25 @@ static_assert(sizeof(ShotReach::key) == 27 * sizeof(int16_t), "the shot's angle 
 
 ShotReach gShotReach[kPlayerShotCount];
 
-const ShotReach& ReachOf(short shotSlot) {
-  const PlayerShot& s = gPlayerShots[shotSlot];
-  ShotReach& r = gShotReach[shotSlot];
-  const unsigned char* key = reinterpret_cast<const unsigned char*>(&s.angle);
-  if (r.known && r.speed == s.speed && std::memcmp(r.key, key, sizeof r.key) == 0) return r;
-  std::memcpy(r.key, key, sizeof r.key);
+uint64_t Load8(const unsigned char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// memcmp(a, b, key size) == 0, in overlapping 8-byte words and inline: it
+// runs for every flying shot against every actor.
+bool IsSameKey(const unsigned char* a, const unsigned char* b) {
+  constexpr size_t kSize = sizeof ShotReach::key;
+  static_assert(kSize >= 8);
+  uint64_t diff = Load8(a + kSize - 8) ^ Load8(b + kSize - 8);
+  for (size_t at = 0; at + 8 <= kSize; at += 8) diff |= Load8(a + at) ^ Load8(b + at);
+  return diff == 0;
+}
+
+// Works the reach of a shot out anew from its fields.
+const ShotReach& RefreshReach(const PlayerShot& s, ShotReach& r) {
+  std::memcpy(r.key, &s.angle, sizeof r.key);
   r.speed = s.speed;
   r.known = r.speed == s.speed;  // a NaN speed never matches: worked out every time
   r.trig = SweepTrigFor(s.angle);
@@ -176,6 +191,15 @@ const ShotReach& ReachOf(short shotSlot) {
   }
   for (int k = 0; k < 3; ++k) r.points.Add(s.hitX[k], s.hitY[k], 1 + kCoarseSlack);
   return r;
+}
+
+// The kept reach while the fields it comes from are unchanged.
+inline const ShotReach& ReachOf(short shotSlot) {
+  const PlayerShot& s = gPlayerShots[shotSlot];
+  ShotReach& r = gShotReach[shotSlot];
+  const unsigned char* key = reinterpret_cast<const unsigned char*>(&s.angle);
+  if (r.known && r.speed == s.speed && IsSameKey(r.key, key)) [[likely]] return r;
+  return RefreshReach(s, r);
 }
 
 bool IsTrackingShot(const PlayerShot& s) { return s.targetSearchMode >= 1 && s.targetSearchMode <= 10; }
@@ -247,7 +271,7 @@ bool gCoarseShotTest = true;
 // False when no point of the shot can reach any circle or box of the actor.
 bool Reaches(const ShotReach& r, const ActorHitCache& c) {
   if (!r.bounded || !c.bounded) return true;
-  return r.swept.Overlaps(c.circles) || r.points.Overlaps(c.boxes);
+  return r.swept.Overlaps(c.circles) | r.points.Overlaps(c.boxes);
 }
 
 bool MayHit(const ShotReach& r, const ActorHitCache& c) { return !gCoarseShotTest || Reaches(r, c); }
@@ -322,19 +346,29 @@ bool TestShotVsParts(PlayerShot& s, short shotSlot, const SweepTrig& trig, Actor
   return true;
 }
 
+void TestShotVsActorCircles(Actor* pool, short shotSlot, short slot, ActorHitCache& c,
+                            const SweepTrig& trig, bool mayHit);
+
 // One flying shot against one actor whose hit cache is prepared. A shot
 // that cannot reach the actor skips the circle tests; a homing shot still
-// sees every candidate it would have seen.
-void TestShotVsPreparedActor(Actor* pool, short shotSlot, short slot, ActorHitCache& c) {
-  PlayerShot& s = gPlayerShots[shotSlot];
-  Actor& a = pool[slot];
-  if (s.age < 1 || s.damage < 1 || a.state != 2) return;
+// sees every candidate it would have seen. Inline up to the circles: most
+// pairs end before them.
+inline void TestShotVsPreparedActor(Actor* pool, short shotSlot, short slot, ActorHitCache& c) {
+  const PlayerShot& s = gPlayerShots[shotSlot];
+  if (s.age < 1 || s.damage < 1 || pool[slot].state != 2) return;
   const ShotReach& reach = ReachOf(shotSlot);
   const bool mayHit = MayHit(reach, c);
   // Hit points only fall and states only leave 2 while shots are tested, so
   // an actor that offered no homing target at first offers none later.
   if (!mayHit && (!IsTrackingShot(s) || !c.offersTargets)) return;
-  const SweepTrig trig = reach.trig;
+  TestShotVsActorCircles(pool, shotSlot, slot, c, reach.trig, mayHit);
+}
+
+void TestShotVsActorCircles(Actor* pool, short shotSlot, short slot, ActorHitCache& c,
+                            const SweepTrig& reachTrig, bool mayHit) {
+  PlayerShot& s = gPlayerShots[shotSlot];
+  Actor& a = pool[slot];
+  const SweepTrig trig = reachTrig;
   if (!TestShotVsParts(s, shotSlot, trig, c, 0, a.parts1, PartCount(a.partCount1, kParts1Count), mayHit)) return;
   if (!TestShotVsParts(s, shotSlot, trig, c, 1, a.parts2, PartCount(a.partCount2, kParts2Count), mayHit)) return;
   if (a.hitKind % 3 == 0) return;
@@ -388,10 +422,28 @@ void TestPlayerVsParts(ActorPart* parts, int count, const Actor& owner) {
 
 bool IsBulletArmed(const EnemyBullet& b) { return b.age > 0 && b.harmful != 0; }
 
-bool IsBulletHittingCircle(const EnemyBullet& b, double x, double y, double radius) {
-  const SweepTrig trig = SweepTrigFor(b.angle);
+// trig: SweepTrigFor(b.angle), worked out once per bullet by the callers.
+bool IsBulletHittingCircle(const EnemyBullet& b, const SweepTrig& trig, double x, double y, double radius) {
   for (int j = 0; j < 4; ++j) {
     if (SweptCircleHit(b.pointX[j], b.pointY[j], x, y, b.hitRadius[j], radius, b.speed, trig)) return true;
+  }
+  return false;
+}
+
+bool IsBulletHittingShip(const EnemyBullet& b, const SweepTrig& trig) {
+  for (int i = 0; i < 3; ++i) {
+    if (IsBulletHittingCircle(b, trig, gPlayerX + gPlayerHitOffsetX[i], gPlayerY + gPlayerHitOffsetY[i],
+                              gPlayerHitRadius[i])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsBulletHittingShot(const EnemyBullet& b, const SweepTrig& trig, const PlayerShot& s) {
+  const int count = ShotPointCount(s);
+  for (int k = 0; k < count; ++k) {
+    if (IsBulletHittingCircle(b, trig, s.hitX[k], s.hitY[k], s.hitRadius[k])) return true;
   }
   return false;
 }
@@ -501,11 +553,25 @@ short TestPlayerVsPart(ActorPart* parts, short index, bool shieldBreaking) {
 }
 
 void CollideActor(Actor* pool, short slot) {
+  short shotEnd = kPlayerShotCount;
+  CollideActorWithShotsBelow(pool, slot, shotEnd);
+}
+
+short FlyingShotEnd() {
+  for (short shot = kPlayerShotCount; shot > 0; --shot) {
+    if (gPlayerShots[shot - 1].state == 2) return shot;
+  }
+  return 0;
+}
+
+void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd) {
   Actor& a = pool[slot];
   if (a.state != 2 || IsOutsideMargins(a.posX, a.posY, a.cullMarginX, a.cullMarginY)) return;
+  if (shotEnd < 0) shotEnd = FlyingShotEnd();
+  const short end = shotEnd < kPlayerShotCount ? shotEnd : kPlayerShotCount;
   // The circles are placed once for all the shots.
   bool prepared = false;
-  for (short shot = 0; shot < kPlayerShotCount; ++shot) {
+  for (short shot = 0; shot < end; ++shot) {
     if (gPlayerShots[shot].state != 2) continue;
     if (!prepared) {
       PrepareHitCache(gHitCache, a);
@@ -524,25 +590,12 @@ void CollideActor(Actor* pool, short slot) {
 
 bool IsBulletHittingPlayer(short bulletSlot) {
   const EnemyBullet& b = gEnemyBullets[bulletSlot];
-  if (!IsBulletArmed(b)) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (IsBulletHittingCircle(b, gPlayerX + gPlayerHitOffsetX[i], gPlayerY + gPlayerHitOffsetY[i],
-                              gPlayerHitRadius[i])) {
-      return true;
-    }
-  }
-  return false;
+  return IsBulletArmed(b) && IsBulletHittingShip(b, SweepTrigFor(b.angle));
 }
 
 bool IsBulletHittingSpecialShot(short bulletSlot, short shotSlot) {
   const EnemyBullet& b = gEnemyBullets[bulletSlot];
-  const PlayerShot& s = gPlayerShots[shotSlot];
-  if (!IsBulletArmed(b)) return false;
-  const int count = s.hitPointCount < 0 ? 0 : (s.hitPointCount > 8 ? 8 : s.hitPointCount);
-  for (int k = 0; k < count; ++k) {
-    if (IsBulletHittingCircle(b, s.hitX[k], s.hitY[k], s.hitRadius[k])) return true;
-  }
-  return false;
+  return IsBulletArmed(b) && IsBulletHittingShot(b, SweepTrigFor(b.angle), gPlayerShots[shotSlot]);
 }
 
 void TestBulletVsSolidActors(short bulletSlot) {
@@ -551,11 +604,12 @@ void TestBulletVsSolidActors(short bulletSlot) {
   // Stage 2's full-height scan turns the solid objects off.
   if (gStageNumber == 2 && gObjectScanFullHeight == 1) return;
   if (!IsBulletArmed(b)) return;
+  const SweepTrig trig = SweepTrigFor(b.angle);
   for (short slot = 0; slot < kPoolBCount; ++slot) {
     const Actor& a = gActorPoolB[slot];
     if (a.state != 2 || a.solid == 0) continue;
     if ((a.hitKind == 1 || a.hitKind == 2) &&
-        IsBulletHittingCircle(b, a.posX, a.posY, a.hitRadius[0])) {
+        IsBulletHittingCircle(b, trig, a.posX, a.posY, a.hitRadius[0])) {
       b.state = 3;
       return;
     }
@@ -571,15 +625,18 @@ void TestBulletVsSolidActors(short bulletSlot) {
 void CollideEnemyBullet(short bulletSlot) {
   EnemyBullet& b = gEnemyBullets[bulletSlot];
   if (b.collides == 0) return;
+  // Its direction is worked out once for the ship and all the special shots.
+  const bool armed = IsBulletArmed(b);
+  const SweepTrig trig = armed ? SweepTrigFor(b.angle) : SweepTrig{};
   // A breaking shield lets bullets pass.
-  if (gDeathTimer == 0 && gShieldState % 8 == 0 && b.state == 2 && IsBulletHittingPlayer(bulletSlot)) {
+  if (gDeathTimer == 0 && gShieldState % 8 == 0 && b.state == 2 && armed && IsBulletHittingShip(b, trig)) {
     b.state = 3;
     if (gShieldState == ShieldStateNone) KillPlayer();
     ConsumeShield();
   }
-  if (b.state == 2) {
+  if (b.state == 2 && armed) {
     for (short shot = kSpecialShotFirst; shot < kPlayerShotCount; ++shot) {
-      if (gPlayerShots[shot].state == 2 && IsBulletHittingSpecialShot(bulletSlot, shot)) {
+      if (gPlayerShots[shot].state == 2 && IsBulletHittingShot(b, trig, gPlayerShots[shot])) {
         b.state = 3;
         break;
       }

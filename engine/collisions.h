@@ -32,6 +32,14 @@ void TrackHomingTarget(short shotSlot, double x, double y);
 
 // The passes, run by the actor walk and the bullet walk after the handlers.
 void CollideActor(Actor* pool, short slot);
+// One past the last flying shot slot; 0 when none flies.
+short FlyingShotEnd();
+// CollideActor against the shot slots below shotEnd only. A negative
+// shotEnd is set to FlyingShotEnd() the first time an actor needs it; the
+// actor walk keeps it for the rest of a pool: shots are spawned, not
+// flying, and only the shot walk sets them flying, so no actor or part
+// handler adds a flying shot above it.
+void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd);
 void CollideEnemyBullet(short bulletSlot);
 
 // amount minus the hit points before the hit (above 0: the hit had damage

@@ -63,11 +63,6 @@ ActorHandler GetActorHandler(short poolIndex, int type) {
   }
 }
 
-PartHandler GetPartHandler(int kind) {
-  if (kind < 0 || kind >= kPartHandlerCount) return nullptr;
-  return gPartHandlers[kind];
-}
-
 namespace {
 
 // The choice is made anew on every call; a stage number outside 1-7 calls nothing.

@@ -36,7 +36,11 @@ extern const ActorHandler gBulletHandlers[kBulletHandlerCount];
 // The handler of an actor type in the slice of pool 0-3 (A-D); null for a
 // type outside the slice.
 ActorHandler GetActorHandler(short poolIndex, int type);
-PartHandler GetPartHandler(int kind);
+// Inline: the part walk asks for every live part.
+inline PartHandler GetPartHandler(int kind) {
+  if (kind < 0 || kind >= kPartHandlerCount) return nullptr;
+  return gPartHandlers[kind];
+}
 
 // What a dispatcher calls on one stage: up to two handlers, in this order.
 // Rows are the dispatcher's slot, columns stages 1 to 7; a null entry calls

@@ -129,11 +129,20 @@ double RotateFacingSideOffsetY(int s, double y, double a, double b, int angle) {
   return RotateOffsetY(y, a, s * b, angle);
 }
 
-void RotateBySpeed(short radius, int16_t& angle, double speed, short reverse) {
+namespace {
+
+// Inline for the wheels and legs below, which run it for every part.
+inline void TurnLikeWheel(short radius, int16_t& angle, double speed, short reverse) {
   if (speed == 0 || radius == 0) return;
   int steps = static_cast<int>(std::fabs(speed) / 3 * 9 * (20.0 / radius)) + 1;
   if (reverse != 0) steps = -steps;
   angle = static_cast<int16_t>(speed > 0 ? WrapAngle(angle + steps) : WrapAngle(angle - steps));
+}
+
+}  // namespace
+
+void RotateBySpeed(short radius, int16_t& angle, double speed, short reverse) {
+  TurnLikeWheel(radius, angle, speed, reverse);
 }
 
 // A crank shows its middle frame while it points nearly straight up or down.
@@ -166,24 +175,40 @@ bool SnapAngleOnHalfTurn(int previous, int16_t& angle) {
   return false;
 }
 
-void UpdateWheelPart(short radius, Actor* pool, short slot, ActorPart* parts, short index,
-                     short reverse) {
+namespace {
+
+// The wheel step, shared with the walker legs; kept in this file so that
+// the legs run it (and the placing) without a call per part.
+// A wheel's first frame: active, with neither hit points nor circles.
+// Apart from the step below, which it would only make longer.
+void ActivateWheelPart(ActorPart* parts, short index) {
+  ActorPart& p = parts[index];
+  p.state = ActorStateActive;
+  p.hitPoints = p.maxHitPoints = 0;
+  ClearPartHitCircles(parts, index);
+  p.command = p.counter0 = p.counter1 = 0;
+}
+
+inline void StepWheelPart(short radius, Actor* pool, short slot, ActorPart* parts, short index,
+                          short reverse) {
   ActorPart& p = parts[index];
   p.frameCounter = NextFrameCount(p.frameCounter);
-  if (p.state == ActorStateSpawned) {
-    p.state = ActorStateActive;
-    p.hitPoints = p.maxHitPoints = 0;
-    ClearPartHitCircles(parts, index);
-    p.command = p.counter0 = p.counter1 = 0;
-  }
+  if (p.state == ActorStateSpawned) ActivateWheelPart(parts, index);
   if (p.state < ActorStateActive) return;
   if (SyncPartToOwner(pool, slot, parts, index, 1) == 0) return;
-  if (p.state == ActorStateActive) RotateBySpeed(radius, p.baseAngle, pool[slot].groundSpeed, reverse);
+  if (p.state == ActorStateActive) TurnLikeWheel(radius, p.baseAngle, pool[slot].groundSpeed, reverse);
+}
+
+}  // namespace
+
+void UpdateWheelPart(short radius, Actor* pool, short slot, ActorPart* parts, short index,
+                     short reverse) {
+  StepWheelPart(radius, pool, slot, parts, index, reverse);
 }
 
 void UpdateWalkerLegPart(Actor* pool, short slot, ActorPart* parts, short index, short radius,
                          short crank, short ceilingFlag) {
-  UpdateWheelPart(radius, pool, slot, parts, index, 0);
+  StepWheelPart(radius, pool, slot, parts, index, 0);
   ActorPart& p = parts[index];
   if (p.state != 2) return;
   const int base = WrapAngle(p.baseAngle);

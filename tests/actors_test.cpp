@@ -2,9 +2,11 @@
 // placement and the shared pose and movement routines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_types.h"
 #include "engine_test_support.h"
@@ -327,6 +329,15 @@ TEST_F(ActorWalk, FrameCounterWrapsBeforeReaching65535) {
   a.frameCounter = 65534;
   RunFrame();
   EXPECT_EQ(a.frameCounter, 0);
+}
+
+// Any count steps as the remainder of count + 1 by 65535 would, negative
+// and out-of-range ones included.
+TEST(FrameCount, StepsLikeTheRemainderBy65535) {
+  const int32_t steps[][2] = {{0, 1},         {65533, 65534}, {65534, 0},     {65535, 1},
+                              {131069, 0},    {70000, 4466},  {-1, 0},        {-2, -1},
+                              {-65536, 0},    {-70000, -4464}, {INT32_MIN, -32767}};
+  for (const auto& s : steps) EXPECT_EQ(NextFrameCount(s[0]), s[1]) << s[0];
 }
 
 TEST_F(ActorWalk, StageClearDestroysPoolsAToCButNotScenery) {

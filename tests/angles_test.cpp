@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <cstdint>
 
 #include "engine/angles.h"
@@ -86,7 +87,8 @@ TEST(AngleToPoint, DirectionsIncludingDiagonalsAndVerticals) {
 }
 
 TEST(AngleArithmetic, WrapDifferenceAndReflect) {
-  const int wraps[][2] = {{0, 0}, {1023, 1023}, {1024, 0}, {-1, 1023}, {-1024, 0}, {2100, 52}, {-2100, 972}};
+  const int wraps[][2] = {{0, 0}, {1023, 1023}, {1024, 0}, {-1, 1023}, {-1024, 0}, {2100, 52}, {-2100, 972},
+                          {-1025, 1023}, {INT_MAX, 1023}, {INT_MIN, 0}, {INT_MIN + 1, 1}};
   for (const auto& w : wraps) EXPECT_EQ(WrapAngle(w[0]), w[1]) << w[0];
 
   const int differences[][3] = {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/enemy_bullets.h"
+#include "engine/handler_tables.h"
 #include "engine/map_spawn.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
@@ -221,6 +222,22 @@ TEST(ShotVsActor, ConsumedShotsSparkOnlyOnSurvivors) {
   MakeShot(2, 305, 200, 0, 4);
   CollideActor(gActorPoolA, 0);
   EXPECT_EQ(gActorPoolA[0].hitPoints, 100);
+}
+
+// The actor walk tests its actors against every flying shot up to the last
+// flying slot; a spawned shot is not tested yet.
+TEST(ShotVsActor, TheWalkTestsEveryFlyingShotUpToTheLast) {
+  ResetCombat();
+  EXPECT_EQ(FlyingShotEnd(), 0);
+  engine_test::ScopedHandler<ActorHandler> handler(gPoolAHandlers[0], EmptyTypeHandler);
+  MakeActor(gActorPoolA, 0, 300, 200, 100, 10);
+  MakeShot(0, 305, 200, 1, 4);
+  MakeShot(70, 305, 200, 5, 4).state = 1;
+  MakeShot(kShieldBurstSlot, 305, 200, 10, 4);
+  EXPECT_EQ(FlyingShotEnd(), kShieldBurstSlot + 1);
+  UpdateActorPool(gActorPoolA, 0, 1);
+  EXPECT_EQ(gActorPoolA[0].hitPoints, 89);
+  EXPECT_EQ(gPlayerShots[70].state, 1);
 }
 
 TEST(ShotVsActor, PassThroughKillGoesOnToTheNextPartAndTheBody) {
