@@ -72,7 +72,7 @@ void AddFill(const SDL_Rect& area, int r, int g, int b, int alpha) {
   const uint32_t colour = (static_cast<uint32_t>(r * alpha / 255) << 16) |
                           (static_cast<uint32_t>(g * alpha / 255) << 8) | static_cast<uint32_t>(b * alpha / 255);
   uint32_t line[kKitScreenWidth];
-  std::fill(line, line + kKitScreenWidth, colour);
+  std::fill(line, line + (area.w < kKitScreenWidth ? area.w : kKitScreenWidth), colour);
   const int pitch = gBackBuffer->pitch / 4;
   for (int y = area.y; y < area.y + area.h; ++y) {
     uint32_t* row = static_cast<uint32_t*>(gBackBuffer->pixels) + static_cast<ptrdiff_t>(y) * pitch + area.x;
