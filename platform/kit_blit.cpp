@@ -75,9 +75,35 @@ void ForEachPixel(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch
   }
 }
 
-// Rows of the plain alpha blend: runs of opaque pixels are copied whole,
-// runs of clear ones skipped (most of a sprite, all of a background chip).
-void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h) {
+// What a draw does with a run of opaque pixels: without modulation the
+// plain alpha blend copies it whole, and the additive blend comes down to
+// adding each colour byte, saturating (no alpha to scale by).
+enum class OpaqueRun { Blend, Copy, Add };
+
+OpaqueRun OpaqueRunOf(const KitBlitMode& m) {
+  if ((m.alpha & m.r & m.g & m.b) != 0xFF) return OpaqueRun::Blend;
+  if (m.blend == KitBlendAlpha) return OpaqueRun::Copy;
+  return m.blend == KitBlendAdd ? OpaqueRun::Add : OpaqueRun::Blend;
+}
+
+// Draws n opaque pixels as how says, or one by one.
+template <typename Pixel>
+inline void DrawOpaqueRun(OpaqueRun how, const uint32_t* s, uint32_t* d, int n, Pixel& pixel) {
+  if (how == OpaqueRun::Copy) {
+    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
+  } else if (how == OpaqueRun::Add) {
+    KitAddSaturated(d, s, n);
+  } else {
+    for (int x = 0; x < n; ++x) pixel(s[x], d[x]);
+  }
+}
+
+// Rows of an image without runs found at load: runs of opaque pixels are
+// found on the way and drawn whole, runs of clear ones skipped (most of a
+// sprite, all of a background chip).
+template <typename Pixel>
+void BlendRowsFound(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, OpaqueRun how,
+                    Pixel pixel) {
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
     uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
@@ -87,11 +113,11 @@ void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstP
       int end = x + 1;
       if (a == 0xFF) {
         while (end < w && (s[end] >> 24) == 0xFF) ++end;
-        std::memcpy(d + x, s + x, static_cast<size_t>(end - x) * sizeof(uint32_t));
+        DrawOpaqueRun(how, s + x, d + x, end - x, pixel);
       } else if (a == 0) {
         while (end < w && (s[end] >> 24) == 0) ++end;
       } else {
-        BlendShifted(s[x], d[x]);
+        pixel(s[x], d[x]);
       }
       x = end;
     }
@@ -100,11 +126,11 @@ void BlendRowsShifted(const uint32_t* src, int srcPitch, uint32_t* dst, int dstP
 
 // A blend along the image's runs: clear runs skipped (a clear pixel leaves
 // the target as it is in every mode), opaque runs copied whole when the
-// blend is the plain one, the other pixels blended one by one. firstRow and
+// blend allows (see OpaqueRun), the other pixels blended one by one. firstRow and
 // firstColumn place the blitted block in the image's rectangle.
 template <typename Pixel>
 void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch, uint32_t* dst,
-               int dstPitch, int w, int h, bool copyOpaque, Pixel pixel) {
+               int dstPitch, int w, int h, OpaqueRun how, Pixel pixel) {
   const int lastColumn = firstColumn + w;
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch - firstColumn;
@@ -115,8 +141,8 @@ void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_
       const int from = run->start > firstColumn ? run->start : firstColumn;
       const int to = run->start + run->length < lastColumn ? run->start + run->length : lastColumn;
       if (from >= to || run->kind == KitRunClear) continue;
-      if (copyOpaque && run->kind == KitRunOpaque) {
-        std::memcpy(d + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      if (run->kind == KitRunOpaque) {
+        DrawOpaqueRun(how, s + from, d + from, to - from, pixel);
       } else {
         for (int x = from; x < to; ++x) pixel(s[x], d[x]);
       }
@@ -302,9 +328,11 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
 // bilinear, blending each sample straight onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
 // sample of clear pixels only, so each row walks only the columns whose
-// samples read the image's content.
+// samples read the image's content. addSamples: the blend is the
+// unmodulated add, which KitAddScaledByAlpha does for a row's samples.
 template <typename Pixel>
-void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
+               bool addSamples) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
@@ -363,16 +391,24 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     }
     if (first >= end) continue;
     at(first, sdx, sdy);
-    for (int i = first; i < end; ++i) {
+    auto sample = [&]() {
       const uint32_t* q = p.src + static_cast<ptrdiff_t>(sdy >> 16) * p.pitch + (sdx >> 16);
-      if (smooth) {
-        pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF), row[i]);
-      } else {
-        pixel(q[0], row[i]);
-      }
+      const uint32_t s = smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF) : q[0];
       sdx += icos;
       sdy += isin;
+      return s;
+    };
+    if (addSamples) {
+      // The unmodulated add, a block of samples at a time.
+      uint32_t samples[256];
+      for (int i = first; i < end; i += 256) {
+        const int n = end - i < 256 ? end - i : 256;
+        for (int k = 0; k < n; ++k) samples[k] = sample();
+        KitAddScaledByAlpha(row + i, samples, n);
+      }
+      continue;
     }
+    for (int i = first; i < end; ++i) pixel(sample(), row[i]);
   }
 }
 
@@ -403,19 +439,26 @@ struct StretchStep {
 
 std::vector<StretchStep> gColumnSteps;
 std::vector<StretchStep> gRowSteps;
-std::vector<uint32_t> gStretched;  // a whole stretched part, for turning
 
-// What gStretched holds, so that a part drawn again at the same size (a
-// beam fanned out at many angles) is stretched once; forgotten with the
-// kept turned copies, as the picture's pixels may go.
+// Whole stretched parts, for turning, so that a part drawn again at the
+// same size (a beam fanned out at many angles) is stretched once. A few are
+// kept, as beams of several animation cells are drawn in turn each frame;
+// forgotten with the kept turned copies, as the picture's pixels may go.
 struct StretchedKey {
   const uint32_t* src;
   int pitch, fromW, fromH, w, h;
   bool smooth;
   bool operator==(const StretchedKey&) const = default;
 };
-StretchedKey gStretchedKey = {};
-SDL_Rect gStretchedContent = {};
+struct StretchedPart {
+  StretchedKey key;
+  std::vector<uint32_t> pixels;
+  SDL_Rect content;
+  uint64_t lastUse;
+};
+constexpr size_t kStretchedPartCount = 8;
+StretchedPart gStretchedParts[kStretchedPartCount] = {};
+uint64_t gStretchedUse = 0;
 
 // Nearest: each output pixel's centre in 16.16 steps.
 void NearestSteps(int from, int to, int first, int count, StretchStep* out) {
@@ -688,7 +731,8 @@ std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
 template <typename Pixel>
 void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
 template <typename Pixel>
-void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel);
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
+               bool addSamples);
 
 // Samples the whole box into gSampledBox and keeps its runs that are not
 // clear, and their pixels, in copy.
@@ -711,7 +755,7 @@ void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
     BlendQuarter(whole, ((quarter % 4) + 4) % 4, sample);
   } else {
     BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-              sample);
+              sample, false);
   }
   KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
   size_t kept = 0;
@@ -799,10 +843,10 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
 }
 
 // Draws a kept box at the placement, cut to the clip rows and columns
-// [firstY, endY) x [firstX, endX) of the box: opaque runs of the plain
-// alpha blend copied whole, every other pixel blended.
+// [firstY, endY) x [firstX, endX) of the box: opaque runs drawn whole where
+// the blend allows, every other pixel blended.
 template <typename Pixel>
-void BlendKept(const TurnedCopy& copy, const Placement& p, bool copyOpaque, Pixel pixel) {
+void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel pixel) {
   for (int y = p.firstY; y < p.endY; ++y) {
     uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
     const uint32_t* data = copy.pixels.data() + copy.rowPixel[static_cast<size_t>(y)];
@@ -813,8 +857,8 @@ void BlendKept(const TurnedCopy& copy, const Placement& p, bool copyOpaque, Pixe
       const int to = run->start + run->length < p.endX ? run->start + run->length : p.endX;
       if (from >= to) continue;
       const uint32_t* s = data - run->start;
-      if (copyOpaque && run->kind == KitRunOpaque) {
-        std::memcpy(row + from, s + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      if (run->kind == KitRunOpaque) {
+        DrawOpaqueRun(how, s + from, row + from, to - from, pixel);
       } else {
         for (int x = from; x < to; ++x) pixel(s[x], row[x]);
       }
@@ -838,19 +882,18 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
   const uint32_t* from = src + static_cast<ptrdiff_t>(sy) * srcPitch + sx;
   const int dstPitch = target->pitch / 4;
   uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
-  const bool modulated = (mode.alpha & mode.r & mode.g & mode.b) != 0xFF;
+  const OpaqueRun how = OpaqueRunOf(mode);
   if (mode.blend == KitBlendNone) {
     for (int row = 0; row < h; ++row) {
       std::memcpy(to + static_cast<ptrdiff_t>(row) * dstPitch, from + static_cast<ptrdiff_t>(row) * srcPitch,
                   static_cast<size_t>(w) * sizeof(uint32_t));
     }
   } else if (runs != nullptr) {
-    const bool plain = mode.blend == KitBlendAlpha && !modulated;
     WithBlend(mode, [&](auto pixel) {
-      BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h, plain, pixel);
+      BlendRuns(*runs, sy - part.y, sx - part.x, from, srcPitch, to, dstPitch, w, h, how, pixel);
     });
-  } else if (mode.blend == KitBlendAlpha && !modulated) {
-    BlendRowsShifted(from, srcPitch, to, dstPitch, w, h);
+  } else if (how != OpaqueRun::Blend) {
+    WithBlend(mode, [&](auto pixel) { BlendRowsFound(from, srcPitch, to, dstPitch, w, h, how, pixel); });
   } else {
     WithBlend(mode, [&](auto pixel) { ForEachPixel(from, srcPitch, to, dstPitch, w, h, pixel); });
   }
@@ -862,7 +905,7 @@ void KitNoteNewFrame() { ++gTurnedFrame; }
 void KitForgetTurnedCopies() {
   for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
   gTurnedCopies.clear();
-  gStretchedKey = {};
+  for (StretchedPart& part : gStretchedParts) part = {};
   gPartContents.clear();
   gNextPartContent = 0;
 }
@@ -914,8 +957,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   p.dst = static_cast<uint32_t*>(target->pixels);
   p.dstPitch = target->pitch / 4;
   if (kept != nullptr) {
-    const bool plain = mode.blend == KitBlendAlpha && (mode.alpha & mode.r & mode.g & mode.b) == 0xFF;
-    WithBlend(mode, [&](auto pixel) { BlendKept(*kept, p, plain, pixel); });
+    WithBlend(mode, [&](auto pixel) { BlendKept(*kept, p, OpaqueRunOf(mode), pixel); });
     return true;
   }
   const int quarter = static_cast<int>(degrees / 90);
@@ -924,7 +966,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
       BlendQuarter(p, ((quarter % 4) + 4) % 4, pixel);
     } else {
       BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-                pixel);
+                pixel, OpaqueRunOf(mode) == OpaqueRun::Add);
     }
   });
   return true;
@@ -985,14 +1027,23 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
-  if (!(key == gStretchedKey)) {
-    gStretched.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
-    BlendStretched(src, picture.pitch, smooth, gStretched.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
-    gStretchedKey = key;
-    gStretchedContent = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : ContentOf(gStretched.data(), w, w, h);
+  StretchedPart* found = &gStretchedParts[0];
+  for (StretchedPart& kept : gStretchedParts) {
+    if (kept.key == key) {
+      found = &kept;
+      break;
+    }
+    if (kept.lastUse < found->lastUse) found = &kept;
   }
-  const KitPixels stretched = {gStretched.data(), w, w, h};
+  found->lastUse = ++gStretchedUse;
+  if (!(found->key == key)) {
+    found->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
+    BlendStretched(src, picture.pitch, smooth, found->pixels.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+    found->key = key;
+    found->content = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : ContentOf(found->pixels.data(), w, w, h);
+  }
+  const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
-                    gStretchedContent);
+                    found->content);
 }

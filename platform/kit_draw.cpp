@@ -67,41 +67,18 @@ const SDL_Rect kWholeScreen = {0, 0, kKitScreenWidth, kKitScreenHeight};
 
 // A filled rectangle added onto the back buffer as SDL's renderer adds it:
 // the colour scaled by the alpha (divided by 255), each colour channel
-// saturating at 255, the target's alpha left as it is. Four pixels a step
-// with SSE2's saturating byte add; the rest of a row (and every pixel where
-// there is no SSE2) eight bytes at once, the carries kept out of each other.
+// saturating at 255, the target's alpha left as it is.
 void AddFill(const SDL_Rect& area, int r, int g, int b, int alpha) {
   const uint32_t colour = (static_cast<uint32_t>(r * alpha / 255) << 16) |
                           (static_cast<uint32_t>(g * alpha / 255) << 8) | static_cast<uint32_t>(b * alpha / 255);
-  const uint64_t add = colour | (static_cast<uint64_t>(colour) << 32);
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  auto addSaturated = [add](uint64_t d) {
-    const uint64_t low = (d & kLow7) + (add & kLow7);
-    const uint64_t sum = low ^ ((d ^ add) & kHigh);
-    const uint64_t carried = ((d & add) | ((d | add) & ~sum)) & kHigh;
-    return sum | (carried - (carried >> 7)) | carried;
-  };
-#if defined(__SSE2__)
-  const __m128i addFour = _mm_set1_epi32(static_cast<int>(colour));
-#endif
+  uint32_t line[kKitScreenWidth];
+  std::fill(line, line + (area.w < kKitScreenWidth ? area.w : kKitScreenWidth), colour);
   const int pitch = gBackBuffer->pitch / 4;
   for (int y = area.y; y < area.y + area.h; ++y) {
     uint32_t* row = static_cast<uint32_t*>(gBackBuffer->pixels) + static_cast<ptrdiff_t>(y) * pitch + area.x;
-    int x = 0;
-#if defined(__SSE2__)
-    for (; x + 4 <= area.w; x += 4) {
-      __m128i* at = reinterpret_cast<__m128i*>(row + x);
-      _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), addFour));
+    for (int x = 0; x < area.w; x += kKitScreenWidth) {
+      KitAddSaturated(row + x, line, area.w - x < kKitScreenWidth ? area.w - x : kKitScreenWidth);
     }
-#endif
-    for (; x + 2 <= area.w; x += 2) {
-      uint64_t pair;
-      std::memcpy(&pair, row + x, sizeof pair);
-      pair = addSaturated(pair);
-      std::memcpy(row + x, &pair, sizeof pair);
-    }
-    if (x < area.w) row[x] = static_cast<uint32_t>(addSaturated(row[x]));
   }
 }
 
@@ -115,6 +92,73 @@ void WriteLittle32(unsigned char* p, unsigned v) {
 }
 
 }  // namespace
+
+// Four pixels a step with SSE2's saturating byte add; the rest (and every
+// pixel where there is no SSE2) eight bytes at once, the carries kept out
+// of each other.
+void KitAddSaturated(uint32_t* dst, const uint32_t* src, int count) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kColours = 0x00FFFFFF00FFFFFFull;
+  auto addSaturated = [](uint64_t d, uint64_t add) {
+    const uint64_t low = (d & kLow7) + (add & kLow7);
+    const uint64_t sum = low ^ ((d ^ add) & kHigh);
+    const uint64_t carried = ((d & add) | ((d | add) & ~sum)) & kHigh;
+    return sum | (carried - (carried >> 7)) | carried;
+  };
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+  for (; x + 4 <= count; x += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(dst + x);
+    const __m128i add = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), colours);
+    _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), add));
+  }
+#endif
+  for (; x + 2 <= count; x += 2) {
+    uint64_t pair;
+    uint64_t add;
+    std::memcpy(&pair, dst + x, sizeof pair);
+    std::memcpy(&add, src + x, sizeof add);
+    pair = addSaturated(pair, add & kColours);
+    std::memcpy(dst + x, &pair, sizeof pair);
+  }
+  if (x < count) dst[x] = static_cast<uint32_t>(addSaturated(dst[x], src[x] & kColours));
+}
+
+// c * a / 255 for c, a in 0..255 is (x + 1 + (x >> 8)) >> 8 with x = c * a,
+// which stays within 16 bits: four pixels a step in SSE2's 16-bit lanes.
+void KitAddScaledByAlpha(uint32_t* dst, const uint32_t* src, int count) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+  auto scale = [one](__m128i v) {
+    __m128i a = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i product = _mm_mullo_epi16(v, a);
+    return _mm_srli_epi16(_mm_add_epi16(product, _mm_add_epi16(one, _mm_srli_epi16(product, 8))), 8);
+  };
+  for (; x + 4 <= count; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    const __m128i add =
+        _mm_and_si128(_mm_packus_epi16(scale(_mm_unpacklo_epi8(s, zero)), scale(_mm_unpackhi_epi8(s, zero))), colours);
+    __m128i* at = reinterpret_cast<__m128i*>(dst + x);
+    _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), add));
+  }
+#endif
+  for (; x < count; ++x) {
+    const uint32_t s = src[x];
+    const uint32_t a = s >> 24;
+    uint32_t out = dst[x] & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t sum = ((s >> shift) & 0xFF) * a / 255 + ((dst[x] >> shift) & 0xFF);
+      out |= (sum > 255 ? 255 : sum) << shift;
+    }
+    dst[x] = out;
+  }
+}
 
 SDL_Renderer* KitCanvas() {
   if (gCanvas != nullptr) return gCanvas;

@@ -102,6 +102,14 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
                           float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                           SDL_Surface* target);
 
+// Adds the colour bytes of count source pixels onto the target's, each
+// saturating at 255; the target's alpha stays (SDL's additive blend of an
+// opaque pixel, or of a filled rectangle's colour).
+void KitAddSaturated(uint32_t* dst, const uint32_t* src, int count);
+// The same with each source pixel's colours first scaled by its alpha
+// (divided by 255): SDL's unmodulated additive blend of any pixel.
+void KitAddScaledByAlpha(uint32_t* dst, const uint32_t* src, int count);
+
 // ---- random (kit_random.cpp) ----
 // A fixed seed in place of the clock, for runs that must repeat exactly.
 void KitSeedRandom(uint64_t seed);

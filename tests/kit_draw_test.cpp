@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 #include <random>
 
@@ -339,6 +340,34 @@ class OwnBlitter : public KitDraw {
     KitDraw::TearDown();
   }
 
+  // Draws each scene with SDL's renderer, then with the own blitter for
+  // frames frames (a third draws turned images from their kept copies),
+  // and compares the first and last of those with SDL's every pixel.
+  template <typename Scene>
+  void ExpectOwnDrawsAsSdl(uint32_t scenes, int frames, Scene drawScene) {
+    std::vector<uint32_t> sdl(640 * 480);
+    for (uint32_t seed = 1; seed <= scenes; ++seed) {
+      SCOPED_TRACE("scene " + std::to_string(seed));
+      KitUseOwnBlitter(false);
+      drawScene(seed);
+      std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+      KitUseOwnBlitter(true);
+      for (int frame = 0; frame < frames; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        drawScene(seed);
+        if (frame != 0 && frame != frames - 1) continue;
+        ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
+      }
+    }
+  }
+
+  static void ResetDrawState() {
+    SetTextureFilter(0);
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    ResetClipRect();
+  }
+
   // margin: that many pixels about the edges are clear.
   int RandomImage(std::mt19937& rng, int w, int h, int margin = 0) {
     std::vector<uint32_t> p(static_cast<size_t>(w) * h);
@@ -408,10 +437,7 @@ class OwnBlitter : public KitDraw {
       }
       DrawImageRotated(x, y, scale, radians, image, transparent, 0);
     }
-    SetTextureFilter(0);
-    SetDrawBrightness(255, 255, 255);
-    SetBlendMode(0, 0);
-    ResetClipRect();
+    ResetDrawState();
   }
 };
 
@@ -528,20 +554,132 @@ TEST_F(OwnBlitter, FilledRectanglesDrawWhatSdlsRendererDraws) {
       DrawRectangle(pick(-100, 700), pick(-100, 560), pick(-100, 700), pick(-100, 560),
                     MakeColor(pick(0, 255), pick(0, 255), pick(0, 255)), pick(0, 4) == 0 ? 0 : 1);
     }
+    ResetDrawState();
+  };
+  ExpectOwnDrawsAsSdl(20, 1, drawScene);
+}
+
+// Additive images over a random picture (its alpha as random as its
+// colours): without modulation opaque runs are added a row at a time, so
+// draw opaque, partly clear and clear pixels, unmodulated and modulated,
+// clipped, at their own size and turned, from afresh and kept copies.
+TEST_F(OwnBlitter, AddedImagesDrawWhatSdlsRendererDraws) {
+  std::mt19937 rng(5);
+  const int back = RandomImage(rng, 640, 480);
+  std::vector<int> images;
+  for (int i = 0; i < 6; ++i) {
+    images.push_back(RandomImage(rng, std::uniform_int_distribution<int>(1, 90)(rng),
+                                 std::uniform_int_distribution<int>(1, 90)(rng), i % 2 == 0 ? 0 : 5));
+  }
+  images.push_back(RandomImage(rng, 320, 200));
+  const int sheet = RandomImage(rng, 96, 64);
+  images.push_back(CreateSubImage(32, 0, 32, 32, sheet));
+  ASSERT_GT(back, 0);
+  for (int image : images) ASSERT_GT(image, 0);
+  struct Modulation {
+    int alpha, r, g, b;
+  };
+  static constexpr Modulation kModulations[] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {254, 255, 255, 255},
+                                                {255, 200, 255, 40}};
+  auto drawScene = [&](uint32_t seed) {
+    std::mt19937 scene(seed);
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    ClearWholeDrawTarget();
+    ResetClipRect();
     SetBlendMode(0, 0);
     SetDrawBrightness(255, 255, 255);
-    ResetClipRect();
+    DrawImage(0, 0, back, 0);
+    for (int n = 0; n < 40; ++n) {
+      const Modulation& m = kModulations[pick(0, 3)];
+      SetBlendMode(2, m.alpha);
+      SetDrawBrightness(m.r, m.g, m.b);
+      SetTextureFilter(pick(0, 1));
+      if (pick(0, 2) == 0) {
+        SetClipRect(pick(-20, 300), pick(-20, 200), pick(300, 700), pick(200, 500));
+      } else {
+        ResetClipRect();
+      }
+      const int image = images[static_cast<size_t>(pick(0, static_cast<int>(images.size()) - 1))];
+      const int x = pick(-60, 660);
+      const int y = pick(-60, 500);
+      const int transparent = pick(0, 3) == 0 ? 0 : 1;
+      if (pick(0, 1) == 0) {
+        DrawImage(x, y, image, transparent);
+      } else {
+        DrawImageRotated(x, y, 1.0, pick(0, 1023) * (2 * std::numbers::pi / 1024), image, transparent, 0);
+      }
+    }
+    ResetDrawState();
   };
-  std::vector<uint32_t> own(640 * 480);
-  for (uint32_t seed = 1; seed <= 20; ++seed) {
-    SCOPED_TRACE("scene " + std::to_string(seed));
-    KitUseOwnBlitter(true);
-    drawScene(seed);
-    std::memcpy(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t));
-    KitUseOwnBlitter(false);
-    drawScene(seed);
-    ASSERT_EQ(std::memcmp(own.data(), HeadlessBackBuffer(), own.size() * sizeof(uint32_t)), 0);
+  ExpectOwnDrawsAsSdl(12, 3, drawScene);
+}
+
+// The screen's alpha is always opaque, so the scenes cannot show it: an
+// additive draw leaves the target's alpha as it is, whether the opaque run
+// is added four, two or one pixel at a time, and saturates each colour;
+// turned, too.
+TEST_F(OwnBlitter, AddingKeepsTheTargetsAlpha) {
+  const uint32_t row[] = {0xFF102030u, 0xFFF0F0F0u, 0xFF000000u, 0xFFFFFFFFu, 0xFF01FF80u, 0xFF808080u, 0xFF7F0001u};
+  constexpr int kCount = static_cast<int>(std::size(row));
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  const uint32_t under = 0x40208090u;
+  SDL_FillRect(target, nullptr, under);
+  const KitBlitMode mode = {KitBlendAdd, 255, 255, 255, 255};
+  ASSERT_TRUE(KitBlit(row, kCount, kCount, 1, {0, 0, kCount, 1}, nullptr, 10, 10, {0, 0, 640, 480}, mode, target));
+  const uint32_t* drawn = static_cast<const uint32_t*>(target->pixels) + 10 * (target->pitch / 4) + 10;
+  for (int i = 0; i < kCount; ++i) {
+    uint32_t expected = under & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t sum = ((row[i] >> shift) & 0xFF) + ((under >> shift) & 0xFF);
+      expected |= (sum > 255 ? 255 : sum) << shift;
+    }
+    EXPECT_EQ(drawn[i], expected) << "pixel " << i;
   }
+  // Turned, every sample is added scaled by its alpha; the alpha under it stays.
+  std::vector<uint32_t> square(9 * 9);
+  for (size_t i = 0; i < square.size(); ++i) square[i] = row[i % kCount] - static_cast<uint32_t>(i % 3) * 0x7F000000u;
+  const KitPixels picture = {square.data(), 9, 9, 9};
+  SDL_FillRect(target, nullptr, under);
+  ASSERT_TRUE(KitBlitRotated(picture, {0, 0, 9, 9}, 100, 100, 4.5f, 4.5f, 30.0, false, {0, 0, 640, 480}, mode,
+                             target));
+  int changed = 0;
+  for (int y = 90; y < 120; ++y) {
+    for (int x = 90; x < 120; ++x) {
+      const uint32_t p = static_cast<const uint32_t*>(target->pixels)[y * (target->pitch / 4) + x];
+      EXPECT_EQ(p >> 24, under >> 24) << x << "," << y;
+      changed += p != under;
+    }
+  }
+  EXPECT_GT(changed, 0);
+  SDL_FreeSurface(target);
+}
+
+// Beams of many animation cells, each stretched and fanned out at several
+// angles in turn: more cells than stretched parts are kept, and cells of
+// one size must never be taken for one another.
+TEST_F(OwnBlitter, StretchedCellsDrawnInTurnDrawWhatSdlsRendererDraws) {
+  std::mt19937 rng(9);
+  const int back = RandomImage(rng, 640, 480);
+  const int sheet = RandomImage(rng, 96, 12 * 10);
+  ASSERT_GT(back, 0);
+  std::vector<int> cells;
+  for (int i = 0; i < 10; ++i) cells.push_back(CreateSubImage(0, i * 12, 96, 12, sheet));
+  auto drawScene = [&](uint32_t seed) {
+    std::mt19937 scene(seed);
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    ClearWholeDrawTarget();
+    ResetDrawState();
+    DrawImage(0, 0, back, 0);
+    for (int n = 0; n < 30; ++n) {
+      SetBlendMode(pick(1, 2), 255);
+      SetTextureFilter(pick(0, 1));
+      DrawImageRotated(pick(0, 640), pick(0, 480), 1.5, pick(1, 1023) * (2 * std::numbers::pi / 1024),
+                       cells[static_cast<size_t>(n % 10)], 1, 0);
+    }
+    ResetDrawState();
+  };
+  ExpectOwnDrawsAsSdl(4, 3, drawScene);
 }
 
 // A part stretched for turning is stretched again once the kept copies are
