@@ -340,6 +340,15 @@ class OwnBlitter : public KitDraw {
     KitDraw::TearDown();
   }
 
+  // A cleared screen with the backdrop drawn plainly over all of it.
+  static void StartScene(int back) {
+    ClearWholeDrawTarget();
+    ResetClipRect();
+    SetBlendMode(0, 0);
+    SetDrawBrightness(255, 255, 255);
+    DrawImage(0, 0, back, 0);
+  }
+
   // Draws each scene with SDL's renderer, then with the own blitter for
   // frames frames (a third draws turned images from their kept copies),
   // and compares the first and last of those with SDL's every pixel.
@@ -538,11 +547,7 @@ TEST_F(OwnBlitter, FilledRectanglesDrawWhatSdlsRendererDraws) {
   auto drawScene = [&](uint32_t seed) {
     std::mt19937 scene(seed);
     auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
-    ClearWholeDrawTarget();
-    ResetClipRect();
-    SetBlendMode(0, 0);
-    SetDrawBrightness(255, 255, 255);
-    DrawImage(0, 0, back, 0);
+    StartScene(back);
     for (int n = 0; n < 40; ++n) {
       SetBlendMode(pick(0, 2), pick(0, 3) == 0 ? 255 : pick(0, 255));
       SetDrawBrightness(pick(0, 1) == 0 ? 255 : pick(0, 255), pick(0, 255), pick(0, 255));
@@ -584,11 +589,7 @@ TEST_F(OwnBlitter, AddedImagesDrawWhatSdlsRendererDraws) {
   auto drawScene = [&](uint32_t seed) {
     std::mt19937 scene(seed);
     auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
-    ClearWholeDrawTarget();
-    ResetClipRect();
-    SetBlendMode(0, 0);
-    SetDrawBrightness(255, 255, 255);
-    DrawImage(0, 0, back, 0);
+    StartScene(back);
     for (int n = 0; n < 40; ++n) {
       const Modulation& m = kModulations[pick(0, 3)];
       SetBlendMode(2, m.alpha);
