@@ -575,60 +575,10 @@ bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bo
 //
 // Turned sprites are mostly clear about their edges (an arm's box is a
 // third clear, a spark's cell most of it), and a turned scan need not walk
-// samples that read only clear pixels: the smallest rectangle holding the
-// rest is found once per part and kept until the pictures' pixels may go.
-
-// Parts smaller than this are walked whole; finding their content would
-// cost about what it saves.
+// samples that read only clear pixels. An image's content rectangle is
+// found with its runs when its handle is made; a stretched part's when it
+// is stretched, from this size up (smaller ones cost about what it saves).
 constexpr int kContentLeast = 32 * 32;
-constexpr size_t kContentCount = 256;
-
-struct PartContent {
-  const uint32_t* src;
-  int pitch, w, h;
-  SDL_Rect content;
-};
-
-std::vector<PartContent> gPartContents;
-size_t gNextPartContent = 0;
-
-// The smallest rectangle holding the pixels that are not clear; empty when
-// all are clear.
-SDL_Rect ContentOf(const uint32_t* src, int pitch, int w, int h) {
-  int left = w;
-  int right = 0;
-  int top = h;
-  int bottom = 0;
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = src + static_cast<ptrdiff_t>(y) * pitch;
-    int first = 0;
-    while (first < w && (row[first] >> 24) == 0) ++first;
-    if (first == w) continue;
-    int last = w - 1;
-    while ((row[last] >> 24) == 0) --last;
-    if (first < left) left = first;
-    if (last + 1 > right) right = last + 1;
-    if (y < top) top = y;
-    bottom = y + 1;
-  }
-  if (right <= left) return {0, 0, 0, 0};
-  return {left, top, right - left, bottom - top};
-}
-
-SDL_Rect ContentOfPart(const uint32_t* src, int pitch, int w, int h) {
-  if (w * h < kContentLeast) return {0, 0, w, h};
-  for (const PartContent& c : gPartContents) {
-    if (c.src == src && c.pitch == pitch && c.w == w && c.h == h) return c.content;
-  }
-  const PartContent found = {src, pitch, w, h, ContentOf(src, pitch, w, h)};
-  if (gPartContents.size() < kContentCount) {
-    gPartContents.push_back(found);
-  } else {
-    gPartContents[gNextPartContent] = found;
-    gNextPartContent = (gNextPartContent + 1) % kContentCount;
-  }
-  return found.content;
-}
 
 // ---- turned copies ----
 //
@@ -868,6 +818,27 @@ void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel 
 
 }  // namespace
 
+SDL_Rect KitContentOf(const uint32_t* src, int pitch, int w, int h) {
+  int left = w;
+  int right = 0;
+  int top = h;
+  int bottom = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = src + static_cast<ptrdiff_t>(y) * pitch;
+    int first = 0;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    if (first < left) left = first;
+    if (last + 1 > right) right = last + 1;
+    if (y < top) top = y;
+    bottom = y + 1;
+  }
+  if (right <= left) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
 bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
              const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
   if (mode.blend == KitBlendNone && (mode.alpha & mode.r & mode.g & mode.b) != 0xFF) return false;
@@ -906,15 +877,13 @@ void KitForgetTurnedCopies() {
   for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
   gTurnedCopies.clear();
   for (StretchedPart& part : gStretchedParts) part = {};
-  gPartContents.clear();
-  gNextPartContent = 0;
 }
 
 namespace {
 
 // keep: the picture's pixels stay as they are while it lives, so the
 // turned box may be kept.
-// content: that of the part, as ContentOf finds it, or the whole part.
+// content: that of the part, as KitContentOf finds it, or the whole part.
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
                 bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
                 const SDL_Rect& content) {
@@ -974,15 +943,11 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
 
 }  // namespace
 
-bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
-                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs, int x, int y, float centerX,
+                    float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target) {
-  if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height) {
-    return false;
-  }
-  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
-  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true,
-                    ContentOfPart(src, picture.pitch, part.w, part.h));
+  const SDL_Rect content = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content);
 }
 
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
@@ -1041,7 +1006,7 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
     StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
     BlendStretched(src, picture.pitch, smooth, found->pixels.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
     found->key = key;
-    found->content = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : ContentOf(found->pixels.data(), w, w, h);
+    found->content = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : KitContentOf(found->pixels.data(), w, w, h);
   }
   const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,

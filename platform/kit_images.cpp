@@ -76,7 +76,9 @@ namespace {
 
 void FindRuns(Image& image, const KitPixels& pixels) {
   KitFindRuns(pixels, image.rect, image.rowFirst, image.runs);
-  image.runTable = {image.rowFirst.data(), image.runs.data()};
+  const uint32_t* src = pixels.pixels + static_cast<ptrdiff_t>(image.rect.y) * pixels.pitch + image.rect.x;
+  image.runTable = {image.rowFirst.data(), image.runs.data(),
+                    KitContentOf(src, pixels.pitch, image.rect.w, image.rect.h)};
 }
 
 std::vector<Picture> gPictures;
@@ -266,7 +268,7 @@ int AddImage(int picture, const SDL_Rect& rect) {
   while (slot < gImages.size() && gImages[slot].used) slot++;
   if (slot == gImages.size()) {
     if (gImages.size() >= static_cast<size_t>(kKitMaxSlots)) return -1;
-    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}, {}, {nullptr, nullptr}});
+    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}, {}, {nullptr, nullptr, {0, 0, 0, 0}}});
   }
   Image& image = gImages[slot];
   image.used = true;

@@ -56,6 +56,7 @@ struct KitRun {
 struct KitRuns {
   const uint32_t* rowFirst;  // index of each row's first run; one more entry closes the last row
   const KitRun* runs;
+  SDL_Rect content;  // the smallest rectangle holding the runs that are not clear
 };
 // As KitLookUpImage, with the picture's pixels (null when they cannot be
 // read) and, for a keyed image, the runs of its rectangle (null otherwise).
@@ -64,6 +65,9 @@ bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Re
 // Finds the runs of rect of a picture, row by row.
 void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint32_t>& rowFirst,
                  std::vector<KitRun>& runs);
+// The smallest rectangle of w x h pixels at src holding those that are not
+// clear; empty when all are clear. A turned scan skips the rest.
+SDL_Rect KitContentOf(const uint32_t* src, int pitch, int w, int h);
 void KitReleaseAllImages();
 void KitResetTransparentColor();
 // Live image handles, and the pictures behind them (cells of one file
@@ -84,9 +88,10 @@ struct KitBlitMode {
 bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect part, const KitRuns* runs, int x, int y,
              const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
 // The same, turned clockwise by degrees about (centerX, centerY) of the part
-// placed at (x, y); smooth reads the picture bilinearly.
-bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY,
-                    double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+// placed at (x, y); smooth reads the picture bilinearly. runs, when given,
+// are the part's (only their content rectangle is read).
+bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs, int x, int y, float centerX,
+                    float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target);
 // Turned images drawn again at the same angle are kept; they must be
 // forgotten before a picture's pixels go.

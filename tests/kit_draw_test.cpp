@@ -642,7 +642,7 @@ TEST_F(OwnBlitter, AddingKeepsTheTargetsAlpha) {
   for (size_t i = 0; i < square.size(); ++i) square[i] = row[i % kCount] - static_cast<uint32_t>(i % 3) * 0x7F000000u;
   const KitPixels picture = {square.data(), 9, 9, 9};
   SDL_FillRect(target, nullptr, under);
-  ASSERT_TRUE(KitBlitRotated(picture, {0, 0, 9, 9}, 100, 100, 4.5f, 4.5f, 30.0, false, {0, 0, 640, 480}, mode,
+  ASSERT_TRUE(KitBlitRotated(picture, {0, 0, 9, 9}, nullptr, 100, 100, 4.5f, 4.5f, 30.0, false, {0, 0, 640, 480}, mode,
                              target));
   int changed = 0;
   for (int y = 90; y < 120; ++y) {
