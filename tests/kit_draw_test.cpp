@@ -683,6 +683,37 @@ TEST_F(OwnBlitter, StretchedCellsDrawnInTurnDrawWhatSdlsRendererDraws) {
   ExpectOwnDrawsAsSdl(4, 3, drawScene);
 }
 
+// Blasts swelling frame by frame: a sprite clear about its edges (or with
+// its content in a corner, or none at all) stretched to a new size at every
+// draw and turned, at odd angles and quarter turns, so that the stretched
+// parts and their memory are used again at other sizes.
+TEST_F(OwnBlitter, SwellingStretchedSpritesDrawWhatSdlsRendererDraws) {
+  std::mt19937 rng(13);
+  const int back = RandomImage(rng, 640, 480);
+  const int blast = RandomImage(rng, 52, 52, 9);
+  const int sheet = RandomImage(rng, 60, 60, 12);
+  const int corner = CreateSubImage(0, 0, 20, 20, sheet);
+  const int clear = RandomImage(rng, 30, 30, 15);
+  ASSERT_GT(back, 0);
+  const int sprites[] = {blast, blast, corner, clear};
+  for (int sprite : sprites) ASSERT_GT(sprite, 0);
+  auto drawScene = [&](uint32_t seed) {
+    std::mt19937 scene(seed);
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    StartScene(back);
+    for (int n = 0; n < 24; ++n) {
+      SetBlendMode(pick(1, 2), pick(0, 2) == 0 ? pick(0, 255) : 255);
+      SetTextureFilter(pick(0, 1));
+      const double radians =
+          pick(0, 2) == 0 ? pick(1, 3) * std::numbers::pi / 2 : pick(1, 1023) * (2 * std::numbers::pi / 1024);
+      DrawImageRotated(pick(-40, 680), pick(-40, 520), 0.6 + n * 0.31, radians,
+                       sprites[static_cast<size_t>(pick(0, 3))], 1, 0);
+    }
+    ResetDrawState();
+  };
+  ExpectOwnDrawsAsSdl(6, 2, drawScene);
+}
+
 // A part stretched for turning is stretched again once the kept copies are
 // forgotten, as they are when a picture's pixels go: the next picture may
 // be given the same memory.
