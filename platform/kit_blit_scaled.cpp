@@ -44,6 +44,11 @@ constexpr size_t kStretchedPartCount = 8;
 // Parts up to this many pixels get half as much again to grow into.
 constexpr size_t kRoomyStretchMost = size_t{1} << 22;
 StretchedPart gStretchedParts[kStretchedPartCount] = {};
+// Small parts, sparks shrinking and growing at a new size every frame, cost
+// little to stretch at every draw: kept, they would push the large ones
+// out, whose memory is slow to fault in again.
+constexpr size_t kStretchedKeepLeast = 32 * 32;
+StretchedPart gLooseStretch = {};
 uint64_t gStretchedUse = 0;
 
 // Nearest: each output pixel's centre in 16.16 steps.
@@ -242,7 +247,11 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
 }  // namespace
 
 void kitblend::ForgetStretchedParts() {
-  for (StretchedPart& part : gStretchedParts) part = {};
+  // Their memory stays, for the next parts.
+  for (StretchedPart& part : gStretchedParts) {
+    part.key = {};
+    part.lastUse = 0;
+  }
 }
 
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
@@ -287,6 +296,12 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
+  if (static_cast<size_t>(w) * static_cast<size_t>(h) < kStretchedKeepLeast) {
+    StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, w, h, smooth);
+    const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
+    return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
+                      gLooseStretch.content);
+  }
   StretchedPart* found = &gStretchedParts[0];
   for (StretchedPart& kept : gStretchedParts) {
     if (kept.key == key) {
