@@ -302,19 +302,31 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
     return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
                       gLooseStretch.content);
   }
-  StretchedPart* found = &gStretchedParts[0];
+  StretchedPart* found = nullptr;
   for (StretchedPart& kept : gStretchedParts) {
     if (kept.key == key) {
       found = &kept;
       break;
     }
-    if (kept.lastUse < found->lastUse) found = &kept;
   }
-  found->lastUse = ++gStretchedUse;
-  if (!(found->key == key)) {
+  if (found == nullptr) {
+    // The least recently used part whose memory holds the new one, else the
+    // least recently used: a blast swelling at a new size every frame then
+    // grows one part's memory, not each part's in turn.
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    StretchedPart* oldest = nullptr;
+    StretchedPart* oldestRoomy = nullptr;
+    for (StretchedPart& kept : gStretchedParts) {
+      if (oldest == nullptr || kept.lastUse < oldest->lastUse) oldest = &kept;
+      if (kept.pixels.capacity() >= count && (oldestRoomy == nullptr || kept.lastUse < oldestRoomy->lastUse)) {
+        oldestRoomy = &kept;
+      }
+    }
+    found = oldestRoomy != nullptr ? oldestRoomy : oldest;
     StretchPart(*found, src, picture.pitch, part.w, part.h, w, h, smooth);
     found->key = key;
   }
+  found->lastUse = ++gStretchedUse;
   const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
                     found->content);
