@@ -239,13 +239,14 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
 // ---- turned copies ----
 //
 // Most turned sprites come back at the same angle frame after frame (an
-// arm at rest, a turret holding its aim), so a turned image drawn in
-// kKitKeepTurnedAfter frames is kept: its box sampled once, then drawn along
-// its runs like any sprite. A sample outside the image stays clear, which
-// every blend skips, so the kept box draws exactly what the scan draws.
-// Debris tumbles a step every three or four frames, and a scatter of it
-// kept at every step costs more than it saves: keeping waits for an angle
-// that is held.
+// arm at rest, a turret holding its aim, a stream of bullets flying one
+// way), so a turned image drawn kKitKeepTurnedAfter times over three
+// frames or more is kept: its box sampled once, then drawn along its runs
+// like any sprite. A sample outside the image stays clear, which every
+// blend skips, so the kept box draws exactly what the scan draws. Debris
+// tumbles a step every three or four frames, one piece to an angle, and a
+// scatter of it kept at every step costs more than it saves: one sprite
+// alone waits for an angle that is held.
 //
 // A kept box holds the pixels of its opaque and partly clear runs only, and
 // memory is used again rather than given back: the clear corners of a
@@ -261,9 +262,10 @@ struct TurnedCopy {
   double degrees;
   float centerX, centerY;
   bool smooth;
-  bool kept;       // false: turned directly until drawn in enough frames
+  bool kept;       // false: turned directly until drawn often enough
   uint64_t frame;  // the last frame it was drawn in
   int frames;      // how many frames it was drawn in
+  int draws;       // how many times it was drawn
   int older, newer;  // the neighbours in the order of use; kNoCopy past the ends
   int next;          // the next record in the same bucket
   size_t bucket;
@@ -276,6 +278,7 @@ struct TurnedCopy {
 constexpr size_t kTurnedCopyCount = 256;
 constexpr size_t kTurnedBucketCount = 512;  // a power of two, twice the records
 constexpr int kNoCopy = -1;
+constexpr int kKeepAfterFrames = 3;  // an angle held for a frame or two does not repay the sampling
 constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
 constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
 constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
@@ -521,6 +524,7 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     fresh.kept = false;
     fresh.frame = gTurnedFrame;
     fresh.frames = 1;
+    fresh.draws = 1;
     fresh.bucket = bucket;
     fresh.next = gTurnedBuckets[bucket];
     gTurnedBuckets[bucket] = at;
@@ -533,11 +537,12 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
   }
   TurnedCopy& found = gTurnedCopies[at];
   if (found.kept) return &found;
+  ++found.draws;
   if (found.frame != gTurnedFrame) {
     found.frame = gTurnedFrame;
     ++found.frames;
   }
-  if (found.frames < kKitKeepTurnedAfter) return nullptr;
+  if (found.frames < kKeepAfterFrames || found.draws < kKitKeepTurnedAfter) return nullptr;
   KeepTurnedCopy(found, p, degrees, centerX, centerY, smooth, cosine, sine);
   return &found;
 }

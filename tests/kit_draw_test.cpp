@@ -739,8 +739,9 @@ TEST_F(OwnBlitter, ForgottenStretchedPartsAreStretchedAgain) {
 }
 
 // A crowd of turned sprites: some hold their angle, some turn a step every
-// ten frames (kept, then left), debris every three, sparks every frame, so
-// that kept and unkept images come and go and the oldest give way; cells
+// ten frames (kept, then left), debris every three, sparks every frame,
+// streams of bullets every four (kept sooner, being many), so that kept
+// and unkept images come and go and the oldest give way; cells
 // of one sheet that start at the same pixel but differ in size must never
 // be taken for one another. Every frame must draw as SDL draws it.
 TEST_F(OwnBlitter, TurnedSpritesComingAndGoingDrawAlike) {
@@ -755,9 +756,9 @@ TEST_F(OwnBlitter, TurnedSpritesComingAndGoingDrawAlike) {
   ASSERT_GT(back, 0);
   for (int sprite : sprites) ASSERT_GT(sprite, 0);
   struct Group {
-    int count, hold;  // sprites, and the frames each angle is held
+    int count, hold, copies;  // sprites, the frames each angle is held, and draws of each
   };
-  static constexpr Group kGroups[] = {{100, 1000}, {40, 10}, {40, 3}, {50, 1}};
+  static constexpr Group kGroups[] = {{100, 1000, 1}, {40, 10, 1}, {40, 3, 1}, {50, 1, 1}, {6, 4, 5}};
   auto drawFrame = [&](int frame) {
     StartScene(back);
     std::mt19937 scene(1);  // the same sprites in the same places every frame
@@ -767,10 +768,12 @@ TEST_F(OwnBlitter, TurnedSpritesComingAndGoingDrawAlike) {
         SetBlendMode(pick(1, 2), 255);
         SetTextureFilter(pick(0, 1));
         const int sprite = sprites[static_cast<size_t>(pick(0, static_cast<int>(sprites.size()) - 1))];
-        const int x = pick(-20, 660);
-        const int y = pick(-20, 500);
         const int step = (pick(1, 1023) + frame / group.hold * 37) % 1024;
-        DrawImageRotated(x, y, 1.0, step * (2 * std::numbers::pi / 1024), sprite, 1, 0);
+        for (int copy = 0; copy < group.copies; ++copy) {
+          const int x = pick(-20, 660);
+          const int y = pick(-20, 500);
+          DrawImageRotated(x, y, 1.0, step * (2 * std::numbers::pi / 1024), sprite, 1, 0);
+        }
       }
     }
     ResetDrawState();
