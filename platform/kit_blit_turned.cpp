@@ -245,8 +245,9 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
 // like any sprite. A sample outside the image stays clear, which every
 // blend skips, so the kept box draws exactly what the scan draws. Debris
 // tumbles a step every three or four frames, one piece to an angle, and a
-// scatter of it kept at every step costs more than it saves: one sprite
-// alone waits for an angle that is held.
+// scatter of it kept at every step costs more than it saves: a small
+// sprite alone waits for an angle that is held, while a large one (a boss's
+// arm) is kept in its third frame.
 //
 // A kept box holds the pixels of its opaque and partly clear runs only, and
 // memory is used again rather than given back: the clear corners of a
@@ -279,6 +280,7 @@ constexpr size_t kTurnedCopyCount = 256;
 constexpr size_t kTurnedBucketCount = 512;  // a power of two, twice the records
 constexpr int kNoCopy = -1;
 constexpr int kKeepAfterFrames = 3;  // an angle held for a frame or two does not repay the sampling
+constexpr size_t kLargeBoxPixels = 160 * 160;  // an arm's box: slow enough to scan to be kept soon
 constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
 constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
 constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
@@ -542,7 +544,9 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     found.frame = gTurnedFrame;
     ++found.frames;
   }
-  if (found.frames < kKeepAfterFrames || found.draws < kKitKeepTurnedAfter) return nullptr;
+  if (found.frames < kKeepAfterFrames || (found.draws < kKitKeepTurnedAfter && boxPixels < kLargeBoxPixels)) {
+    return nullptr;
+  }
   KeepTurnedCopy(found, p, degrees, centerX, centerY, smooth, cosine, sine);
   return &found;
 }

@@ -94,8 +94,8 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs
                     float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target);
 // Turned images drawn again at the same angle are kept, once drawn this
-// many times over three frames or more (one a frame: this many frames);
-// they must be forgotten before a picture's pixels go.
+// many times over three frames or more (one a frame: this many frames;
+// large ones sooner); they must be forgotten before a picture's pixels go.
 constexpr int kKitKeepTurnedAfter = 8;
 void KitForgetTurnedCopies();
 // A frame begins (the back buffer is cleared).
