@@ -15,6 +15,7 @@
 #include "engine/weapons.h"
 #include "engine_test_support.h"
 
+using engine_test::PlaceView;
 using engine_test::ResetEngine;
 
 namespace {
@@ -666,6 +667,7 @@ class CoarseShotTest : public ::testing::Test {
   }
   void TearDown() override {
     SetCoarseShotTest(true);
+    PlaceView(0, 0);
     gDeathTimer = 0;
   }
 
@@ -813,11 +815,23 @@ TEST_F(CoarseShotTest, NeverRejectsAHitAndChangesNothing) {
   constexpr int kCases = 4000;
   for (int n = 0; n < kCases; ++n) {
     ClearAllPools();
+    // Every other case looks from elsewhere, so that the actor may lie far
+    // off the view as well as inside it.
+    if (n % 2 == 0) {
+      PlaceView(0, 0);
+    } else {
+      PlaceView(Real(-1100, 700), Real(-1100, 700));
+    }
     RandomActor();
-    for (short slot = 0; slot < 4; ++slot) RandomShot(slot);
+    // One shot in each quarter of the slots, in slot order.
+    short slots[4];
+    for (int i = 0; i < 4; ++i) {
+      slots[i] = static_cast<short>(Pick(i * kPlayerShotCount / 4, (i + 1) * kPlayerShotCount / 4 - 1));
+      RandomShot(slots[i]);
+    }
     World start;
     Save(start);
-    for (short slot = 0; slot < 4; ++slot) {
+    for (const short slot : slots) {
       Restore(start);
       const bool reach = CanShotReachActor(gActorPoolA, slot, 0);
       rejected += reach ? 0 : 1;
