@@ -677,7 +677,7 @@ void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd) {
   const bool sorted = shotEnd >= 0;
   if (!sorted) shotEnd = FlyingShotEnd();
   const short end = shotEnd < kPlayerShotCount ? shotEnd : kPlayerShotCount;
-  if (!sorted || gShotStrips.moves != gShotMoves) SortShotsIntoStrips(end);
+  if (end > 0 && (!sorted || gShotStrips.moves != gShotMoves)) SortShotsIntoStrips(end);
   if (gCoarseShotTest) {
     if (end > 0) {
       // The circles are placed once for all the shots.
