@@ -8,9 +8,14 @@
 // column is the mean frame over the time of one full-screen 640x480 copy
 // measured in the same run: no software renderer draws a frame faster.
 //
-// Usage: stage_frames [--check] [stage ...]   (stages 1 to 7, all by default)
+// Usage: stage_frames [--check] [--redraw FIRST-LAST] [stage ...]
+// (stages 1 to 7, all by default)
 // --check also prints a digest of every drawn picture and of the game state
 // per stage, so that two builds can be shown to draw and play the same.
+// --redraw draws each frame from FIRST to LAST (as the slowest are counted)
+// 50 times more, untimed, so that a profiler sees mostly those frames.
+// Drawing again may move what the drawing keeps (its turned copies), so
+// digests taken with it are not to be compared.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -192,7 +197,11 @@ void RunTimedStageFrame(StageResult& r, bool check) {
   if (check) MixGameState(r.state);
 }
 
-StageResult FlyStage(int stage, bool check) {
+struct FrameRange {
+  long first = -1, last = -1;
+};
+
+StageResult FlyStage(int stage, bool check, FrameRange redraw) {
   StageResult r;
   HeadlessReset();
   HeadlessSeedRandom(static_cast<uint64_t>(stage));  // the same shakes in every run
@@ -219,6 +228,12 @@ StageResult FlyStage(int stage, bool check) {
       gPlayerY = -gScreenOffsetY + 200;
     }
     RunTimedStageFrame(r, check);
+    if (frame >= redraw.first && frame <= redraw.last) {
+      for (int again = 0; again < 50; ++again) {
+        DrawStageFrame();
+        ClearWholeDrawTarget();
+      }
+    }
     gDeathTimer = 0;
     gLives = 3;
     if (stage != 7 && gCameraRight >= gMapWidth * 40.0) break;
@@ -237,14 +252,22 @@ void PrintRow(const char* name, const Series& s) {
 
 int main(int argc, char** argv) {
   bool check = false;
+  FrameRange redraw;
   std::vector<int> stages;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = true;
+    } else if (std::strcmp(argv[i], "--redraw") == 0 && i + 1 < argc) {
+      ++i;
+      if (std::sscanf(argv[i], "%ld-%ld", &redraw.first, &redraw.last) != 2 || redraw.first < 0 ||
+          redraw.last < redraw.first) {
+        std::fprintf(stderr, "%s: --redraw wants FIRST-LAST frames\n", argv[0]);
+        return 2;
+      }
     } else {
       const int stage = std::atoi(argv[i]);
       if (stage < 1 || stage > 7) {
-        std::fprintf(stderr, "usage: %s [--check] [stage 1-7 ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--check] [--redraw FIRST-LAST] [stage 1-7 ...]\n", argv[0]);
         return 2;
       }
       stages.push_back(stage);
@@ -259,7 +282,7 @@ int main(int argc, char** argv) {
   const double copyMs = FullScreenCopyMs();
   std::printf("stage_frames: hard, shot held, every frame drawn; one full-screen copy %.4f ms\n", copyMs);
   for (int stage : stages) {
-    const StageResult r = FlyStage(stage, check);
+    const StageResult r = FlyStage(stage, check, redraw);
     const double mean = r.frame.Mean();
     std::printf("stage %d: %zu frames, mean %.3f ms, p99 %.3f ms, worst %.3f ms, mean = %.1f full-screen copies\n",
                 stage, r.frame.ms.size(), mean, r.frame.Percentile(0.99), r.frame.Worst(),

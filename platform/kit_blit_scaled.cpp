@@ -1,0 +1,231 @@
+// Stretched images, as SDL's software renderer stretches them, nearest or
+// bilinear, and stretched then turned.
+#include <vector>
+
+#include "platform/kit_blend.h"
+
+using namespace kitblend;
+
+namespace {
+
+// ---- scaling ----
+//
+// SDL's software stretch picks every output column (or row) on its own, so
+// only the pixels that survive the clip need working out: where SDL builds
+// the whole stretched picture first, this samples just the visible block.
+
+// Where one output column or row reads the source: nearest reads first;
+// bilinear mixes first and second, weight (0..128) on second.
+struct StretchStep {
+  int first, second, weight;
+};
+
+std::vector<StretchStep> gColumnSteps;
+std::vector<StretchStep> gRowSteps;
+
+// Whole stretched parts, for turning, so that a part drawn again at the
+// same size (a beam fanned out at many angles) is stretched once. A few are
+// kept, as beams of several animation cells are drawn in turn each frame;
+// forgotten with the kept turned copies, as the picture's pixels may go.
+struct StretchedKey {
+  const uint32_t* src;
+  int pitch, fromW, fromH, w, h;
+  bool smooth;
+  bool operator==(const StretchedKey&) const = default;
+};
+struct StretchedPart {
+  StretchedKey key;
+  std::vector<uint32_t> pixels;
+  SDL_Rect content;
+  uint64_t lastUse;
+};
+constexpr size_t kStretchedPartCount = 8;
+StretchedPart gStretchedParts[kStretchedPartCount] = {};
+uint64_t gStretchedUse = 0;
+
+// Nearest: each output pixel's centre in 16.16 steps.
+void NearestSteps(int from, int to, int first, int count, StretchStep* out) {
+  const uint32_t step = static_cast<uint32_t>((from << 16) / to);
+  uint32_t at = step / 2 + static_cast<uint32_t>(first) * step;
+  for (int i = 0; i < count; ++i, at += step) {
+    const int index = static_cast<int>(at >> 16);
+    out[i] = {index, index, 0};
+  }
+}
+
+// Bilinear, 7-bit weights: the first pixel centre rounded as the stretch
+// rounds it; outputs before the first source centre repeat the first
+// pixel, those past the last pair the last one.
+void LinearSteps(int from, int to, int first, int count, StretchStep* out) {
+  const int step = static_cast<int>((static_cast<uint32_t>(from) << 16) / static_cast<uint32_t>(to));
+  const int start = static_cast<int>((static_cast<int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+  for (int i = 0; i < count; ++i) {
+    const int at = start + (first + i) * step;
+    const int index = at >> 16;
+    if (at < 0) {
+      out[i] = {0, 1, 0};
+    } else if (index > from - 2) {
+      out[i] = {from - 2, from - 1, 128};
+    } else {
+      out[i] = {index, index + 1, static_cast<int>((static_cast<uint32_t>(at) >> 9) & 127)};
+    }
+  }
+}
+
+// Rows pad alike, but a padded row reads one source row only.
+void LinearRowSteps(int from, int to, int first, int count, StretchStep* out) {
+  LinearSteps(from, to, first, count, out);
+  for (int i = 0; i < count; ++i) {
+    if (out[i].weight == 0 && out[i].first == 0 && out[i].second == 1) {
+      out[i] = {0, 0, 0};
+    } else if (out[i].weight == 128 && out[i].first == from - 2) {
+      out[i] = {from - 1, from - 1, 0};
+    }
+  }
+}
+
+// Vertical first, then horizontal, without truncating between (SDL's SSE2 path).
+inline uint32_t Bilinear(const uint32_t* row0, const uint32_t* row1, const StretchStep& column, int rowWeight) {
+  const uint32_t p00 = row0[column.first];
+  const uint32_t p01 = row0[column.second];
+  const uint32_t p10 = row1[column.first];
+  const uint32_t p11 = row1[column.second];
+  const uint32_t h1 = static_cast<uint32_t>(rowWeight);
+  const uint32_t h0 = 128 - h1;
+  const uint32_t w1 = static_cast<uint32_t>(column.weight);
+  const uint32_t w0 = 128 - w1;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t left = ((p00 >> shift) & 0xFF) * h0 + ((p10 >> shift) & 0xFF) * h1;
+    const uint32_t right = ((p01 >> shift) & 0xFF) * h0 + ((p11 >> shift) & 0xFF) * h1;
+    out |= ((left * w0 + right * w1) >> 14) << shift;
+  }
+  return out;
+}
+
+// The steps of the output block [firstX, firstX + w) x [firstY, firstY + h)
+// of the part stretched to toW x toH.
+void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int firstY, int w, int h, bool smooth) {
+  gColumnSteps.resize(static_cast<size_t>(w));
+  gRowSteps.resize(static_cast<size_t>(h));
+  if (smooth) {
+    LinearSteps(fromW, toW, firstX, w, gColumnSteps.data());
+    LinearRowSteps(fromH, toH, firstY, h, gRowSteps.data());
+  } else {
+    NearestSteps(fromW, toW, firstX, w, gColumnSteps.data());
+    NearestSteps(fromH, toH, firstY, h, gRowSteps.data());
+  }
+}
+
+// skipClear: the blend leaves the target alone under a clear pixel, so a
+// bilinear mix of four clear pixels (clear itself) need not be worked out.
+template <typename Pixel>
+void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* dst, int dstPitch, int w, int h,
+                    Pixel pixel, bool skipClear = false) {
+  for (int y = 0; y < h; ++y) {
+    const StretchStep& row = gRowSteps[static_cast<size_t>(y)];
+    const uint32_t* row0 = src + static_cast<ptrdiff_t>(row.first) * srcPitch;
+    const uint32_t* row1 = src + static_cast<ptrdiff_t>(row.second) * srcPitch;
+    uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+    if (smooth) {
+      for (int x = 0; x < w; ++x) {
+        const StretchStep& column = gColumnSteps[static_cast<size_t>(x)];
+        if (skipClear &&
+            ((row0[column.first] | row0[column.second] | row1[column.first] | row1[column.second]) >> 24) == 0) {
+          continue;
+        }
+        pixel(Bilinear(row0, row1, column, row.weight), d[x]);
+      }
+    } else {
+      for (int x = 0; x < w; ++x) pixel(row0[gColumnSteps[static_cast<size_t>(x)].first], d[x]);
+    }
+  }
+}
+
+// Sizes the stretch handles: a part inside its picture, both sizes within
+// the stretch's 16.16 range, and two pixels a side to mix bilinearly.
+bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bool smooth) {
+  if (part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 || part.x + part.w > picture.width ||
+      part.y + part.h > picture.height) {
+    return false;
+  }
+  if (part.w >= 0x8000 || part.h >= 0x8000 || w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return false;
+  return !smooth || (part.w >= 2 && part.h >= 2);
+}
+
+
+// Turned sprites are mostly clear about their edges (an arm's box is a
+// third clear, a spark's cell most of it), and a turned scan need not walk
+// samples that read only clear pixels: a stretched part's content
+// rectangle is found when it is stretched, from this size up (smaller ones
+// cost about what it saves). An image's is found with its runs at load.
+constexpr int kContentLeast = 32 * 32;
+
+}  // namespace
+
+void kitblend::ForgetStretchedParts() {
+  for (StretchedPart& part : gStretchedParts) part = {};
+}
+
+bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
+                   const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
+  const bool modulated = (mode.alpha & mode.r & mode.g & mode.b) != 0xFF;
+  if (mode.blend == KitBlendNone && modulated) return false;
+  if (!CanStretch(picture, part, w, h, smooth)) return false;
+  // Reaching past the target, the renderer stretches the whole part first
+  // and blits that; inside it, it stretches straight onto the target, and a
+  // nearest stretch then blends through SDL's scaling blitters.
+  const bool inside = x >= 0 && y >= 0 && x + w <= target->w && y + h <= target->h;
+  if (inside && (x < clip.x || y < clip.y || x + w > clip.x + clip.w || y + h > clip.y + clip.h)) {
+    return false;  // SDL cuts the stretch to the clip with its own rounding
+  }
+  const bool scalingBlitter = inside && !smooth;
+  int firstX = 0;
+  int firstY = 0;
+  int visibleW = w;
+  int visibleH = h;
+  ClipSpan(clip.x, clip.w, x, firstX, visibleW);
+  ClipSpan(clip.y, clip.h, y, firstY, visibleH);
+  if (visibleW <= 0 || visibleH <= 0) return true;
+  StretchStepsFor(part.w, part.h, w, h, firstX, firstY, visibleW, visibleH, smooth);
+  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  const int dstPitch = target->pitch / 4;
+  uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
+  WithBlend(
+      mode,
+      [&](auto pixel) {
+        BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel,
+                       mode.blend != KitBlendNone);
+      },
+      scalingBlitter);
+  return true;
+}
+
+bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, float centerX,
+                          float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                          SDL_Surface* target) {
+  if (mode.blend == KitBlendNone) return false;
+  if (!CanStretch(picture, part, w, h, smooth)) return false;
+  // The renderer stretches the whole part, then turns the stretched copy.
+  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
+  StretchedPart* found = &gStretchedParts[0];
+  for (StretchedPart& kept : gStretchedParts) {
+    if (kept.key == key) {
+      found = &kept;
+      break;
+    }
+    if (kept.lastUse < found->lastUse) found = &kept;
+  }
+  found->lastUse = ++gStretchedUse;
+  if (!(found->key == key)) {
+    found->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
+    BlendStretched(src, picture.pitch, smooth, found->pixels.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
+    found->key = key;
+    found->content = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : KitContentOf(found->pixels.data(), w, w, h);
+  }
+  const KitPixels stretched = {found->pixels.data(), w, w, h};
+  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
+                    found->content);
+}

@@ -1,0 +1,547 @@
+// Turned images, as SDL's software renderer turns them: the turned box
+// scanned back into the image in 16.16 fixed point, nearest or bilinear,
+// and the boxes of images held at one angle kept and drawn along their
+// runs.
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "platform/kit_blend.h"
+
+using namespace kitblend;
+
+namespace {
+
+// ---- rotation ----
+
+// The bounding box of the rotated image about its centre, in whole pixels,
+// and the turn's sine and cosine in the sense the scan below uses.
+void RotatedBox(int width, int height, double degrees, float centerX, float centerY, SDL_Rect& box,
+                double& cosine, double& sine) {
+  const double radians = degrees * (std::numbers::pi / 180.0);
+  const double sinAngle = std::sin(radians);
+  const double cosAngle = std::cos(radians);
+  double xs[4];
+  double ys[4];
+  const double corners[4][2] = {{0.5, 0.5}, {width - 0.5, 0.5}, {0.5, height - 0.5}, {width - 0.5, height - 0.5}};
+  for (int i = 0; i < 4; ++i) {
+    const double sx = corners[i][0] - centerX;
+    const double sy = corners[i][1] - centerY;
+    xs[i] = cosAngle * sx - sinAngle * sy + centerX;
+    ys[i] = sinAngle * sx + cosAngle * sy + centerY;
+  }
+  auto lowest = [](const double* v) {
+    const double a = v[0] < v[1] ? v[0] : v[1];
+    const double b = v[2] < v[3] ? v[2] : v[3];
+    return a < b ? a : b;
+  };
+  auto highest = [](const double* v) {
+    const double a = v[0] > v[1] ? v[0] : v[1];
+    const double b = v[2] > v[3] ? v[2] : v[3];
+    return a > b ? a : b;
+  };
+  const int minX = static_cast<int>(std::floor(lowest(xs)));
+  const int maxX = static_cast<int>(std::ceil(highest(xs)));
+  const int minY = static_cast<int>(std::floor(lowest(ys)));
+  const int maxY = static_cast<int>(std::ceil(highest(ys)));
+  box = {minX, minY, maxX - minX, maxY - minY};
+  // Clockwise on the screen: the scan runs the other way.
+  sine = -sinAngle;
+  cosine = cosAngle;
+  const int quarter = static_cast<int>(degrees / 90);
+  if (quarter == degrees / 90) {
+    const int q = ((quarter % 4) + 4) % 4;
+    if (q & 1) {
+      box.w = height;
+      box.h = width;
+      cosine = 0;
+      sine = q == 1 ? -1 : 1;
+    } else {
+      box.w = width;
+      box.h = height;
+      cosine = q == 0 ? 1 : -1;
+      sine = 0;
+    }
+  }
+}
+
+uint32_t Lerp(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, int ey) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int p00 = static_cast<int>((c00 >> shift) & 0xFF);
+    const int p01 = static_cast<int>((c01 >> shift) & 0xFF);
+    const int p10 = static_cast<int>((c10 >> shift) & 0xFF);
+    const int p11 = static_cast<int>((c11 >> shift) & 0xFF);
+    const int t1 = ((((p01 - p00) * ex) >> 16) + p00) & 0xFF;
+    const int t2 = ((((p11 - p10) * ex) >> 16) + p10) & 0xFF;
+    const uint32_t v = static_cast<uint32_t>((((t2 - t1) * ey) >> 16) + t1) & 0xFF;
+    out |= v << shift;
+  }
+  return out;
+}
+
+// Where the turned image lands and which of its box's pixels the clip keeps.
+struct Placement {
+  const uint32_t* src;
+  int pitch, w, h;     // the image
+  SDL_Rect box;        // the turned image's box, relative to the placed part
+  int left, top;       // the box's top-left on the target
+  int firstX, endX, firstY, endY;  // box pixels inside the clip
+  uint32_t* dst;
+  int dstPitch;
+  SDL_Rect content;  // the image's pixels that are not clear, or more
+};
+
+// Quarter turns move pixels without resampling.
+template <typename Pixel>
+void BlendQuarter(const Placement& p, int quarter, Pixel pixel) {
+  for (int y = p.firstY; y < p.endY; ++y) {
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    for (int x = p.firstX; x < p.endX; ++x) {
+      int sx = x;
+      int sy = y;
+      if (quarter == 1) {
+        sx = y;
+        sy = p.h - 1 - x;
+      } else if (quarter == 2) {
+        sx = p.w - 1 - x;
+        sy = p.h - 1 - y;
+      } else if (quarter == 3) {
+        sx = p.w - 1 - y;
+        sy = x;
+      }
+      pixel(p.src[static_cast<ptrdiff_t>(sy) * p.pitch + sx], row[x]);
+    }
+  }
+}
+
+// The steps i in [0, count) at which a + step * i lies in [low, high):
+// one run [first, end), empty when there is none.
+struct Span {
+  int first, end;
+};
+
+int64_t FloorDiv(int64_t n, int64_t d) {
+  const int64_t q = n / d;
+  return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+
+Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
+  int64_t first = 0;
+  int64_t last = count - 1;
+  if (step > 0) {
+    first = -FloorDiv(a - low, step);
+    last = FloorDiv(high - 1 - a, step);
+  } else if (step < 0) {
+    first = -FloorDiv(high - 1 - a, -step);
+    last = FloorDiv(a - low, -step);
+  } else if (a < low || a >= high) {
+    return {0, 0};
+  }
+  if (first < 0) first = 0;
+  if (last > count - 1) last = count - 1;
+  if (first > last) return {0, 0};
+  return {static_cast<int>(first), static_cast<int>(last + 1)};
+}
+
+// Scans the box back into the image in 16.16 fixed point, nearest or
+// bilinear, blending each sample straight onto the target; what falls
+// outside the image is clear and leaves the target alone, and so does a
+// sample of clear pixels only, so each row walks only the columns whose
+// samples read the image's content. addSamples: the blend is the
+// unmodulated add, which KitAddScaledByAlpha does for a row's samples.
+template <typename Pixel>
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
+               bool addSamples) {
+  const int cx = static_cast<int>(centerX * 65536.0);
+  const int cy = static_cast<int>(centerY * 65536.0);
+  const int half = 1 << 15;
+  // Bilinear reads the next pixel over and the next row down as well.
+  const int reach = smooth ? 1 : 0;
+  auto fromColumn = [](int v) { return static_cast<int64_t>(v) << 16; };
+  const int64_t lowX = fromColumn(p.content.x - reach > 0 ? p.content.x - reach : 0);
+  const int64_t lowY = fromColumn(p.content.y - reach > 0 ? p.content.y - reach : 0);
+  const int64_t highX = fromColumn(p.content.x + p.content.w < p.w - reach ? p.content.x + p.content.w : p.w - reach);
+  const int64_t highY = fromColumn(p.content.y + p.content.h < p.h - reach ? p.content.y + p.content.h : p.h - reach);
+  auto inside = [lowX, lowY, highX, highY](int sdx, int sdy) {
+    return sdx >= lowX && sdy >= lowY && sdx < highX && sdy < highY;
+  };
+  const int count = p.endX - p.firstX;
+  for (int y = p.firstY; y < p.endY; ++y) {
+    const double srcX = p.box.x + 0 + 0.5 - centerX;
+    const double srcY = p.box.y + y + 0.5 - centerY;
+    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * p.firstX;
+    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * p.firstX;
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left + p.firstX;
+    // The run of the row's columns whose samples lie inside, worked out
+    // exactly in wide integers, then checked at both ends with the scan's
+    // own int steps (which a huge box could carry past int's range).
+    const Span alongX = SpanInside(sdx, icos, lowX, highX, count);
+    const Span alongY = SpanInside(sdy, isin, lowY, highY, count);
+    const int first = alongX.first > alongY.first ? alongX.first : alongY.first;
+    const int end = alongX.end < alongY.end ? alongX.end : alongY.end;
+    auto at = [&](int i, int& ax, int& ay) {
+      ax = static_cast<int>(static_cast<uint32_t>(sdx) + static_cast<uint32_t>(icos) * static_cast<uint32_t>(i));
+      ay = static_cast<int>(static_cast<uint32_t>(sdy) + static_cast<uint32_t>(isin) * static_cast<uint32_t>(i));
+    };
+    auto insideAt = [&](int i) {
+      int ax = 0;
+      int ay = 0;
+      at(i, ax, ay);
+      return inside(ax, ay);
+    };
+    const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
+    const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
+    const bool exact = reachX >= INT32_MIN && reachX <= INT32_MAX && reachY >= INT32_MIN && reachY <= INT32_MAX &&
+                       (first >= end || (insideAt(first) && insideAt(end - 1) &&
+                                          (first == 0 || !insideAt(first - 1)) && (end == count || !insideAt(end))));
+    if (!exact) {
+      // Pixel by pixel, as the plain scan goes.
+      for (int i = 0; i < count; ++i) {
+        int ax = 0;
+        int ay = 0;
+        at(i, ax, ay);
+        if (!inside(ax, ay)) continue;
+        const int dx = ax >> 16;
+        const int dy = ay >> 16;
+        const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
+        pixel(smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF) : q[0], row[i]);
+      }
+      continue;
+    }
+    if (first >= end) continue;
+    at(first, sdx, sdy);
+    auto sample = [&]() {
+      const uint32_t* q = p.src + static_cast<ptrdiff_t>(sdy >> 16) * p.pitch + (sdx >> 16);
+      const uint32_t s = smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF) : q[0];
+      sdx += icos;
+      sdy += isin;
+      return s;
+    };
+    if (addSamples) {
+      // The unmodulated add, a block of samples at a time.
+      uint32_t samples[256];
+      for (int i = first; i < end; i += 256) {
+        const int n = end - i < 256 ? end - i : 256;
+        for (int k = 0; k < n; ++k) samples[k] = sample();
+        KitAddScaledByAlpha(row + i, samples, n);
+      }
+      continue;
+    }
+    for (int i = first; i < end; ++i) pixel(sample(), row[i]);
+  }
+}
+
+// ---- turned copies ----
+//
+// Most turned sprites come back at the same angle frame after frame (an
+// arm at rest, a turret holding its aim), so a turned image drawn in a
+// third frame is kept: its box sampled once, then drawn along its runs like
+// any sprite. A sample outside the image stays clear, which every blend
+// skips, so the kept box draws exactly what the scan draws.
+//
+// A kept box holds the pixels of its opaque and partly clear runs only, and
+// memory is used again rather than given back: the clear corners of a
+// turned arm are most of its box, and fresh pages cost more to fault in
+// than the sampling itself when a swinging arm is kept at a new angle every
+// few frames.
+
+struct TurnedCopy {
+  const uint32_t* src;
+  int pitch, w, h;
+  double degrees;
+  float centerX, centerY;
+  bool smooth;
+  bool kept;      // false: turned directly until seen in a third frame
+  uint64_t frame;  // the last frame it was drawn in
+  int frames;      // how many frames it was drawn in
+  uint64_t lastUse;
+  std::vector<uint32_t> pixels;    // the runs' pixels, run after run, row after row
+  std::vector<uint32_t> rowFirst;  // each row's first run; one more closes the last row
+  std::vector<uint32_t> rowPixel;  // each row's first pixel in pixels
+  std::vector<KitRun> runs;        // the runs that are not clear
+};
+
+std::vector<TurnedCopy> gTurnedCopies;
+std::vector<std::vector<uint32_t>> gSpareBoxes;  // emptied, with their memory
+std::vector<uint32_t> gSampledBox;               // a whole box, sampled before it is kept
+std::vector<uint32_t> gSampledRowFirst;
+std::vector<KitRun> gSampledRuns;
+uint64_t gTurnedUse = 0;
+uint64_t gTurnedFrame = 0;
+size_t gTurnedPixels = 0;  // the capacity of the kept and the spare boxes
+constexpr size_t kTurnedCopyCount = 256;
+constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
+constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
+constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
+
+void DropTurnedCopy(TurnedCopy& copy) {
+  if (copy.kept) {
+    copy.pixels.clear();
+    if (copy.pixels.capacity() >= kSpareBoxLeast) {
+      gSpareBoxes.push_back(std::move(copy.pixels));
+    } else {
+      gTurnedPixels -= copy.pixels.capacity();
+    }
+  }
+  copy.kept = false;
+  copy.pixels = {};
+  copy.rowFirst = {};
+  copy.rowPixel = {};
+  copy.runs = {};
+}
+
+// The least recently used record, for reuse.
+TurnedCopy& OldestTurnedCopy(bool keptOnly) {
+  TurnedCopy* oldest = nullptr;
+  for (TurnedCopy& c : gTurnedCopies) {
+    if ((!keptOnly || c.kept) && (oldest == nullptr || c.lastUse < oldest->lastUse)) oldest = &c;
+  }
+  return *oldest;
+}
+
+// An empty box with room for pixels: the tightest spare that fits, else new
+// memory with room for roomy within the budget, giving back spares and then
+// the least recently used kept boxes as needed.
+std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
+  for (;;) {
+    std::vector<uint32_t>* best = nullptr;
+    for (std::vector<uint32_t>& spare : gSpareBoxes) {
+      if (spare.capacity() >= pixels && (best == nullptr || spare.capacity() < best->capacity())) best = &spare;
+    }
+    if (best != nullptr) {
+      std::swap(*best, gSpareBoxes.back());
+      std::vector<uint32_t> box = std::move(gSpareBoxes.back());
+      gSpareBoxes.pop_back();
+      return box;
+    }
+    if (gTurnedPixels + roomy <= kTurnedPixelBudget) {
+      std::vector<uint32_t> box;
+      box.reserve(roomy);
+      gTurnedPixels += box.capacity();
+      return box;
+    }
+    if (!gSpareBoxes.empty()) {
+      gTurnedPixels -= gSpareBoxes.back().capacity();
+      gSpareBoxes.pop_back();
+    } else {
+      DropTurnedCopy(OldestTurnedCopy(true));
+    }
+  }
+}
+
+template <typename Pixel>
+void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
+template <typename Pixel>
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
+               bool addSamples);
+
+// Samples the whole box into gSampledBox and keeps its runs that are not
+// clear, and their pixels, in copy.
+void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float centerX, float centerY, bool smooth,
+                    double cosine, double sine) {
+  const SDL_Rect& box = p.box;
+  gSampledBox.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0);
+  Placement whole = p;
+  whole.left = 0;
+  whole.top = 0;
+  whole.firstX = 0;
+  whole.endX = box.w;
+  whole.firstY = 0;
+  whole.endY = box.h;
+  whole.dst = gSampledBox.data();
+  whole.dstPitch = box.w;
+  auto sample = [](uint32_t s, uint32_t& d) { d = s; };
+  const int quarter = static_cast<int>(degrees / 90);
+  if (quarter == degrees / 90) {
+    BlendQuarter(whole, ((quarter % 4) + 4) % 4, sample);
+  } else {
+    BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+              sample, false);
+  }
+  KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
+  size_t kept = 0;
+  size_t runCount = 0;
+  for (const KitRun& run : gSampledRuns) {
+    if (run.kind == KitRunClear) continue;
+    kept += run.length;
+    ++runCount;
+  }
+  // A turned part's box at any angle holds about as many pixels: room for
+  // a few more lets the next angle's box use this memory again.
+  size_t roomy = kept + kept / 8;
+  if (roomy > kTurnedPixelBudget / 4) roomy = kTurnedPixelBudget / 4;
+  if (roomy < kept) roomy = kept;
+  copy.pixels = kept > 0 ? TakeBox(kept, roomy) : std::vector<uint32_t>();
+  copy.runs.clear();
+  copy.runs.reserve(runCount);
+  copy.rowFirst.assign(static_cast<size_t>(box.h) + 1, 0);
+  copy.rowPixel.assign(static_cast<size_t>(box.h), 0);
+  for (int y = 0; y < box.h; ++y) {
+    copy.rowFirst[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.runs.size());
+    copy.rowPixel[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.pixels.size());
+    const uint32_t* row = gSampledBox.data() + static_cast<ptrdiff_t>(y) * box.w;
+    for (uint32_t r = gSampledRowFirst[static_cast<size_t>(y)]; r < gSampledRowFirst[static_cast<size_t>(y) + 1];
+         ++r) {
+      const KitRun& run = gSampledRuns[r];
+      if (run.kind == KitRunClear) continue;
+      copy.runs.push_back(run);
+      copy.pixels.insert(copy.pixels.end(), row + run.start, row + run.start + run.length);
+    }
+  }
+  copy.rowFirst[static_cast<size_t>(box.h)] = static_cast<uint32_t>(copy.runs.size());
+  copy.kept = true;
+}
+
+// The kept box for this draw; null until it is drawn in a third frame (an
+// angle held for a frame or two does not repay the sampling), or when the
+// box is too large to keep.
+const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float centerX, float centerY, bool smooth,
+                                 double cosine, double sine) {
+  const SDL_Rect& box = p.box;
+  if (box.w > kTurnedBoxSide || box.h > kTurnedBoxSide) return nullptr;
+  const size_t boxPixels = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+  if (boxPixels > kTurnedPixelBudget / 4) return nullptr;
+  ++gTurnedUse;
+  TurnedCopy* found = nullptr;
+  for (TurnedCopy& c : gTurnedCopies) {
+    if (c.src == p.src && c.pitch == p.pitch && c.w == p.w && c.h == p.h && c.degrees == degrees &&
+        c.centerX == centerX && c.centerY == centerY && c.smooth == smooth) {
+      found = &c;
+      break;
+    }
+  }
+  if (found == nullptr) {
+    if (gTurnedCopies.size() < kTurnedCopyCount) {
+      gTurnedCopies.push_back({});
+      found = &gTurnedCopies.back();
+    } else {
+      found = &OldestTurnedCopy(false);
+      DropTurnedCopy(*found);
+    }
+    found->src = p.src;
+    found->pitch = p.pitch;
+    found->w = p.w;
+    found->h = p.h;
+    found->degrees = degrees;
+    found->centerX = centerX;
+    found->centerY = centerY;
+    found->smooth = smooth;
+    found->kept = false;
+    found->frame = gTurnedFrame;
+    found->frames = 1;
+    found->lastUse = gTurnedUse;
+    return nullptr;
+  }
+  found->lastUse = gTurnedUse;
+  if (found->kept) return found;
+  if (found->frame != gTurnedFrame) {
+    found->frame = gTurnedFrame;
+    ++found->frames;
+  }
+  if (found->frames < 3) return nullptr;
+  KeepTurnedCopy(*found, p, degrees, centerX, centerY, smooth, cosine, sine);
+  return found;
+}
+
+// Draws a kept box at the placement, cut to the clip rows and columns
+// [firstY, endY) x [firstX, endX) of the box: opaque runs drawn whole where
+// the blend allows, every other pixel blended.
+template <typename Pixel>
+void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel pixel) {
+  for (int y = p.firstY; y < p.endY; ++y) {
+    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
+    const uint32_t* data = copy.pixels.data() + copy.rowPixel[static_cast<size_t>(y)];
+    const KitRun* run = copy.runs.data() + copy.rowFirst[static_cast<size_t>(y)];
+    const KitRun* end = copy.runs.data() + copy.rowFirst[static_cast<size_t>(y) + 1];
+    for (; run != end && run->start < p.endX; data += run->length, ++run) {
+      const int from = run->start > p.firstX ? run->start : p.firstX;
+      const int to = run->start + run->length < p.endX ? run->start + run->length : p.endX;
+      if (from >= to) continue;
+      const uint32_t* s = data - run->start;
+      if (run->kind == KitRunOpaque) {
+        DrawOpaqueRun(how, s + from, row + from, to - from, pixel);
+      } else {
+        for (int x = from; x < to; ++x) pixel(s[x], row[x]);
+      }
+    }
+  }
+}
+}  // namespace
+
+void KitNoteNewFrame() { ++gTurnedFrame; }
+
+void KitForgetTurnedCopies() {
+  for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
+  gTurnedCopies.clear();
+  ForgetStretchedParts();
+}
+
+namespace kitblend {
+
+bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
+                bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
+                const SDL_Rect& content) {
+  if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
+  if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
+      part.w <= 0 || part.h <= 0) {
+    return false;
+  }
+  SDL_Rect box;
+  double cosine = 0;
+  double sine = 0;
+  RotatedBox(part.w, part.h, degrees, centerX, centerY, box, cosine, sine);
+  Placement p;
+  p.src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  p.pitch = picture.pitch;
+  p.w = part.w;
+  p.h = part.h;
+  p.box = box;
+  p.left = x + box.x;
+  p.top = y + box.y;
+  p.content = content;
+  // The turned image is blitted whole, cut to the clip.
+  int from = 0;
+  int at = p.left;
+  p.endX = box.w;
+  ClipSpan(clip.x, clip.w, at, from, p.endX);
+  p.firstX = from;
+  p.endX += from;
+  from = 0;
+  at = p.top;
+  p.endY = box.h;
+  ClipSpan(clip.y, clip.h, at, from, p.endY);
+  p.firstY = from;
+  p.endY += from;
+  if (box.w <= 0 || box.h <= 0 || p.endX <= p.firstX || p.endY <= p.firstY) return true;
+  const TurnedCopy* kept = nullptr;
+  if (keep) {
+    kept = FindTurnedCopy(p, degrees, centerX, centerY, smooth, cosine, sine);
+  }
+  p.dst = static_cast<uint32_t*>(target->pixels);
+  p.dstPitch = target->pitch / 4;
+  if (kept != nullptr) {
+    WithBlend(mode, [&](auto pixel) { BlendKept(*kept, p, OpaqueRunOf(mode), pixel); });
+    return true;
+  }
+  const int quarter = static_cast<int>(degrees / 90);
+  WithBlend(mode, [&](auto pixel) {
+    if (quarter == degrees / 90) {
+      BlendQuarter(p, ((quarter % 4) + 4) % 4, pixel);
+    } else {
+      BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
+                pixel, OpaqueRunOf(mode) == OpaqueRun::Add);
+    }
+  });
+  return true;
+}
+
+}  // namespace kitblend
+
+bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs, int x, int y, float centerX,
+                    float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
+                    SDL_Surface* target) {
+  const SDL_Rect content = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content);
+}
