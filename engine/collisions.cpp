@@ -308,6 +308,8 @@ struct ShotStrips {
   uint32_t moves;  // gShotMoves when they were sorted
   double originX, originY;
   StripSets swept;
+  // Sorted only once an actor with solid boxes asks: few have any.
+  bool pointsSorted;
   StripSets points;
   ShotSet flying;
   ShotSet unbounded;  // reach not bounded: every actor meets them
@@ -352,10 +354,12 @@ void AddShotsNear(ShotSet& near, const StripSets& sets, const Bounds& b) {
 
 void SortShotsIntoStrips(short end) {
   ShotStrips& t = gShotStrips;
-  t = ShotStrips{};
   t.moves = gShotMoves;
   t.originX = ScreenToWorldX(-kStripLead);
   t.originY = ScreenToWorldY(-kStripLead);
+  t.swept = StripSets{};
+  t.pointsSorted = false;
+  t.flying = t.unbounded = t.tracking = ShotSet{};
   for (short shot = 0; shot < end; ++shot) {
     const PlayerShot& s = gPlayerShots[shot];
     if (s.state != 2) continue;
@@ -367,7 +371,20 @@ void SortShotsIntoStrips(short end) {
       continue;
     }
     AddToStrips(t.swept, r.swept, shot);
-    AddToStrips(t.points, r.points, shot);
+  }
+}
+
+// The same shots as the sorting above (their reach is unchanged while
+// gShotMoves is), by the points the box test looks at.
+void SortShotPointsIntoStrips() {
+  ShotStrips& t = gShotStrips;
+  t.points = StripSets{};
+  t.pointsSorted = true;
+  for (int w = 0; w < kShotWords; ++w) {
+    for (uint64_t bits = t.flying.words[w] & ~t.unbounded.words[w]; bits != 0; bits &= bits - 1) {
+      const short shot = static_cast<short>(w * 64 + std::countr_zero(bits));
+      AddToStrips(t.points, ReachOf(shot).points, shot);
+    }
   }
 }
 
@@ -379,7 +396,10 @@ ShotSet ShotsNear(const ActorHitCache& c) {
   ShotSet near = t.unbounded;
   if (c.offersTargets) near.Join(t.tracking);
   AddShotsNear(near, t.swept, c.circles);
-  AddShotsNear(near, t.points, c.boxes);
+  if (c.boxes.minX <= c.boxes.maxX) {
+    if (!t.pointsSorted) SortShotPointsIntoStrips();
+    AddShotsNear(near, t.points, c.boxes);
+  }
   return near;
 }
 
