@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_blend.h"
 #include "platform/kit_internal.h"
 #include "tests/kit_fixtures.h"
 
@@ -337,6 +338,7 @@ class OwnBlitter : public KitDraw {
  protected:
   void TearDown() override {
     KitUseOwnBlitter(true);
+    kitblend::gKitVectorPaths = true;
     KitDraw::TearDown();
   }
 
@@ -455,6 +457,7 @@ struct BlitterCase {
   bool scaledOnly;
   bool turnedOnly;  // adds wide arms, tall bars and sprites clear about their edges
   uint32_t scenes;
+  bool vectorPaths = true;  // false: every row one pixel at a time
 };
 
 void PrintTo(const BlitterCase& c, std::ostream* out) { *out << c.name; }
@@ -463,6 +466,7 @@ class OwnBlitterCases : public OwnBlitter, public ::testing::WithParamInterface<
 
 TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   const BlitterCase& c = GetParam();
+  kitblend::gKitVectorPaths = c.vectorPaths;
   std::mt19937 rng(7);
   std::vector<int> images;
   images.push_back(RandomImage(rng, 640, 480));
@@ -740,7 +744,8 @@ TEST_F(OwnBlitter, KeptTurnedImagesPastTheirMemoryDrawAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
                          ::testing::Values(BlitterCase{"Mixed", false, false, 40}, BlitterCase{"Scaled", true, false, 30},
-                                           BlitterCase{"Turned", false, true, 30}),
+                                           BlitterCase{"Turned", false, true, 30},
+                                           BlitterCase{"TurnedOneByOne", false, true, 30, false}),
                          [](const ::testing::TestParamInfo<BlitterCase>& info) { return info.param.name; });
 
 }  // namespace
