@@ -67,29 +67,6 @@ inline void BlendDivided(uint32_t s, uint32_t& d, const KitBlitMode& m) {
     d = Join(c.a + na * o.a / 255, c.r + na * o.r / 255, c.g + na * o.g / 255, c.b + na * o.b / 255);
   }
 }
-// What a draw does with a run of opaque pixels: without modulation the
-// plain alpha blend copies it whole, and the additive blend comes down to
-// adding each colour byte, saturating (no alpha to scale by).
-enum class OpaqueRun { Blend, Copy, Add };
-
-inline OpaqueRun OpaqueRunOf(const KitBlitMode& m) {
-  if ((m.alpha & m.r & m.g & m.b) != 0xFF) return OpaqueRun::Blend;
-  if (m.blend == KitBlendAlpha) return OpaqueRun::Copy;
-  return m.blend == KitBlendAdd ? OpaqueRun::Add : OpaqueRun::Blend;
-}
-
-// Draws n opaque pixels as how says, or one by one.
-template <typename Pixel>
-inline void DrawOpaqueRun(OpaqueRun how, const uint32_t* s, uint32_t* d, int n, Pixel& pixel) {
-  if (how == OpaqueRun::Copy) {
-    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
-  } else if (how == OpaqueRun::Add) {
-    KitAddSaturated(d, s, n);
-  } else {
-    for (int x = 0; x < n; ++x) pixel(s[x], d[x]);
-  }
-}
-
 // The blends WithBlend hands out, named so that a row of samples can be
 // blended several at a time (BlendSamples). A clear source pixel leaves
 // the target as it is in every blending mode, so it is skipped.
@@ -250,6 +227,29 @@ inline void BlendSamples(const ShiftedBlend&, const uint32_t* s, uint32_t* d, in
 template <bool kAdd, bool kColour, bool kAlpha>
 inline void BlendSamples(const DividedBlend<kAdd, kColour, kAlpha>& blend, const uint32_t* s, uint32_t* d, int n) {
   BlendDividedRow<kAdd, kColour, kAlpha>(s, d, n, *blend.m);
+}
+
+// What a draw does with a run of opaque pixels: without modulation the
+// plain alpha blend copies it whole, and the additive blend comes down to
+// adding each colour byte, saturating (no alpha to scale by).
+enum class OpaqueRun { Blend, Copy, Add };
+
+inline OpaqueRun OpaqueRunOf(const KitBlitMode& m) {
+  if ((m.alpha & m.r & m.g & m.b) != 0xFF) return OpaqueRun::Blend;
+  if (m.blend == KitBlendAlpha) return OpaqueRun::Copy;
+  return m.blend == KitBlendAdd ? OpaqueRun::Add : OpaqueRun::Blend;
+}
+
+// Draws n opaque pixels as how says, or blended as samples.
+template <typename Pixel>
+inline void DrawOpaqueRun(OpaqueRun how, const uint32_t* s, uint32_t* d, int n, Pixel& pixel) {
+  if (how == OpaqueRun::Copy) {
+    std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
+  } else if (how == OpaqueRun::Add) {
+    KitAddSaturated(d, s, n);
+  } else {
+    BlendSamples(pixel, s, d, n);
+  }
 }
 
 // One axis of a blit cut to the clip: the start moves in, the length shrinks.
