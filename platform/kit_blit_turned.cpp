@@ -135,6 +135,50 @@ void LerpSamples(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, 
   }
 }
 
+// n nearest samples along a scan row of an image of rows rows, as
+// LerpSamples takes them. Four at a time, each place in the image worked
+// out in SSE2 as row * pitch + column from 16-bit halves, which hold them
+// while the pitch and the rows are below 32768; a short row is not worth
+// setting up.
+void NearestSamples(const uint32_t* src, int pitch, int rows, int& sdx, int& sdy, int stepX, int stepY,
+                    uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (gKitVectorPaths && pitch < 32768 && rows < 32768 && n >= 8) {
+    auto steps = [](int from, int step) {
+      const uint32_t s = static_cast<uint32_t>(step);
+      const uint32_t f = static_cast<uint32_t>(from);
+      return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
+                           static_cast<int>(f));
+    };
+    __m128i x = steps(sdx, stepX);
+    __m128i y = steps(sdy, stepY);
+    const __m128i fourX = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)));
+    const __m128i fourY = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)));
+    const __m128i columns = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+    const __m128i pitchAndOne = _mm_set1_epi32((1 << 16) | pitch);
+    alignas(16) int at[4];
+    for (; i + 4 <= n; i += 4) {
+      const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
+      out[i] = src[at[0]];
+      out[i + 1] = src[at[1]];
+      out[i + 2] = src[at[2]];
+      out[i + 3] = src[at[3]];
+      x = _mm_add_epi32(x, fourX);
+      y = _mm_add_epi32(y, fourY);
+    }
+    sdx = _mm_cvtsi128_si32(x);
+    sdy = _mm_cvtsi128_si32(y);
+  }
+#endif
+  for (; i < n; ++i) {
+    out[i] = src[static_cast<ptrdiff_t>(sdy >> 16) * pitch + (sdx >> 16)];
+    sdx += stepX;
+    sdy += stepY;
+  }
+}
+
 // Where the turned image lands and which of its box's pixels the clip keeps.
 struct Placement {
   const uint32_t* src;
@@ -273,11 +317,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
       if (smooth) {
         LerpSamples(p.src, p.pitch, sdx, sdy, icos, isin, samples, n);
       } else {
-        for (int k = 0; k < n; ++k) {
-          samples[k] = p.src[static_cast<ptrdiff_t>(sdy >> 16) * p.pitch + (sdx >> 16)];
-          sdx += icos;
-          sdy += isin;
-        }
+        NearestSamples(p.src, p.pitch, p.h, sdx, sdy, icos, isin, samples, n);
       }
       if (addSamples) {
         KitAddScaledByAlpha(row + i, samples, n);
