@@ -244,7 +244,7 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
 }
 
 // Scans the box back into the image in 16.16 fixed point, nearest or
-// bilinear, blending each sample straight onto the target; what falls
+// bilinear, blending the samples of a row onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
 // sample of clear pixels only, so each row walks only the columns whose
 // samples read the image's content. addSamples: the blend is the
