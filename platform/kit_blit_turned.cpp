@@ -140,8 +140,8 @@ void LerpSamples(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, 
 // out in SSE2 as row * pitch + column from 16-bit halves, which hold them
 // while the pitch and the rows are below 32768; a short row is not worth
 // setting up.
-void NearestSamples(const uint32_t* src, int pitch, int rows, int& sdx, int& sdy, int stepX, int stepY,
-                    uint32_t* out, int n) {
+void NearestSamples(const uint32_t* src, int pitch, [[maybe_unused]] int rows, int& sdx, int& sdy, int stepX,
+                    int stepY, uint32_t* out, int n) {
   int i = 0;
 #if defined(__SSE2__)
   if (gKitVectorPaths && pitch < 32768 && rows < 32768 && n >= 8) {
