@@ -176,19 +176,21 @@ short PartArraySize(const Actor& owner, const ActorPart* parts);
 bool IsPartLinkReady(const ActorPart* parts, short index, short size);
 // Where a part sits on its owner, recoil included; false while turning,
 // when it sits on the owner's axis and nothing more applies. This and the
-// two placing calls below are inline: every live part of every actor runs
-// them each frame.
-inline bool PartTargetOnOwner(const Actor& owner, const ActorPart& p, short extraAngle, double& x,
-                              double& y) {
+// two placing calls below are always inline: every live part of every actor
+// runs them each frame, and a call would cost more than the work.
+[[gnu::always_inline]] inline bool PartTargetOnOwner(const Actor& owner, const ActorPart& p,
+                                                     short extraAngle, double& x, double& y) {
   if (p.facing == 1) {
-    x = RotateOffsetX(owner.posX, 0, p.offsetAcross, owner.angle);
-    y = RotateOffsetY(owner.posY, 0, p.offsetAcross, owner.angle);
+    RotateOffsetXY(owner.posX, owner.posY, 0, p.offsetAcross, owner.angle, x, y);
     return false;
   }
   const double along = p.facing == 2 ? -p.offsetAlong : p.offsetAlong;
   const int a = WrapAngle(p.angle + extraAngle);
-  x = RotateOffsetX(owner.posX, along, p.offsetAcross, owner.angle) - p.recoil * gCosineTable[a];
-  y = RotateOffsetY(owner.posY, along, p.offsetAcross, owner.angle) - p.recoil * gSineTable[a];
+  double onX;
+  double onY;
+  RotateOffsetXY(owner.posX, owner.posY, along, p.offsetAcross, owner.angle, onX, onY);
+  x = onX - p.recoil * gCosineTable[a];
+  y = onY - p.recoil * gSineTable[a];
   return true;
 }
 // The part takes on the given state (its frame count restarts when that is
@@ -199,13 +201,15 @@ inline short CopyPartState(int32_t state, ActorPart& p) {
   if (state != ActorStateActive) p.beamFiring = 0;
   return state != ActorStateFree ? 1 : 0;
 }
-inline void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, short extraAngle) {
+[[gnu::always_inline]] inline void PlacePartOnOwner(Actor* pool, short slot, ActorPart* parts,
+                                                    short index, short extraAngle) {
   ActorPart& p = parts[index];
   PartTargetOnOwner(pool[slot], p, extraAngle, p.posX, p.posY);
 }
 void EasePartOnOwner(Actor* pool, short slot, ActorPart* parts, short index, double divisor,
                      short extraAngle);
-inline short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts, short index, short copyFacing) {
+[[gnu::always_inline]] inline short SyncPartToOwner(Actor* pool, short slot, ActorPart* parts,
+                                                    short index, short copyFacing) {
   const Actor& owner = pool[slot];
   ActorPart& p = parts[index];
   p.facing = copyFacing == 1 ? owner.facing : 0;

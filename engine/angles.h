@@ -43,36 +43,43 @@ int AngleToPoint(double x1, double y1, double x2, double y2);
 // For the kit's rotated drawing only.
 double AngleToRadians(int angle);
 
-// x + forward * T[angle] + the side term read a quarter turn away in the
-// same table. Keeping to one table matters: the accumulated angles make
-// T[a + 256] differ from the other table's entry in the last bits.
-inline double RotateOffset(const double* table, double base, double forward, double side, int angle) {
-  int theta = angle;
-  double forwardTerm = 0.0;
-  if (forward != 0.0) {
-    theta = WrapAngle(theta);
-    forwardTerm = forward * table[theta];
-  }
+// The point (forward, side) rotated by angle and added on to (x, y); side
+// is positive toward angle + 256. Each coordinate is base + forward * T[angle]
+// + the side term read a quarter turn away in the same table. Keeping to one
+// table matters: the accumulated angles make T[a + 256] differ from the
+// other table's entry in the last bits. Always inline: every live part of
+// every actor is placed with it each frame, and a caller that keeps one
+// coordinate drops the other's work.
+[[gnu::always_inline]] inline void ScaledTableEntries(double factor, int angle, double& x, double& y) {
+  x = factor * gCosineTable[WrapAngle(angle)];
+  y = factor * gSineTable[WrapAngle(angle)];
+}
+[[gnu::always_inline]] inline void RotateOffsetXY(double x, double y, double forward, double side,
+                                                  int angle, double& outX, double& outY) {
+  double forwardX = 0.0;
+  double forwardY = 0.0;
+  if (forward != 0.0) ScaledTableEntries(forward, angle, forwardX, forwardY);
   const double s = -side;
-  double sign = 1.0;
-  if (s < 0.0) {
-    theta = theta + 256;
-    sign = -1.0;
-  } else if (s > 0.0) {
-    theta = theta - 256;
-  }
-  double sideTerm = 0.0;
-  if (s != 0.0) sideTerm = s * table[WrapAngle(theta)];
-  return base + forwardTerm + sign * sideTerm;
+  const double sign = s < 0.0 ? -1.0 : 1.0;
+  double sideX = 0.0;
+  double sideY = 0.0;
+  if (s != 0.0) ScaledTableEntries(s, s < 0.0 ? angle + 256 : angle - 256, sideX, sideY);
+  outX = x + forwardX + sign * sideX;
+  outY = y + forwardY + sign * sideY;
 }
 
-// x (or y) of the point (forward, side) rotated by angle and added on;
-// side is positive toward angle + 256. Inline for the part walks.
+// One coordinate of the same.
 inline double RotateOffsetX(double x, double forward, double side, int angle) {
-  return RotateOffset(gCosineTable, x, forward, side, angle);
+  double outX;
+  double outY;
+  RotateOffsetXY(x, 0.0, forward, side, angle, outX, outY);
+  return outX;
 }
 inline double RotateOffsetY(double y, double forward, double side, int angle) {
-  return RotateOffset(gSineTable, y, forward, side, angle);
+  double outX;
+  double outY;
+  RotateOffsetXY(0.0, y, forward, side, angle, outX, outY);
+  return outY;
 }
 
 double DistanceSquared(double x1, double y1, double x2, double y2);

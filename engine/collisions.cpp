@@ -1,7 +1,9 @@
 #include "engine/collisions.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -275,6 +277,131 @@ bool Reaches(const ShotReach& r, const ActorHitCache& c) {
 }
 
 bool MayHit(const ShotReach& r, const ActorHitCache& c) { return !gCoarseShotTest || Reaches(r, c); }
+
+// The flying shots sorted into strips of the view, as sets of shot slots: a
+// shot is in every column and row strip one of its boxes touches, and an
+// actor only meets the shots whose box shares both a column and a row strip
+// with its own box of the same kind (swept points against circles, box
+// points against solid boxes). Strips past either end take everything
+// beyond, which keeps the sorting conservative; the coarse and exact tests
+// then decide as before.
+constexpr int kStripCount = 64;
+constexpr double kStripSize = 16;
+// Strip 0 starts this far left of and above the view.
+constexpr double kStripLead = 192;
+constexpr int kShotWords = (kPlayerShotCount + 63) / 64;
+
+struct ShotSet {
+  uint64_t words[kShotWords];
+  void Add(int slot) { words[slot / 64] |= uint64_t{1} << (slot % 64); }
+  void Join(const ShotSet& o) {
+    for (int w = 0; w < kShotWords; ++w) words[w] |= o.words[w];
+  }
+};
+
+struct StripSets {
+  ShotSet columns[kStripCount];
+  ShotSet rows[kStripCount];
+};
+
+struct ShotStrips {
+  uint32_t moves;  // gShotMoves when they were sorted
+  double originX, originY;
+  StripSets swept;
+  // Sorted only once an actor with solid boxes asks: few have any.
+  bool pointsSorted;
+  StripSets points;
+  ShotSet flying;
+  ShotSet unbounded;  // reach not bounded: every actor meets them
+  ShotSet tracking;   // met by every actor that offers homing targets
+};
+
+ShotStrips gShotStrips;
+
+// Never decreases as v grows, so overlapping spans give overlapping strips.
+int StripOf(double v, double origin) {
+  const double t = (v - origin) / kStripSize;
+  if (!(t > 0)) return 0;
+  if (t >= kStripCount - 1) return kStripCount - 1;
+  return static_cast<int>(t);
+}
+
+void AddToStrips(StripSets& sets, const Bounds& b, short shot) {
+  const ShotStrips& t = gShotStrips;
+  if (!(b.minX <= b.maxX && b.minY <= b.maxY)) return;  // empty
+  for (int i = StripOf(b.minX, t.originX), last = StripOf(b.maxX, t.originX); i <= last; ++i) {
+    sets.columns[i].Add(shot);
+  }
+  for (int i = StripOf(b.minY, t.originY), last = StripOf(b.maxY, t.originY); i <= last; ++i) {
+    sets.rows[i].Add(shot);
+  }
+}
+
+// Joins to near the shots that share a column and a row strip with b.
+void AddShotsNear(ShotSet& near, const StripSets& sets, const Bounds& b) {
+  const ShotStrips& t = gShotStrips;
+  if (!(b.minX <= b.maxX && b.minY <= b.maxY)) return;  // empty
+  ShotSet columns{};
+  ShotSet rows{};
+  for (int i = StripOf(b.minX, t.originX), last = StripOf(b.maxX, t.originX); i <= last; ++i) {
+    columns.Join(sets.columns[i]);
+  }
+  for (int i = StripOf(b.minY, t.originY), last = StripOf(b.maxY, t.originY); i <= last; ++i) {
+    rows.Join(sets.rows[i]);
+  }
+  for (int w = 0; w < kShotWords; ++w) near.words[w] |= columns.words[w] & rows.words[w];
+}
+
+void SortShotsIntoStrips(short end) {
+  ShotStrips& t = gShotStrips;
+  t.moves = gShotMoves;
+  t.originX = ScreenToWorldX(-kStripLead);
+  t.originY = ScreenToWorldY(-kStripLead);
+  t.swept = StripSets{};
+  t.pointsSorted = false;
+  t.flying = t.unbounded = t.tracking = ShotSet{};
+  for (short shot = 0; shot < end; ++shot) {
+    const PlayerShot& s = gPlayerShots[shot];
+    if (s.state != 2) continue;
+    t.flying.Add(shot);
+    if (IsTrackingShot(s)) t.tracking.Add(shot);
+    const ShotReach& r = ReachOf(shot);
+    if (!r.bounded) {
+      t.unbounded.Add(shot);
+      continue;
+    }
+    AddToStrips(t.swept, r.swept, shot);
+  }
+}
+
+// The same shots as the sorting above (their reach is unchanged while
+// gShotMoves is), by the points the box test looks at.
+void SortShotPointsIntoStrips() {
+  ShotStrips& t = gShotStrips;
+  t.points = StripSets{};
+  t.pointsSorted = true;
+  for (int w = 0; w < kShotWords; ++w) {
+    for (uint64_t bits = t.flying.words[w] & ~t.unbounded.words[w]; bits != 0; bits &= bits - 1) {
+      const short shot = static_cast<short>(w * 64 + std::countr_zero(bits));
+      AddToStrips(t.points, ReachOf(shot).points, shot);
+    }
+  }
+}
+
+// The shots that may reach the actor whose cache is prepared, or offer it
+// homing targets.
+ShotSet ShotsNear(const ActorHitCache& c) {
+  const ShotStrips& t = gShotStrips;
+  if (!c.bounded) return t.flying;
+  ShotSet near = t.unbounded;
+  if (c.offersTargets) near.Join(t.tracking);
+  AddShotsNear(near, t.swept, c.circles);
+  if (c.boxes.minX <= c.boxes.maxX) {
+    if (!t.pointsSorted) SortShotPointsIntoStrips();
+    AddShotsNear(near, t.points, c.boxes);
+  }
+  return near;
+}
 
 void PartCentre(ActorHitCache& c, int array, const ActorPart* parts, short index, short circle, double& x,
                 double& y) {
@@ -553,7 +680,7 @@ short TestPlayerVsPart(ActorPart* parts, short index, bool shieldBreaking) {
 }
 
 void CollideActor(Actor* pool, short slot) {
-  short shotEnd = kPlayerShotCount;
+  short shotEnd = -1;
   CollideActorWithShotsBelow(pool, slot, shotEnd);
 }
 
@@ -567,17 +694,34 @@ short FlyingShotEnd() {
 void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd) {
   Actor& a = pool[slot];
   if (a.state != 2 || IsOutsideMargins(a.posX, a.posY, a.cullMarginX, a.cullMarginY)) return;
-  if (shotEnd < 0) shotEnd = FlyingShotEnd();
+  const bool sorted = shotEnd >= 0;
+  if (!sorted) shotEnd = FlyingShotEnd();
   const short end = shotEnd < kPlayerShotCount ? shotEnd : kPlayerShotCount;
-  // The circles are placed once for all the shots.
-  bool prepared = false;
-  for (short shot = 0; shot < end; ++shot) {
-    if (gPlayerShots[shot].state != 2) continue;
-    if (!prepared) {
+  if (end > 0 && (!sorted || gShotStrips.moves != gShotMoves)) SortShotsIntoStrips(end);
+  if (gCoarseShotTest) {
+    if (end > 0) {
+      // The circles are placed once for all the shots.
       PrepareHitCache(gHitCache, a);
-      prepared = true;
+      const ShotSet near = ShotsNear(gHitCache);
+      for (int w = 0; w * 64 < end; ++w) {
+        for (uint64_t bits = near.words[w]; bits != 0; bits &= bits - 1) {
+          const short shot = static_cast<short>(w * 64 + std::countr_zero(bits));
+          if (shot >= end) break;
+          if (gPlayerShots[shot].state != 2) continue;
+          TestShotVsPreparedActor(pool, shot, slot, gHitCache);
+        }
+      }
     }
-    TestShotVsPreparedActor(pool, shot, slot, gHitCache);
+  } else {
+    bool prepared = false;
+    for (short shot = 0; shot < end; ++shot) {
+      if (gPlayerShots[shot].state != 2) continue;
+      if (!prepared) {
+        PrepareHitCache(gHitCache, a);
+        prepared = true;
+      }
+      TestShotVsPreparedActor(pool, shot, slot, gHitCache);
+    }
   }
   if (gDeathTimer != 0) return;
   // A breaking shield keeps bodies off the ship.

@@ -38,7 +38,9 @@ short FlyingShotEnd();
 // shotEnd is set to FlyingShotEnd() the first time an actor needs it; the
 // actor walk keeps it for the rest of a pool: shots are spawned, not
 // flying, and only the shot walk sets them flying, so no actor or part
-// handler adds a flying shot above it.
+// handler adds a flying shot above it. The flying shots are sorted by
+// where they can reach at the same time, and again whenever gShotMoves
+// has changed since, so that each actor looks only at the shots near it.
 void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd);
 void CollideEnemyBullet(short bulletSlot);
 

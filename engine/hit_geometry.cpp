@@ -189,8 +189,8 @@ void ActivateWheelPart(ActorPart* parts, short index) {
   p.command = p.counter0 = p.counter1 = 0;
 }
 
-inline void StepWheelPart(short radius, Actor* pool, short slot, ActorPart* parts, short index,
-                          short reverse) {
+[[gnu::always_inline]] inline void StepWheelPart(short radius, Actor* pool, short slot,
+                                                 ActorPart* parts, short index, short reverse) {
   ActorPart& p = parts[index];
   p.frameCounter = NextFrameCount(p.frameCounter);
   if (p.state == ActorStateSpawned) ActivateWheelPart(parts, index);

@@ -13,6 +13,7 @@
 static_assert(std::is_trivially_copyable_v<PlayerShot>);
 
 PlayerShot gPlayerShots[kPlayerShotCount];
+uint32_t gShotMoves;
 short gFireLatch;
 short gMainWeaponCooldown;
 short gSubWeaponCooldown;
@@ -220,6 +221,7 @@ short PowerTier(const short* power) {
 
 void SpawnPlayerShot(short slot, int type, int angle, int tier, double x, double y,
                      short flashFlag) {
+  ++gShotMoves;
   PlayerShot& s = gPlayerShots[slot];
   s.state = 1;
   s.type = type;
@@ -271,6 +273,7 @@ void RunPlayerWeapons() {
 }
 
 void UpdatePlayerShots() {
+  ++gShotMoves;
   for (short slot = 0; slot < kPlayerShotCount; ++slot) {
     PlayerShot& s = gPlayerShots[slot];
     if (s.state <= 0) continue;

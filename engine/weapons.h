@@ -64,6 +64,10 @@ constexpr int kSubWeaponCount = 6;
 constexpr int kChargeWeaponCount = 3;
 
 extern PlayerShot gPlayerShots[kPlayerShotCount];
+// Counts the shot walks and the spawns, the only steps that move a shot or
+// set one flying: what the collision pass keeps of the flying shots holds
+// while this stands still.
+extern uint32_t gShotMoves;
 // 8 while SHOT is held, then counting down; main and sub weapons fire while it is not 0.
 extern short gFireLatch;
 extern short gMainWeaponCooldown;

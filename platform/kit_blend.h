@@ -10,6 +10,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/kit_internal.h"
 
 namespace kitblend {
@@ -63,6 +67,168 @@ inline void BlendDivided(uint32_t s, uint32_t& d, const KitBlitMode& m) {
     d = Join(c.a + na * o.a / 255, c.r + na * o.r / 255, c.g + na * o.g / 255, c.b + na * o.b / 255);
   }
 }
+// The blends WithBlend hands out, named so that a row of samples can be
+// blended several at a time (BlendSamples). A clear source pixel leaves
+// the target as it is in every blending mode, so it is skipped.
+struct ShiftedBlend {
+  void operator()(uint32_t s, uint32_t& d) const { BlendShifted(s, d); }
+};
+
+template <bool kAdd, bool kColour, bool kAlpha>
+struct DividedBlend {
+  const KitBlitMode* m;
+  void operator()(uint32_t s, uint32_t& d) const {
+    if ((s >> 24) != 0) BlendDivided<kAdd, kColour, kAlpha>(s, d, *m);
+  }
+};
+
+// Calls body with the per-pixel blend of the mode.
+// dividedAlways: SDL's scaling blitters blend by dividing even without
+// modulation.
+template <typename Body>
+void WithBlend(const KitBlitMode& m, Body body, bool dividedAlways = false) {
+  const bool colour = (m.r & m.g & m.b) != 0xFF;
+  const bool alpha = m.alpha != 0xFF;
+  auto divided = [&body, &m, colour, alpha](auto add) {
+    constexpr bool kAdd = decltype(add)::value;
+    if (colour && alpha) {
+      body(DividedBlend<kAdd, true, true>{&m});
+    } else if (colour) {
+      body(DividedBlend<kAdd, true, false>{&m});
+    } else if (alpha) {
+      body(DividedBlend<kAdd, false, true>{&m});
+    } else {
+      body(DividedBlend<kAdd, false, false>{&m});
+    }
+  };
+  switch (m.blend) {
+    case KitBlendNone:
+      body([](uint32_t s, uint32_t& d) { d = s; });
+      break;
+    case KitBlendAlpha:
+      if (colour || alpha || dividedAlways) {
+        divided(std::false_type());
+      } else {
+        body(ShiftedBlend());
+      }
+      break;
+    case KitBlendAdd:
+      divided(std::true_type());
+      break;
+  }
+}
+
+// Whether the blitter's rows are worked several pixels at a time where
+// SSE2 is there; the tests turn it off to hold both ways to the same pixels.
+inline bool gKitVectorPaths = true;
+
+#if defined(__SSE2__)
+// x / 255 for x up to 255 * 255 in each 16-bit lane: (x + 1 + (x >> 8)) >> 8
+// is exact there and stays within 16 bits.
+inline __m128i DivideBy255(__m128i x) {
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_add_epi16(_mm_set1_epi16(1), _mm_srli_epi16(x, 8))), 8);
+}
+
+// Each pixel's alpha (lane 3 of its four 16-bit lanes) in all its lanes.
+inline __m128i SpreadAlpha(__m128i v) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+#endif
+
+// BlendShifted over n samples: four at a time, a block of clear ones
+// skipped and one of opaque ones copied, the others blended in 16-bit
+// lanes with the same shifts.
+inline void BlendShiftedRow(const uint32_t* s, uint32_t* d, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (gKitVectorPaths) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaqueAlpha = _mm_set1_epi32(0xFF);
+    const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i full = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i alpha = _mm_srli_epi32(src, 24);
+      const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+      if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+      __m128i* at = reinterpret_cast<__m128i*>(d + i);
+      const __m128i opaque = _mm_cmpeq_epi32(alpha, opaqueAlpha);
+      if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+        _mm_storeu_si128(at, src);
+        continue;
+      }
+      const __m128i dst = _mm_loadu_si128(at);
+      // The source's alpha lane weighs 255, so it comes out as (a * 255) >> 8.
+      const __m128i weighed = _mm_or_si128(src, alphaByte);
+      auto half = [&](__m128i c, __m128i o, __m128i a) {
+        const __m128i spread = SpreadAlpha(a);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, spread), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(o, _mm_sub_epi16(full, spread)), 8));
+      };
+      const __m128i low = half(_mm_unpacklo_epi8(weighed, zero), _mm_unpacklo_epi8(dst, zero),
+                               _mm_unpacklo_epi8(src, zero));
+      const __m128i high = half(_mm_unpackhi_epi8(weighed, zero), _mm_unpackhi_epi8(dst, zero),
+                                _mm_unpackhi_epi8(src, zero));
+      const __m128i blended = _mm_packus_epi16(low, high);
+      // Clear samples leave the target, opaque ones replace it.
+      const __m128i kept = _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, blended));
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, kept)));
+    }
+  }
+#endif
+  for (; i < n; ++i) BlendShifted(s[i], d[i]);
+}
+
+// BlendDivided over n samples, four at a time as above. Unmodulated
+// channels are scaled by 255 / 255, and a colour by an alpha of 255, which
+// leaves them as they are; a clear sample adds nothing, and blends the
+// target by 255 / 255.
+template <bool kAdd, bool kColour, bool kAlpha>
+inline void BlendDividedRow(const uint32_t* s, uint32_t* d, int n, const KitBlitMode& m) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (gKitVectorPaths) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i modulation = _mm_set_epi16(m.alpha, m.r, m.g, m.b, m.alpha, m.r, m.g, m.b);
+    // The colour is scaled by the alpha, the alpha itself by 255.
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)) == 0xFFFF) continue;
+      __m128i* at = reinterpret_cast<__m128i*>(d + i);
+      const __m128i dst = _mm_loadu_si128(at);
+      auto half = [&](__m128i c, __m128i o) {
+        c = DivideBy255(_mm_mullo_epi16(c, modulation));
+        const __m128i alpha = SpreadAlpha(c);
+        c = DivideBy255(_mm_mullo_epi16(c, _mm_or_si128(alpha, alphaLane)));
+        if (kAdd) return c;
+        return _mm_add_epi16(c, DivideBy255(_mm_mullo_epi16(_mm_sub_epi16(full, alpha), o)));
+      };
+      const __m128i low = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+      const __m128i high = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+      const __m128i out = _mm_packus_epi16(low, high);
+      _mm_storeu_si128(at, kAdd ? _mm_adds_epu8(dst, _mm_and_si128(out, colours)) : out);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    if ((s[i] >> 24) != 0) BlendDivided<kAdd, kColour, kAlpha>(s[i], d[i], m);
+  }
+}
+
+// Blends n samples onto the target as pixel would one by one.
+template <typename Pixel>
+inline void BlendSamples(const Pixel& pixel, const uint32_t* s, uint32_t* d, int n) {
+  for (int i = 0; i < n; ++i) pixel(s[i], d[i]);
+}
+inline void BlendSamples(const ShiftedBlend&, const uint32_t* s, uint32_t* d, int n) { BlendShiftedRow(s, d, n); }
+template <bool kAdd, bool kColour, bool kAlpha>
+inline void BlendSamples(const DividedBlend<kAdd, kColour, kAlpha>& blend, const uint32_t* s, uint32_t* d, int n) {
+  BlendDividedRow<kAdd, kColour, kAlpha>(s, d, n, *blend.m);
+}
+
 // What a draw does with a run of opaque pixels: without modulation the
 // plain alpha blend copies it whole, and the additive blend comes down to
 // adding each colour byte, saturating (no alpha to scale by).
@@ -74,7 +240,7 @@ inline OpaqueRun OpaqueRunOf(const KitBlitMode& m) {
   return m.blend == KitBlendAdd ? OpaqueRun::Add : OpaqueRun::Blend;
 }
 
-// Draws n opaque pixels as how says, or one by one.
+// Draws n opaque pixels as how says, or blended as samples.
 template <typename Pixel>
 inline void DrawOpaqueRun(OpaqueRun how, const uint32_t* s, uint32_t* d, int n, Pixel& pixel) {
   if (how == OpaqueRun::Copy) {
@@ -82,49 +248,7 @@ inline void DrawOpaqueRun(OpaqueRun how, const uint32_t* s, uint32_t* d, int n, 
   } else if (how == OpaqueRun::Add) {
     KitAddSaturated(d, s, n);
   } else {
-    for (int x = 0; x < n; ++x) pixel(s[x], d[x]);
-  }
-}
-
-// Calls body with the per-pixel blend of the mode. A clear source pixel
-// leaves the target as it is in every blending mode, so it is skipped.
-// dividedAlways: SDL's scaling blitters blend by dividing even without
-// modulation.
-template <typename Body>
-void WithBlend(const KitBlitMode& m, Body body, bool dividedAlways = false) {
-  const bool colour = (m.r & m.g & m.b) != 0xFF;
-  const bool alpha = m.alpha != 0xFF;
-  auto divided = [&body, &m, colour, alpha](auto add) {
-    constexpr bool kAdd = decltype(add)::value;
-    auto skipClear = [](auto blend) {
-      return [blend](uint32_t s, uint32_t& d) {
-        if ((s >> 24) != 0) blend(s, d);
-      };
-    };
-    if (colour && alpha) {
-      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, true>(s, d, m); }));
-    } else if (colour) {
-      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, true, false>(s, d, m); }));
-    } else if (alpha) {
-      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, true>(s, d, m); }));
-    } else {
-      body(skipClear([&m](uint32_t s, uint32_t& d) { BlendDivided<kAdd, false, false>(s, d, m); }));
-    }
-  };
-  switch (m.blend) {
-    case KitBlendNone:
-      body([](uint32_t s, uint32_t& d) { d = s; });
-      break;
-    case KitBlendAlpha:
-      if (colour || alpha || dividedAlways) {
-        divided(std::false_type());
-      } else {
-        body([](uint32_t s, uint32_t& d) { BlendShifted(s, d); });
-      }
-      break;
-    case KitBlendAdd:
-      divided(std::true_type());
-      break;
+    BlendSamples(pixel, s, d, n);
   }
 }
 

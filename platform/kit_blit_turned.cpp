@@ -84,6 +84,104 @@ uint32_t Lerp(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int ex, in
   return out;
 }
 
+// n bilinear samples along a scan row from (sdx, sdy) in 16.16, a step of
+// (stepX, stepY) apart, each as Lerp mixes it; the position is left after
+// the last. Two samples at a time in SSE2's 16-bit lanes: a signed high
+// multiply by a weight of 32768 or more takes 65536 too few times, which
+// adding the difference back makes up, so each step shifts exactly as
+// Lerp's.
+void LerpSamples(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, int stepY, uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (gKitVectorPaths) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low8 = _mm_set1_epi16(0xFF);
+    auto lerp = [low8](__m128i from, __m128i to, __m128i weight) {
+      const __m128i d = _mm_sub_epi16(to, from);
+      const __m128i scaled = _mm_add_epi16(_mm_mulhi_epi16(d, weight), _mm_and_si128(d, _mm_srai_epi16(weight, 15)));
+      return _mm_and_si128(_mm_add_epi16(scaled, from), low8);
+    };
+    // One sample's four pixels as [c00, c10] and [c01, c11], mixed across.
+    auto across = [&](const uint32_t* q, __m128i weight) {
+      const __m128i pairs = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + pitch)));
+      return lerp(_mm_unpacklo_epi8(pairs, zero), _mm_unpackhi_epi8(pairs, zero), weight);
+    };
+    // Both samples' weights, each in four lanes.
+    auto weights = [](int first, int second) {
+      const __m128i w = _mm_cvtsi32_si128((first & 0xFFFF) | (second << 16));
+      const __m128i pairs = _mm_unpacklo_epi16(w, w);
+      return _mm_unpacklo_epi32(pairs, pairs);
+    };
+    for (; i + 2 <= n; i += 2) {
+      const int x1 = sdx + stepX;
+      const int y1 = sdy + stepY;
+      const uint32_t* q0 = src + static_cast<ptrdiff_t>(sdy >> 16) * pitch + (sdx >> 16);
+      const uint32_t* q1 = src + static_cast<ptrdiff_t>(y1 >> 16) * pitch + (x1 >> 16);
+      const __m128i ex = weights(sdx, x1);
+      const __m128i ey = weights(sdy, y1);
+      // [t1, t2] of each sample, then t1 and t2 of both mixed down.
+      const __m128i t0 = across(q0, _mm_unpacklo_epi64(ex, ex));
+      const __m128i t1 = across(q1, _mm_unpackhi_epi64(ex, ex));
+      const __m128i v = lerp(_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), ey);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, zero));
+      sdx = x1 + stepX;
+      sdy = y1 + stepY;
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t* q = src + static_cast<ptrdiff_t>(sdy >> 16) * pitch + (sdx >> 16);
+    out[i] = Lerp(q[0], q[1], q[pitch], q[pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF);
+    sdx += stepX;
+    sdy += stepY;
+  }
+}
+
+// n nearest samples along a scan row of an image of rows rows, as
+// LerpSamples takes them. Four at a time, each place in the image worked
+// out in SSE2 as row * pitch + column from 16-bit halves, which hold them
+// while the pitch and the rows are below 32768; a short row is not worth
+// setting up.
+void NearestSamples(const uint32_t* src, int pitch, [[maybe_unused]] int rows, int& sdx, int& sdy, int stepX,
+                    int stepY, uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (gKitVectorPaths && pitch < 32768 && rows < 32768 && n >= 8) {
+    auto steps = [](int from, int step) {
+      const uint32_t s = static_cast<uint32_t>(step);
+      const uint32_t f = static_cast<uint32_t>(from);
+      return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
+                           static_cast<int>(f));
+    };
+    __m128i x = steps(sdx, stepX);
+    __m128i y = steps(sdy, stepY);
+    const __m128i fourX = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)));
+    const __m128i fourY = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)));
+    const __m128i columns = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+    const __m128i pitchAndOne = _mm_set1_epi32((1 << 16) | pitch);
+    alignas(16) int at[4];
+    for (; i + 4 <= n; i += 4) {
+      const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
+      out[i] = src[at[0]];
+      out[i + 1] = src[at[1]];
+      out[i + 2] = src[at[2]];
+      out[i + 3] = src[at[3]];
+      x = _mm_add_epi32(x, fourX);
+      y = _mm_add_epi32(y, fourY);
+    }
+    sdx = _mm_cvtsi128_si32(x);
+    sdy = _mm_cvtsi128_si32(y);
+  }
+#endif
+  for (; i < n; ++i) {
+    out[i] = src[static_cast<ptrdiff_t>(sdy >> 16) * pitch + (sdx >> 16)];
+    sdx += stepX;
+    sdy += stepY;
+  }
+}
+
 // Where the turned image lands and which of its box's pixels the clip keeps.
 struct Placement {
   const uint32_t* src;
@@ -149,7 +247,7 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
 }
 
 // Scans the box back into the image in 16.16 fixed point, nearest or
-// bilinear, blending each sample straight onto the target; what falls
+// bilinear, blending the samples of a row onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
 // sample of clear pixels only, so each row walks only the columns whose
 // samples read the image's content. addSamples: the blend is the
@@ -215,24 +313,21 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     }
     if (first >= end) continue;
     at(first, sdx, sdy);
-    auto sample = [&]() {
-      const uint32_t* q = p.src + static_cast<ptrdiff_t>(sdy >> 16) * p.pitch + (sdx >> 16);
-      const uint32_t s = smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], sdx & 0xFFFF, sdy & 0xFFFF) : q[0];
-      sdx += icos;
-      sdy += isin;
-      return s;
-    };
-    if (addSamples) {
-      // The unmodulated add, a block of samples at a time.
-      uint32_t samples[256];
-      for (int i = first; i < end; i += 256) {
-        const int n = end - i < 256 ? end - i : 256;
-        for (int k = 0; k < n; ++k) samples[k] = sample();
-        KitAddScaledByAlpha(row + i, samples, n);
+    // A block of samples at a time, then blended together.
+    uint32_t samples[256];
+    for (int i = first; i < end; i += 256) {
+      const int n = end - i < 256 ? end - i : 256;
+      if (smooth) {
+        LerpSamples(p.src, p.pitch, sdx, sdy, icos, isin, samples, n);
+      } else {
+        NearestSamples(p.src, p.pitch, p.h, sdx, sdy, icos, isin, samples, n);
       }
-      continue;
+      if (addSamples) {
+        KitAddScaledByAlpha(row + i, samples, n);
+      } else {
+        BlendSamples(pixel, samples, row + i, n);
+      }
     }
-    for (int i = first; i < end; ++i) pixel(sample(), row[i]);
   }
 }
 

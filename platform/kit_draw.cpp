@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/kit.h"
+#include "platform/kit_blend.h"
 #include "platform/kit_internal.h"
 
 namespace {
@@ -109,7 +110,7 @@ void KitAddSaturated(uint32_t* dst, const uint32_t* src, int count) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
-  for (; x + 4 <= count; x += 4) {
+  for (; kitblend::gKitVectorPaths && x + 4 <= count; x += 4) {
     __m128i* at = reinterpret_cast<__m128i*>(dst + x);
     const __m128i add = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), colours);
     _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), add));
@@ -126,21 +127,14 @@ void KitAddSaturated(uint32_t* dst, const uint32_t* src, int count) {
   if (x < count) dst[x] = static_cast<uint32_t>(addSaturated(dst[x], src[x] & kColours));
 }
 
-// c * a / 255 for c, a in 0..255 is (x + 1 + (x >> 8)) >> 8 with x = c * a,
-// which stays within 16 bits: four pixels a step in SSE2's 16-bit lanes.
+// Four pixels a step in SSE2's 16-bit lanes, the rest one by one.
 void KitAddScaledByAlpha(uint32_t* dst, const uint32_t* src, int count) {
   int x = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
   const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
-  auto scale = [one](__m128i v) {
-    __m128i a = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
-    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128i product = _mm_mullo_epi16(v, a);
-    return _mm_srli_epi16(_mm_add_epi16(product, _mm_add_epi16(one, _mm_srli_epi16(product, 8))), 8);
-  };
-  for (; x + 4 <= count; x += 4) {
+  auto scale = [](__m128i v) { return kitblend::DivideBy255(_mm_mullo_epi16(v, kitblend::SpreadAlpha(v))); };
+  for (; kitblend::gKitVectorPaths && x + 4 <= count; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
     const __m128i add =
         _mm_and_si128(_mm_packus_epi16(scale(_mm_unpacklo_epi8(s, zero)), scale(_mm_unpackhi_epi8(s, zero))), colours);

@@ -4,7 +4,10 @@
 // ship's death.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <cstring>
 #include <random>
 
@@ -15,6 +18,7 @@
 #include "engine/weapons.h"
 #include "engine_test_support.h"
 
+using engine_test::PlaceView;
 using engine_test::ResetEngine;
 
 namespace {
@@ -666,7 +670,19 @@ class CoarseShotTest : public ::testing::Test {
   }
   void TearDown() override {
     SetCoarseShotTest(true);
+    PlaceView(0, 0);
     gDeathTimer = 0;
+  }
+
+  // Empty pools; every other case looks from elsewhere, so that actors may
+  // lie far off the view as well as inside it.
+  void StartCase(int n) {
+    ClearAllPools();
+    if (n % 2 == 0) {
+      PlaceView(0, 0);
+    } else {
+      PlaceView(Real(-1100, 700), Real(-1100, 700));
+    }
   }
 
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -714,6 +730,9 @@ class CoarseShotTest : public ::testing::Test {
     a.partCount2 = static_cast<int16_t>(Pick(0, 6));
     for (short i = 0; i < a.partCount1; ++i) RandomPart(a.parts1, i, a);
     for (short i = 0; i < a.partCount2; ++i) RandomPart(a.parts2, i, a);
+    // Now and then a part flung out of all reach, which leaves only the
+    // exact test to tell for the whole actor.
+    if (a.partCount2 > 0 && Pick(0, 15) == 0) a.parts2[0].posY = std::numeric_limits<double>::infinity();
   }
 
   // A spot just inside or just outside one of the actor's circles or boxes.
@@ -812,12 +831,17 @@ TEST_F(CoarseShotTest, NeverRejectsAHitAndChangesNothing) {
   int hits = 0;
   constexpr int kCases = 4000;
   for (int n = 0; n < kCases; ++n) {
-    ClearAllPools();
+    StartCase(n);
     RandomActor();
-    for (short slot = 0; slot < 4; ++slot) RandomShot(slot);
+    // One shot in each quarter of the slots, in slot order.
+    short slots[4];
+    for (int i = 0; i < 4; ++i) {
+      slots[i] = static_cast<short>(Pick(i * kPlayerShotCount / 4, (i + 1) * kPlayerShotCount / 4 - 1));
+      RandomShot(slots[i]);
+    }
     World start;
     Save(start);
-    for (short slot = 0; slot < 4; ++slot) {
+    for (const short slot : slots) {
       Restore(start);
       const bool reach = CanShotReachActor(gActorPoolA, slot, 0);
       rejected += reach ? 0 : 1;
@@ -856,6 +880,63 @@ TEST_F(CoarseShotTest, NeverRejectsAHitAndChangesNothing) {
   // The placements must have tried the test both ways.
   EXPECT_GT(rejected, kCases / 4);
   EXPECT_GT(hits, kCases / 4);
+}
+
+// A pool's actors one after another, as the actor walk meets them: the
+// shots are sorted once for all of them, and a shot spent on one actor is
+// gone for the next. Shots, actors, parts and score come out bit for bit as
+// with the exact test alone.
+TEST_F(CoarseShotTest, PoolPassMatchesTheExactTest) {
+  constexpr short kActors = 4;
+  constexpr int kShotsPerActor = 5;
+  struct Pass {
+    Actor actors[kActors];
+    PlayerShot shots[kPlayerShotCount];
+    int score;
+    short unlock;
+  };
+  // Large: kept off the stack.
+  static Pass start, exact, coarse;
+  const auto save = [](Pass& p) {
+    std::memcpy(p.actors, gActorPoolA, sizeof p.actors);
+    std::memcpy(p.shots, gPlayerShots, sizeof p.shots);
+    p.score = gScore;
+    p.unlock = gUnlockCode;
+  };
+  const auto restore = [](const Pass& p) {
+    std::memcpy(gActorPoolA, p.actors, sizeof p.actors);
+    std::memcpy(gPlayerShots, p.shots, sizeof p.shots);
+    gScore = p.score;
+    gUnlockCode = p.unlock;
+  };
+  const auto run = [&](bool coarseTest, Pass& out) {
+    restore(start);
+    SetCoarseShotTest(coarseTest);
+    short shotEnd = -1;
+    for (short slot = 0; slot < kActors; ++slot) CollideActorWithShotsBelow(gActorPoolA, slot, shotEnd);
+    save(out);
+  };
+  constexpr int kCases = 500;
+  int changed = 0;
+  for (int n = 0; n < kCases; ++n) {
+    StartCase(n);
+    short slots[kPlayerShotCount];
+    for (short i = 0; i < kPlayerShotCount; ++i) slots[i] = i;
+    std::shuffle(std::begin(slots), std::end(slots), rng_);
+    // Each actor is made in slot 0 with its shots around it, then moved up.
+    int used = 0;
+    for (short k = kActors - 1; k >= 0; --k) {
+      RandomActor();
+      for (int i = 0; i < kShotsPerActor; ++i) RandomShot(slots[used++]);
+      if (k > 0) std::memcpy(&gActorPoolA[k], &gActorPoolA[0], sizeof(Actor));
+    }
+    save(start);
+    run(false, exact);
+    run(true, coarse);
+    ASSERT_EQ(std::memcmp(&exact, &coarse, sizeof exact), 0) << "case " << n;
+    changed += std::memcmp(&start, &exact, sizeof exact) != 0 ? 1 : 0;
+  }
+  EXPECT_GT(changed, kCases / 4);
 }
 
 }  // namespace

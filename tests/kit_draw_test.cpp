@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_blend.h"
 #include "platform/kit_internal.h"
 #include "tests/kit_fixtures.h"
 
@@ -337,6 +338,7 @@ class OwnBlitter : public KitDraw {
  protected:
   void TearDown() override {
     KitUseOwnBlitter(true);
+    kitblend::gKitVectorPaths = true;
     KitDraw::TearDown();
   }
 
@@ -456,6 +458,7 @@ struct BlitterCase {
   bool scaledOnly;
   bool turnedOnly;  // adds wide arms, tall bars and sprites clear about their edges
   uint32_t scenes;
+  bool vectorPaths = true;  // false: every row one pixel at a time
 };
 
 void PrintTo(const BlitterCase& c, std::ostream* out) { *out << c.name; }
@@ -464,6 +467,7 @@ class OwnBlitterCases : public OwnBlitter, public ::testing::WithParamInterface<
 
 TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   const BlitterCase& c = GetParam();
+  kitblend::gKitVectorPaths = c.vectorPaths;
   std::mt19937 rng(7);
   std::vector<int> images;
   images.push_back(RandomImage(rng, 640, 480));
@@ -657,6 +661,46 @@ TEST_F(OwnBlitter, AddingKeepsTheTargetsAlpha) {
   SDL_FreeSurface(target);
 }
 
+// The row blends work four samples at a time where they can: over targets
+// of any alpha (which the scenes cannot show) and blocks of clear, opaque
+// and mixed samples, every mode must come out as its blend one pixel at a
+// time does.
+TEST(RowBlends, BlendAsTheirPixelBlends) {
+  std::mt19937 rng(13);
+  auto byte = [&rng] { return static_cast<uint8_t>(rng() & 0xFF); };
+  // Samples in runs of clear, opaque and random alpha, of random lengths.
+  std::vector<uint32_t> samples(301);
+  for (size_t i = 0; i < samples.size();) {
+    const uint32_t kind = rng() % 3;
+    for (size_t end = std::min(samples.size(), i + 1 + rng() % 9); i < end; ++i) {
+      const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 0xFF : rng() & 0xFF;
+      samples[i] = (alpha << 24) | (rng() & 0xFFFFFF);
+    }
+  }
+  std::vector<uint32_t> target(samples.size());
+  for (uint32_t& p : target) p = rng();
+  const KitBlitMode modes[] = {{KitBlendAlpha, 255, 255, 255, 255}, {KitBlendAlpha, 128, 255, 255, 255},
+                               {KitBlendAlpha, 255, 40, 200, 255},  {KitBlendAlpha, byte(), byte(), byte(), byte()},
+                               {KitBlendAdd, 255, 255, 255, 255},   {KitBlendAdd, 77, 255, 255, 255},
+                               {KitBlendAdd, 255, 0, 255, 9},       {KitBlendAdd, byte(), byte(), byte(), byte()}};
+  for (const KitBlitMode& mode : modes) {
+    SCOPED_TRACE(testing::Message() << "blend " << mode.blend << " alpha " << int{mode.alpha} << " colour "
+                                    << int{mode.r} << "," << int{mode.g} << "," << int{mode.b});
+    kitblend::WithBlend(mode, [&](auto pixel) {
+      // From every start within a block of four, so that each sample is
+      // blended in a block and one by one.
+      for (int start = 0; start < 4; ++start) {
+        std::vector<uint32_t> rows = target;
+        std::vector<uint32_t> single = target;
+        const int n = static_cast<int>(samples.size()) - start;
+        kitblend::BlendSamples(pixel, samples.data() + start, rows.data() + start, n);
+        for (size_t i = static_cast<size_t>(start); i < samples.size(); ++i) pixel(samples[i], single[i]);
+        ASSERT_EQ(rows, single) << "from " << start;
+      }
+    });
+  }
+}
+
 // Beams of many animation cells, each stretched and fanned out at several
 // angles in turn: more cells than stretched parts are kept, and cells of
 // one size must never be taken for one another.
@@ -824,7 +868,8 @@ TEST_F(OwnBlitter, KeptTurnedImagesPastTheirMemoryDrawAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
                          ::testing::Values(BlitterCase{"Mixed", false, false, 40}, BlitterCase{"Scaled", true, false, 30},
-                                           BlitterCase{"Turned", false, true, 30}),
+                                           BlitterCase{"Turned", false, true, 30},
+                                           BlitterCase{"TurnedOneByOne", false, true, 30, false}),
                          [](const ::testing::TestParamInfo<BlitterCase>& info) { return info.param.name; });
 
 }  // namespace
