@@ -1,5 +1,6 @@
 // Stretched images, as SDL's software renderer stretches them, nearest or
 // bilinear, and stretched then turned.
+#include <algorithm>
 #include <vector>
 
 #include "platform/kit_blend.h"
@@ -40,7 +41,14 @@ struct StretchedPart {
   uint64_t lastUse;
 };
 constexpr size_t kStretchedPartCount = 8;
+// Parts up to this many pixels get half as much again to grow into.
+constexpr size_t kRoomyStretchMost = size_t{1} << 22;
 StretchedPart gStretchedParts[kStretchedPartCount] = {};
+// Small parts, sparks shrinking and growing at a new size every frame, cost
+// little to stretch at every draw: kept, they would push the large ones
+// out, whose memory is slow to fault in again.
+constexpr size_t kStretchedKeepLeast = 32 * 32;
+StretchedPart gLooseStretch = {};
 uint64_t gStretchedUse = 0;
 
 // Nearest: each output pixel's centre in 16.16 steps.
@@ -119,17 +127,20 @@ void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int fir
 
 // skipClear: the blend leaves the target alone under a clear pixel, so a
 // bilinear mix of four clear pixels (clear itself) need not be worked out.
+// columnFirst, rowFirst: where the block's steps start in the steps worked
+// out.
 template <typename Pixel>
 void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* dst, int dstPitch, int w, int h,
-                    Pixel pixel, bool skipClear = false) {
+                    Pixel pixel, bool skipClear = false, int columnFirst = 0, int rowFirst = 0) {
+  const StretchStep* columns = gColumnSteps.data() + columnFirst;
   for (int y = 0; y < h; ++y) {
-    const StretchStep& row = gRowSteps[static_cast<size_t>(y)];
+    const StretchStep& row = gRowSteps[static_cast<size_t>(rowFirst + y)];
     const uint32_t* row0 = src + static_cast<ptrdiff_t>(row.first) * srcPitch;
     const uint32_t* row1 = src + static_cast<ptrdiff_t>(row.second) * srcPitch;
     uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
     if (smooth) {
       for (int x = 0; x < w; ++x) {
-        const StretchStep& column = gColumnSteps[static_cast<size_t>(x)];
+        const StretchStep& column = columns[x];
         if (skipClear &&
             ((row0[column.first] | row0[column.second] | row1[column.first] | row1[column.second]) >> 24) == 0) {
           continue;
@@ -137,7 +148,7 @@ void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* ds
         pixel(Bilinear(row0, row1, column, row.weight), d[x]);
       }
     } else {
-      for (int x = 0; x < w; ++x) pixel(row0[gColumnSteps[static_cast<size_t>(x)].first], d[x]);
+      for (int x = 0; x < w; ++x) pixel(row0[columns[x].first], d[x]);
     }
   }
 }
@@ -161,10 +172,86 @@ bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bo
 // cost about what it saves). An image's is found with its runs at load.
 constexpr int kContentLeast = 32 * 32;
 
+// The outputs [first, end) of steps whose samples read any of the source's
+// [low, high); empty when none does.
+void StepsReaching(const std::vector<StretchStep>& steps, int low, int high, int& first, int& end) {
+  first = 0;
+  end = 0;
+  for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
+    const StretchStep& s = steps[static_cast<size_t>(i)];
+    if ((s.first >= low && s.first < high) || (s.second >= low && s.second < high)) {
+      if (end == 0) first = i;
+      end = i + 1;
+    }
+  }
+}
+
+// Stretches a whole part into kept's pixels. Outside the block whose
+// samples read the part's content, a stretch mixes clear pixels only and is
+// clear, so only that block is stretched (with a pixel round it, which a
+// bilinear turn reads along with its edge) and the rest is cleared: a
+// swelling blast's frames are mostly clear, and it is stretched anew at
+// every size.
+void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW, int fromH, int w, int h,
+                 bool smooth) {
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (kept.pixels.capacity() < count) {
+    // Room to grow into, without copying what is about to be overwritten.
+    kept.pixels = {};
+    kept.pixels.reserve(count <= kRoomyStretchMost ? count + count / 2 : count);
+  }
+  kept.pixels.resize(count);
+  StretchStepsFor(fromW, fromH, w, h, 0, 0, w, h, smooth);
+  const SDL_Rect from = KitContentOf(src, pitch, fromW, fromH);
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  StepsReaching(gColumnSteps, from.x, from.x + from.w, left, right);
+  StepsReaching(gRowSteps, from.y, from.y + from.h, top, bottom);
+  if (right > left && bottom > top) {
+    left = left > 0 ? left - 1 : 0;
+    right = right < w ? right + 1 : w;
+    top = top > 0 ? top - 1 : 0;
+    bottom = bottom < h ? bottom + 1 : h;
+  } else {
+    left = right = top = bottom = 0;
+  }
+  uint32_t* to = kept.pixels.data();
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = to + static_cast<ptrdiff_t>(y) * w;
+    if (y < top || y >= bottom) {
+      std::fill(row, row + w, 0u);
+    } else {
+      std::fill(row, row + left, 0u);
+      std::fill(row + right, row + w, 0u);
+    }
+  }
+  if (right > left) {
+    BlendStretched(src, pitch, smooth, to + static_cast<ptrdiff_t>(top) * w + left, w, right - left, bottom - top,
+                   [](uint32_t s, uint32_t& d) { d = s; }, false, left, top);
+  }
+  if (count < static_cast<size_t>(kContentLeast)) {
+    kept.content = {0, 0, w, h};
+  } else if (right > left) {
+    kept.content = KitContentOf(to + static_cast<ptrdiff_t>(top) * w + left, w, right - left, bottom - top);
+    if (kept.content.w > 0) {
+      kept.content.x += left;
+      kept.content.y += top;
+    }
+  } else {
+    kept.content = {0, 0, 0, 0};
+  }
+}
+
 }  // namespace
 
 void kitblend::ForgetStretchedParts() {
-  for (StretchedPart& part : gStretchedParts) part = {};
+  // Their memory stays, for the next parts.
+  for (StretchedPart& part : gStretchedParts) {
+    part.key = {};
+    part.lastUse = 0;
+  }
 }
 
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
@@ -209,22 +296,37 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
-  StretchedPart* found = &gStretchedParts[0];
+  if (static_cast<size_t>(w) * static_cast<size_t>(h) < kStretchedKeepLeast) {
+    StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, w, h, smooth);
+    const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
+    return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
+                      gLooseStretch.content);
+  }
+  StretchedPart* found = nullptr;
   for (StretchedPart& kept : gStretchedParts) {
     if (kept.key == key) {
       found = &kept;
       break;
     }
-    if (kept.lastUse < found->lastUse) found = &kept;
+  }
+  if (found == nullptr) {
+    // The least recently used part whose memory holds the new one, else the
+    // least recently used: a blast swelling at a new size every frame then
+    // grows one part's memory, not each part's in turn.
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    StretchedPart* oldest = nullptr;
+    StretchedPart* oldestRoomy = nullptr;
+    for (StretchedPart& kept : gStretchedParts) {
+      if (oldest == nullptr || kept.lastUse < oldest->lastUse) oldest = &kept;
+      if (kept.pixels.capacity() >= count && (oldestRoomy == nullptr || kept.lastUse < oldestRoomy->lastUse)) {
+        oldestRoomy = &kept;
+      }
+    }
+    found = oldestRoomy != nullptr ? oldestRoomy : oldest;
+    StretchPart(*found, src, picture.pitch, part.w, part.h, w, h, smooth);
+    found->key = key;
   }
   found->lastUse = ++gStretchedUse;
-  if (!(found->key == key)) {
-    found->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, smooth);
-    BlendStretched(src, picture.pitch, smooth, found->pixels.data(), w, w, h, [](uint32_t s, uint32_t& d) { d = s; });
-    found->key = key;
-    found->content = w * h < kContentLeast ? SDL_Rect{0, 0, w, h} : KitContentOf(found->pixels.data(), w, w, h);
-  }
   const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
                     found->content);

@@ -2,7 +2,10 @@
 // scanned back into the image in 16.16 fixed point, nearest or bilinear,
 // and the boxes of images held at one angle kept and drawn along their
 // runs.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -331,16 +334,23 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
 // ---- turned copies ----
 //
 // Most turned sprites come back at the same angle frame after frame (an
-// arm at rest, a turret holding its aim), so a turned image drawn in a
-// third frame is kept: its box sampled once, then drawn along its runs like
-// any sprite. A sample outside the image stays clear, which every blend
-// skips, so the kept box draws exactly what the scan draws.
+// arm at rest, a turret holding its aim, a stream of bullets flying one
+// way), so a turned image drawn kKitKeepTurnedAfter times over three
+// frames or more is kept: its box sampled once, then drawn along its runs
+// like any sprite. A sample outside the image stays clear, which every
+// blend skips, so the kept box draws exactly what the scan draws. Debris
+// tumbles a step every three or four frames, one piece to an angle, and a
+// scatter of it kept at every step costs more than it saves: a small
+// sprite alone waits for an angle that is held, while a large one (a boss's
+// arm) is kept in its third frame.
 //
 // A kept box holds the pixels of its opaque and partly clear runs only, and
 // memory is used again rather than given back: the clear corners of a
 // turned arm are most of its box, and fresh pages cost more to fault in
-// than the sampling itself when a swinging arm is kept at a new angle every
-// few frames.
+// than the sampling itself.
+//
+// The records are found through a small hash table of their keys, and the
+// least recently used is the one reused, from a list in the order of use.
 
 struct TurnedCopy {
   const uint32_t* src;
@@ -348,28 +358,106 @@ struct TurnedCopy {
   double degrees;
   float centerX, centerY;
   bool smooth;
-  bool kept;      // false: turned directly until seen in a third frame
+  bool kept;       // false: turned directly until drawn often enough
   uint64_t frame;  // the last frame it was drawn in
   int frames;      // how many frames it was drawn in
-  uint64_t lastUse;
+  int draws;       // how many times it was drawn
+  int older, newer;  // the neighbours in the order of use; kNoCopy past the ends
+  int next;          // the next record in the same bucket
+  size_t bucket;
   std::vector<uint32_t> pixels;    // the runs' pixels, run after run, row after row
   std::vector<uint32_t> rowFirst;  // each row's first run; one more closes the last row
   std::vector<uint32_t> rowPixel;  // each row's first pixel in pixels
   std::vector<KitRun> runs;        // the runs that are not clear
 };
 
-std::vector<TurnedCopy> gTurnedCopies;
+constexpr size_t kTurnedCopyCount = 256;
+constexpr size_t kTurnedBucketCount = 512;  // a power of two, twice the records
+constexpr int kNoCopy = -1;
+constexpr int kKeepAfterFrames = 3;  // an angle held for a frame or two does not repay the sampling
+constexpr size_t kLargeBoxPixels = 160 * 160;  // an arm's box: slow enough to scan to be kept soon
+constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
+constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
+constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
+
+TurnedCopy gTurnedCopies[kTurnedCopyCount];
+size_t gTurnedCount = 0;  // records in use, from the first
+int gTurnedBuckets[kTurnedBucketCount];  // each bucket's first record; set up on first use
+bool gTurnedBucketsReady = false;
+int gNewestCopy = kNoCopy;
+int gOldestCopy = kNoCopy;
 std::vector<std::vector<uint32_t>> gSpareBoxes;  // emptied, with their memory
 std::vector<uint32_t> gSampledBox;               // a whole box, sampled before it is kept
 std::vector<uint32_t> gSampledRowFirst;
 std::vector<KitRun> gSampledRuns;
-uint64_t gTurnedUse = 0;
 uint64_t gTurnedFrame = 0;
 size_t gTurnedPixels = 0;  // the capacity of the kept and the spare boxes
-constexpr size_t kTurnedCopyCount = 256;
-constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
-constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
-constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
+
+// The key's bits, mixed into a bucket.
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t BitsOf(double v) {
+  v += 0.0;  // -0 is found as 0
+  uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+uint64_t BitsOf(float v) {
+  v += 0.0f;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+uint64_t Spread(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return h;
+}
+
+size_t TurnedBucketOf(const Placement& p, double degrees, float centerX, float centerY, bool smooth) {
+  uint64_t h = Mix(0, reinterpret_cast<uintptr_t>(p.src));
+  h = Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(p.w)) << 32) | static_cast<uint32_t>(p.h));
+  h = Mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(p.pitch)) << 1) | (smooth ? 1 : 0));
+  h = Mix(h, BitsOf(degrees));
+  h = Mix(h, (BitsOf(centerX) << 32) | BitsOf(centerY));
+  return static_cast<size_t>(Spread(h)) & (kTurnedBucketCount - 1);
+}
+
+bool IsTurnedCopyOf(const TurnedCopy& c, const Placement& p, double degrees, float centerX, float centerY,
+                    bool smooth) {
+  return c.src == p.src && c.pitch == p.pitch && c.w == p.w && c.h == p.h && c.degrees == degrees &&
+         c.centerX == centerX && c.centerY == centerY && c.smooth == smooth;
+}
+
+// The list in the order of use, newest last.
+
+void UnlinkTurnedCopy(int at) {
+  TurnedCopy& c = gTurnedCopies[at];
+  (c.older != kNoCopy ? gTurnedCopies[c.older].newer : gOldestCopy) = c.newer;
+  (c.newer != kNoCopy ? gTurnedCopies[c.newer].older : gNewestCopy) = c.older;
+  c.older = kNoCopy;
+  c.newer = kNoCopy;
+}
+
+void MakeNewestTurnedCopy(int at) {
+  TurnedCopy& c = gTurnedCopies[at];
+  c.older = gNewestCopy;
+  c.newer = kNoCopy;
+  (gNewestCopy != kNoCopy ? gTurnedCopies[gNewestCopy].newer : gOldestCopy) = at;
+  gNewestCopy = at;
+}
+
+void UnbucketTurnedCopy(int at) {
+  int* link = &gTurnedBuckets[gTurnedCopies[at].bucket];
+  while (*link != at) link = &gTurnedCopies[*link].next;
+  *link = gTurnedCopies[at].next;
+}
 
 void DropTurnedCopy(TurnedCopy& copy) {
   if (copy.kept) {
@@ -385,15 +473,6 @@ void DropTurnedCopy(TurnedCopy& copy) {
   copy.rowFirst = {};
   copy.rowPixel = {};
   copy.runs = {};
-}
-
-// The least recently used record, for reuse.
-TurnedCopy& OldestTurnedCopy(bool keptOnly) {
-  TurnedCopy* oldest = nullptr;
-  for (TurnedCopy& c : gTurnedCopies) {
-    if ((!keptOnly || c.kept) && (oldest == nullptr || c.lastUse < oldest->lastUse)) oldest = &c;
-  }
-  return *oldest;
 }
 
 // An empty box with room for pixels: the tightest spare that fits, else new
@@ -421,7 +500,9 @@ std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
       gTurnedPixels -= gSpareBoxes.back().capacity();
       gSpareBoxes.pop_back();
     } else {
-      DropTurnedCopy(OldestTurnedCopy(true));
+      int oldest = gOldestCopy;
+      while (!gTurnedCopies[oldest].kept) oldest = gTurnedCopies[oldest].newer;
+      DropTurnedCopy(gTurnedCopies[oldest]);
     }
   }
 }
@@ -431,6 +512,23 @@ void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
                bool addSamples);
+
+// Adds the runs of a row that are not clear, cut as KitFindRuns cuts them,
+// stepping over clear pixels four at a time: most of a turned box is its
+// clear corners.
+void FindShownRuns(const uint32_t* row, int w, std::vector<KitRun>& runs) {
+  int x = 0;
+  for (;;) {
+    while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24) == 0) x += 4;
+    while (x < w && (row[x] >> 24) == 0) ++x;
+    if (x == w) return;
+    const bool opaque = (row[x] >> 24) == 0xFF;
+    int end = x + 1;
+    while (end < w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 0xFF) == opaque) ++end;
+    runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), opaque ? KitRunOpaque : KitRunPartial});
+    x = end;
+  }
+}
 
 // Samples the whole box into gSampledBox and keeps its runs that are not
 // clear, and their pixels, in copy.
@@ -455,89 +553,97 @@ void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
     BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
               sample, false);
   }
-  KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
-  size_t kept = 0;
-  size_t runCount = 0;
-  for (const KitRun& run : gSampledRuns) {
-    if (run.kind == KitRunClear) continue;
-    kept += run.length;
-    ++runCount;
+  gSampledRowFirst.clear();
+  gSampledRuns.clear();
+  for (int y = 0; y < box.h; ++y) {
+    gSampledRowFirst.push_back(static_cast<uint32_t>(gSampledRuns.size()));
+    FindShownRuns(gSampledBox.data() + static_cast<ptrdiff_t>(y) * box.w, box.w, gSampledRuns);
   }
+  gSampledRowFirst.push_back(static_cast<uint32_t>(gSampledRuns.size()));
+  size_t kept = 0;
+  for (const KitRun& run : gSampledRuns) kept += run.length;
   // A turned part's box at any angle holds about as many pixels: room for
   // a few more lets the next angle's box use this memory again.
   size_t roomy = kept + kept / 8;
   if (roomy > kTurnedPixelBudget / 4) roomy = kTurnedPixelBudget / 4;
   if (roomy < kept) roomy = kept;
   copy.pixels = kept > 0 ? TakeBox(kept, roomy) : std::vector<uint32_t>();
-  copy.runs.clear();
-  copy.runs.reserve(runCount);
-  copy.rowFirst.assign(static_cast<size_t>(box.h) + 1, 0);
-  copy.rowPixel.assign(static_cast<size_t>(box.h), 0);
+  copy.runs.assign(gSampledRuns.begin(), gSampledRuns.end());
+  copy.rowFirst.assign(gSampledRowFirst.begin(), gSampledRowFirst.end());
+  copy.rowPixel.resize(static_cast<size_t>(box.h));
   for (int y = 0; y < box.h; ++y) {
-    copy.rowFirst[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.runs.size());
     copy.rowPixel[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.pixels.size());
     const uint32_t* row = gSampledBox.data() + static_cast<ptrdiff_t>(y) * box.w;
     for (uint32_t r = gSampledRowFirst[static_cast<size_t>(y)]; r < gSampledRowFirst[static_cast<size_t>(y) + 1];
          ++r) {
       const KitRun& run = gSampledRuns[r];
-      if (run.kind == KitRunClear) continue;
-      copy.runs.push_back(run);
       copy.pixels.insert(copy.pixels.end(), row + run.start, row + run.start + run.length);
     }
   }
-  copy.rowFirst[static_cast<size_t>(box.h)] = static_cast<uint32_t>(copy.runs.size());
   copy.kept = true;
 }
 
-// The kept box for this draw; null until it is drawn in a third frame (an
-// angle held for a frame or two does not repay the sampling), or when the
-// box is too large to keep.
+// The kept box for this draw; null until it is drawn in enough frames, or
+// when the box is too large to keep.
 const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float centerX, float centerY, bool smooth,
                                  double cosine, double sine) {
   const SDL_Rect& box = p.box;
   if (box.w > kTurnedBoxSide || box.h > kTurnedBoxSide) return nullptr;
   const size_t boxPixels = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
   if (boxPixels > kTurnedPixelBudget / 4) return nullptr;
-  ++gTurnedUse;
-  TurnedCopy* found = nullptr;
-  for (TurnedCopy& c : gTurnedCopies) {
-    if (c.src == p.src && c.pitch == p.pitch && c.w == p.w && c.h == p.h && c.degrees == degrees &&
-        c.centerX == centerX && c.centerY == centerY && c.smooth == smooth) {
-      found = &c;
-      break;
-    }
+  if (!gTurnedBucketsReady) {
+    std::fill(std::begin(gTurnedBuckets), std::end(gTurnedBuckets), kNoCopy);
+    gTurnedBucketsReady = true;
   }
-  if (found == nullptr) {
-    if (gTurnedCopies.size() < kTurnedCopyCount) {
-      gTurnedCopies.push_back({});
-      found = &gTurnedCopies.back();
+  const size_t bucket = TurnedBucketOf(p, degrees, centerX, centerY, smooth);
+  int at = gTurnedBuckets[bucket];
+  while (at != kNoCopy && !IsTurnedCopyOf(gTurnedCopies[at], p, degrees, centerX, centerY, smooth)) {
+    at = gTurnedCopies[at].next;
+  }
+  if (at == kNoCopy) {
+    if (gTurnedCount < kTurnedCopyCount) {
+      at = static_cast<int>(gTurnedCount++);
     } else {
-      found = &OldestTurnedCopy(false);
-      DropTurnedCopy(*found);
+      at = gOldestCopy;
+      DropTurnedCopy(gTurnedCopies[at]);
+      UnbucketTurnedCopy(at);
+      UnlinkTurnedCopy(at);
     }
-    found->src = p.src;
-    found->pitch = p.pitch;
-    found->w = p.w;
-    found->h = p.h;
-    found->degrees = degrees;
-    found->centerX = centerX;
-    found->centerY = centerY;
-    found->smooth = smooth;
-    found->kept = false;
-    found->frame = gTurnedFrame;
-    found->frames = 1;
-    found->lastUse = gTurnedUse;
+    TurnedCopy& fresh = gTurnedCopies[at];
+    fresh.src = p.src;
+    fresh.pitch = p.pitch;
+    fresh.w = p.w;
+    fresh.h = p.h;
+    fresh.degrees = degrees;
+    fresh.centerX = centerX;
+    fresh.centerY = centerY;
+    fresh.smooth = smooth;
+    fresh.kept = false;
+    fresh.frame = gTurnedFrame;
+    fresh.frames = 1;
+    fresh.draws = 1;
+    fresh.bucket = bucket;
+    fresh.next = gTurnedBuckets[bucket];
+    gTurnedBuckets[bucket] = at;
+    MakeNewestTurnedCopy(at);
     return nullptr;
   }
-  found->lastUse = gTurnedUse;
-  if (found->kept) return found;
-  if (found->frame != gTurnedFrame) {
-    found->frame = gTurnedFrame;
-    ++found->frames;
+  if (at != gNewestCopy) {
+    UnlinkTurnedCopy(at);
+    MakeNewestTurnedCopy(at);
   }
-  if (found->frames < 3) return nullptr;
-  KeepTurnedCopy(*found, p, degrees, centerX, centerY, smooth, cosine, sine);
-  return found;
+  TurnedCopy& found = gTurnedCopies[at];
+  if (found.kept) return &found;
+  ++found.draws;
+  if (found.frame != gTurnedFrame) {
+    found.frame = gTurnedFrame;
+    ++found.frames;
+  }
+  if (found.frames < kKeepAfterFrames || (found.draws < kKitKeepTurnedAfter && boxPixels < kLargeBoxPixels)) {
+    return nullptr;
+  }
+  KeepTurnedCopy(found, p, degrees, centerX, centerY, smooth, cosine, sine);
+  return &found;
 }
 
 // Draws a kept box at the placement, cut to the clip rows and columns
@@ -568,8 +674,11 @@ void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel 
 void KitNoteNewFrame() { ++gTurnedFrame; }
 
 void KitForgetTurnedCopies() {
-  for (TurnedCopy& copy : gTurnedCopies) DropTurnedCopy(copy);
-  gTurnedCopies.clear();
+  for (size_t i = 0; i < gTurnedCount; ++i) DropTurnedCopy(gTurnedCopies[i]);
+  gTurnedCount = 0;
+  gTurnedBucketsReady = false;
+  gNewestCopy = kNoCopy;
+  gOldestCopy = kNoCopy;
   ForgetStretchedParts();
 }
 

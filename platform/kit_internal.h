@@ -93,8 +93,10 @@ bool KitBlit(const uint32_t* src, int srcPitch, int srcW, int srcH, SDL_Rect par
 bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs, int x, int y, float centerX,
                     float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target);
-// Turned images drawn again at the same angle are kept; they must be
-// forgotten before a picture's pixels go.
+// Turned images drawn again at the same angle are kept, once drawn this
+// many times over three frames or more (one a frame: this many frames;
+// large ones sooner); they must be forgotten before a picture's pixels go.
+constexpr int kKitKeepTurnedAfter = 8;
 void KitForgetTurnedCopies();
 // A frame begins (the back buffer is cleared).
 void KitNoteNewFrame();

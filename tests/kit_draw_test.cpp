@@ -352,8 +352,9 @@ class OwnBlitter : public KitDraw {
   }
 
   // Draws each scene with SDL's renderer, then with the own blitter for
-  // frames frames (a third draws turned images from their kept copies),
-  // and compares the first and last of those with SDL's every pixel.
+  // frames frames (from the kKitKeepTurnedAfter-th on, turned images are
+  // drawn from their kept copies), and compares the first and last of
+  // those with SDL's every pixel.
   template <typename Scene>
   void ExpectOwnDrawsAsSdl(uint32_t scenes, int frames, Scene drawScene) {
     std::vector<uint32_t> sdl(640 * 480);
@@ -492,13 +493,13 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
     DrawScene(seed, images, c.scaledOnly, c.turnedOnly);
     std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
     KitUseOwnBlitter(true);
-    // Three frames: the first turns every image afresh, the third draws
-    // each from its kept copy.
-    for (int frame = 0; frame < 3; ++frame) {
+    // The first frame turns every image afresh, the last draws each from
+    // its kept copy.
+    for (int frame = 0; frame < kKitKeepTurnedAfter; ++frame) {
       SCOPED_TRACE("frame " + std::to_string(frame));
       ClearWholeDrawTarget();
       DrawScene(seed, images, c.scaledOnly, c.turnedOnly);
-      if (frame == 1) continue;
+      if (frame != 0 && frame != kKitKeepTurnedAfter - 1) continue;
       const uint32_t* own = HeadlessBackBuffer();
       int differing = 0;
       int firstAt = -1;
@@ -529,7 +530,7 @@ TEST_F(OwnBlitter, KeptTurnedImagesGoWithTheirPicture) {
     const int image = RandomImage(rng, 48, 40);
     ASSERT_GT(image, 0);
     KitUseOwnBlitter(true);
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < kKitKeepTurnedAfter; ++frame) {
       ClearWholeDrawTarget();
       draw(image);
     }
@@ -616,7 +617,7 @@ TEST_F(OwnBlitter, AddedImagesDrawWhatSdlsRendererDraws) {
     }
     ResetDrawState();
   };
-  ExpectOwnDrawsAsSdl(12, 3, drawScene);
+  ExpectOwnDrawsAsSdl(12, kKitKeepTurnedAfter, drawScene);
 }
 
 // The screen's alpha is always opaque, so the scenes cannot show it: an
@@ -727,6 +728,37 @@ TEST_F(OwnBlitter, StretchedCellsDrawnInTurnDrawWhatSdlsRendererDraws) {
   ExpectOwnDrawsAsSdl(4, 3, drawScene);
 }
 
+// Blasts swelling frame by frame: a sprite clear about its edges (or with
+// its content in a corner, or none at all) stretched to a new size at every
+// draw and turned, at odd angles and quarter turns, so that the stretched
+// parts and their memory are used again at other sizes.
+TEST_F(OwnBlitter, SwellingStretchedSpritesDrawWhatSdlsRendererDraws) {
+  std::mt19937 rng(13);
+  const int back = RandomImage(rng, 640, 480);
+  const int blast = RandomImage(rng, 52, 52, 9);
+  const int sheet = RandomImage(rng, 60, 60, 12);
+  const int corner = CreateSubImage(0, 0, 20, 20, sheet);
+  const int clear = RandomImage(rng, 30, 30, 15);
+  ASSERT_GT(back, 0);
+  const int sprites[] = {blast, blast, corner, clear};
+  for (int sprite : sprites) ASSERT_GT(sprite, 0);
+  auto drawScene = [&](uint32_t seed) {
+    std::mt19937 scene(seed);
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    StartScene(back);
+    for (int n = 0; n < 24; ++n) {
+      SetBlendMode(pick(1, 2), pick(0, 2) == 0 ? pick(0, 255) : 255);
+      SetTextureFilter(pick(0, 1));
+      const double radians =
+          pick(0, 2) == 0 ? pick(1, 3) * std::numbers::pi / 2 : pick(1, 1023) * (2 * std::numbers::pi / 1024);
+      DrawImageRotated(pick(-40, 680), pick(-40, 520), 0.6 + n * 0.31, radians,
+                       sprites[static_cast<size_t>(pick(0, 3))], 1, 0);
+    }
+    ResetDrawState();
+  };
+  ExpectOwnDrawsAsSdl(6, 2, drawScene);
+}
+
 // A part stretched for turning is stretched again once the kept copies are
 // forgotten, as they are when a picture's pixels go: the next picture may
 // be given the same memory.
@@ -748,6 +780,58 @@ TEST_F(OwnBlitter, ForgottenStretchedPartsAreStretchedAgain) {
   KitForgetTurnedCopies();
   EXPECT_EQ(centre(), 0xFF405060u);
   SDL_FreeSurface(target);
+}
+
+// A crowd of turned sprites: some hold their angle, some turn a step every
+// ten frames (kept, then left), debris every three, sparks every frame,
+// streams of bullets every four (kept sooner, being many), so that kept
+// and unkept images come and go and the oldest give way; cells
+// of one sheet that start at the same pixel but differ in size must never
+// be taken for one another. Every frame must draw as SDL draws it.
+TEST_F(OwnBlitter, TurnedSpritesComingAndGoingDrawAlike) {
+  std::mt19937 rng(17);
+  const int back = RandomImage(rng, 640, 480);
+  const int sheet = RandomImage(rng, 64, 64, 0);
+  std::vector<int> sprites;
+  for (int i = 0; i < 5; ++i) sprites.push_back(RandomImage(rng, 14 + 6 * i, 10 + 7 * i, i % 2 * 3));
+  for (const SDL_Rect& cell : {SDL_Rect{0, 0, 24, 24}, SDL_Rect{0, 0, 32, 24}, SDL_Rect{0, 0, 24, 31}}) {
+    sprites.push_back(CreateSubImage(cell.x, cell.y, cell.w, cell.h, sheet));
+  }
+  ASSERT_GT(back, 0);
+  for (int sprite : sprites) ASSERT_GT(sprite, 0);
+  struct Group {
+    int count, hold, copies;  // sprites, the frames each angle is held, and draws of each
+  };
+  static constexpr Group kGroups[] = {{100, 1000, 1}, {40, 10, 1}, {40, 3, 1}, {50, 1, 1}, {6, 4, 5}};
+  auto drawFrame = [&](int frame) {
+    StartScene(back);
+    std::mt19937 scene(1);  // the same sprites in the same places every frame
+    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
+    for (const Group& group : kGroups) {
+      for (int n = 0; n < group.count; ++n) {
+        SetBlendMode(pick(1, 2), 255);
+        SetTextureFilter(pick(0, 1));
+        const int sprite = sprites[static_cast<size_t>(pick(0, static_cast<int>(sprites.size()) - 1))];
+        const int step = (pick(1, 1023) + frame / group.hold * 37) % 1024;
+        for (int copy = 0; copy < group.copies; ++copy) {
+          const int x = pick(-20, 660);
+          const int y = pick(-20, 500);
+          DrawImageRotated(x, y, 1.0, step * (2 * std::numbers::pi / 1024), sprite, 1, 0);
+        }
+      }
+    }
+    ResetDrawState();
+  };
+  std::vector<uint32_t> sdl(640 * 480);
+  for (int frame = 0; frame < 3 * kKitKeepTurnedAfter; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    KitUseOwnBlitter(false);
+    drawFrame(frame);
+    std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(true);
+    drawFrame(frame);
+    ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
+  }
 }
 
 // Kept turned images of a large picture at many angles fill the memory
@@ -774,8 +858,8 @@ TEST_F(OwnBlitter, KeptTurnedImagesPastTheirMemoryDrawAlike) {
       SCOPED_TRACE("pass " + std::to_string(pass) + " step " + std::to_string(step));
       drawAt(step, false);
       std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
-      // Three frames keep it; later passes find it kept or kept no longer.
-      for (int frame = 0; frame < (pass == 0 ? 3 : 1); ++frame) drawAt(step, true);
+      // Enough frames keep it; later passes find it kept or kept no longer.
+      for (int frame = 0; frame < (pass == 0 ? kKitKeepTurnedAfter : 1); ++frame) drawAt(step, true);
       ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
     }
   }
