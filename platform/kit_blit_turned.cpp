@@ -376,6 +376,10 @@ constexpr size_t kTurnedBucketCount = 512;  // a power of two, twice the records
 constexpr int kNoCopy = -1;
 constexpr int kKeepAfterFrames = 3;  // an angle held for a frame or two does not repay the sampling
 constexpr size_t kLargeBoxPixels = 160 * 160;  // an arm's box: slow enough to scan to be kept soon
+// A boss turning many arms to rest at once would keep them all in one frame
+// (a dozen boxes, several milliseconds): past this many box pixels kept in a
+// frame, the rest are scanned and kept in the frames after.
+constexpr size_t kKeptPixelsPerFrame = size_t{1} << 18;
 constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
 constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
 constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
@@ -391,6 +395,8 @@ std::vector<uint32_t> gSampledBox;               // a whole box, sampled before 
 std::vector<uint32_t> gSampledRowFirst;
 std::vector<KitRun> gSampledRuns;
 uint64_t gTurnedFrame = 0;
+uint64_t gKeepingFrame = 0;  // the frame gKeptThisFrame counts in
+size_t gKeptThisFrame = 0;   // box pixels sampled into kept copies
 size_t gTurnedPixels = 0;  // the capacity of the kept and the spare boxes
 
 // The key's bits, mixed into a bucket.
@@ -642,6 +648,12 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
   if (found.frames < kKeepAfterFrames || (found.draws < kKitKeepTurnedAfter && boxPixels < kLargeBoxPixels)) {
     return nullptr;
   }
+  if (gKeepingFrame != gTurnedFrame) {
+    gKeepingFrame = gTurnedFrame;
+    gKeptThisFrame = 0;
+  }
+  if (gKeptThisFrame > 0 && gKeptThisFrame + boxPixels > kKeptPixelsPerFrame) return nullptr;
+  gKeptThisFrame += boxPixels;
   KeepTurnedCopy(found, p, degrees, centerX, centerY, smooth, cosine, sine);
   return &found;
 }
