@@ -200,7 +200,7 @@ inline void BlendDividedRow(const uint32_t* s, uint32_t* d, int n, const KitBlit
       __m128i* at = reinterpret_cast<__m128i*>(d + i);
       const __m128i dst = _mm_loadu_si128(at);
       auto half = [&](__m128i c, __m128i o) {
-        c = DivideBy255(_mm_mullo_epi16(c, modulation));
+        if constexpr (kColour || kAlpha) c = DivideBy255(_mm_mullo_epi16(c, modulation));
         const __m128i alpha = SpreadAlpha(c);
         c = DivideBy255(_mm_mullo_epi16(c, _mm_or_si128(alpha, alphaLane)));
         if (kAdd) return c;

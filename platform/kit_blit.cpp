@@ -49,10 +49,11 @@ void BlendRowsFound(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPit
   }
 }
 
-// A blend along the image's runs: clear runs skipped (a clear pixel leaves
-// the target as it is in every mode), opaque runs copied whole when the
-// blend allows (see OpaqueRun), the other pixels blended one by one. firstRow and
-// firstColumn place the blitted block in the image's rectangle.
+// A blend along the image's runs: the clear pixels between them skipped (a
+// clear pixel leaves the target as it is in every mode), opaque runs copied
+// whole when the blend allows (see OpaqueRun), the other pixels blended one
+// by one. firstRow and firstColumn place the blitted block in the image's
+// rectangle.
 template <typename Pixel>
 void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_t* src, int srcPitch, uint32_t* dst,
                int dstPitch, int w, int h, OpaqueRun how, Pixel pixel) {
@@ -65,7 +66,7 @@ void BlendRuns(const KitRuns& runs, int firstRow, int firstColumn, const uint32_
     for (; run != end && run->start < lastColumn; ++run) {
       const int from = run->start > firstColumn ? run->start : firstColumn;
       const int to = run->start + run->length < lastColumn ? run->start + run->length : lastColumn;
-      if (from >= to || run->kind == KitRunClear) continue;
+      if (from >= to) continue;
       if (run->kind == KitRunOpaque) {
         DrawOpaqueRun(how, s + from, d + from, to - from, pixel);
       } else {

@@ -250,11 +250,9 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
 // bilinear, blending the samples of a row onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
 // sample of clear pixels only, so each row walks only the columns whose
-// samples read the image's content. addSamples: the blend is the
-// unmodulated add, which KitAddScaledByAlpha does for a row's samples.
+// samples read the image's content.
 template <typename Pixel>
-void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
-               bool addSamples) {
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
@@ -322,11 +320,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
       } else {
         NearestSamples(p.src, p.pitch, p.h, sdx, sdy, icos, isin, samples, n);
       }
-      if (addSamples) {
-        KitAddScaledByAlpha(row + i, samples, n);
-      } else {
-        BlendSamples(pixel, samples, row + i, n);
-      }
+      BlendSamples(pixel, samples, row + i, n);
     }
   }
 }
@@ -513,29 +507,6 @@ std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
   }
 }
 
-template <typename Pixel>
-void BlendQuarter(const Placement& p, int quarter, Pixel pixel);
-template <typename Pixel>
-void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel,
-               bool addSamples);
-
-// Adds the runs of a row that are not clear, cut as KitFindRuns cuts them,
-// stepping over clear pixels four at a time: most of a turned box is its
-// clear corners.
-void FindShownRuns(const uint32_t* row, int w, std::vector<KitRun>& runs) {
-  int x = 0;
-  for (;;) {
-    while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24) == 0) x += 4;
-    while (x < w && (row[x] >> 24) == 0) ++x;
-    if (x == w) return;
-    const bool opaque = (row[x] >> 24) == 0xFF;
-    int end = x + 1;
-    while (end < w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 0xFF) == opaque) ++end;
-    runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), opaque ? KitRunOpaque : KitRunPartial});
-    x = end;
-  }
-}
-
 // Samples the whole box into gSampledBox and keeps its runs that are not
 // clear, and their pixels, in copy.
 void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float centerX, float centerY, bool smooth,
@@ -557,15 +528,9 @@ void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
     BlendQuarter(whole, ((quarter % 4) + 4) % 4, sample);
   } else {
     BlendScan(whole, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-              sample, false);
+              sample);
   }
-  gSampledRowFirst.clear();
-  gSampledRuns.clear();
-  for (int y = 0; y < box.h; ++y) {
-    gSampledRowFirst.push_back(static_cast<uint32_t>(gSampledRuns.size()));
-    FindShownRuns(gSampledBox.data() + static_cast<ptrdiff_t>(y) * box.w, box.w, gSampledRuns);
-  }
-  gSampledRowFirst.push_back(static_cast<uint32_t>(gSampledRuns.size()));
+  KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
   size_t kept = 0;
   for (const KitRun& run : gSampledRuns) kept += run.length;
   // A turned part's box at any angle holds about as many pixels: room for
@@ -747,7 +712,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
       BlendQuarter(p, ((quarter % 4) + 4) % 4, pixel);
     } else {
       BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-                pixel, OpaqueRunOf(mode) == OpaqueRun::Add);
+                pixel);
     }
   });
   return true;

@@ -127,33 +127,6 @@ void KitAddSaturated(uint32_t* dst, const uint32_t* src, int count) {
   if (x < count) dst[x] = static_cast<uint32_t>(addSaturated(dst[x], src[x] & kColours));
 }
 
-// Four pixels a step in SSE2's 16-bit lanes, the rest one by one.
-void KitAddScaledByAlpha(uint32_t* dst, const uint32_t* src, int count) {
-  int x = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
-  auto scale = [](__m128i v) { return kitblend::DivideBy255(_mm_mullo_epi16(v, kitblend::SpreadAlpha(v))); };
-  for (; kitblend::gKitVectorPaths && x + 4 <= count; x += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-    const __m128i add =
-        _mm_and_si128(_mm_packus_epi16(scale(_mm_unpacklo_epi8(s, zero)), scale(_mm_unpackhi_epi8(s, zero))), colours);
-    __m128i* at = reinterpret_cast<__m128i*>(dst + x);
-    _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), add));
-  }
-#endif
-  for (; x < count; ++x) {
-    const uint32_t s = src[x];
-    const uint32_t a = s >> 24;
-    uint32_t out = dst[x] & 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const uint32_t sum = ((s >> shift) & 0xFF) * a / 255 + ((dst[x] >> shift) & 0xFF);
-      out |= (sum > 255 ? 255 : sum) << shift;
-    }
-    dst[x] = out;
-  }
-}
-
 SDL_Renderer* KitCanvas() {
   if (gCanvas != nullptr) return gCanvas;
   gBackBuffer = SDL_CreateRGBSurfaceWithFormat(0, kKitScreenWidth, kKitScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);

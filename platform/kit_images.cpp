@@ -46,9 +46,20 @@ struct Image {
   KitRuns runTable;
 };
 
-KitRunKind RunKindOf(uint32_t pixel) {
-  const uint32_t a = pixel >> 24;
-  return a == 0 ? KitRunClear : (a == 0xFF ? KitRunOpaque : KitRunPartial);
+// Adds the runs of a row that are not clear, stepping over clear pixels
+// four at a time: most of a sprite's cell, and of a turned box, is clear.
+void FindShownRuns(const uint32_t* row, int w, std::vector<KitRun>& runs) {
+  int x = 0;
+  for (;;) {
+    while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24) == 0) x += 4;
+    while (x < w && (row[x] >> 24) == 0) ++x;
+    if (x == w) return;
+    const bool opaque = (row[x] >> 24) == 0xFF;
+    int end = x + 1;
+    while (end < w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 0xFF) == opaque) ++end;
+    runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), opaque ? KitRunOpaque : KitRunPartial});
+    x = end;
+  }
 }
 
 }  // namespace
@@ -59,15 +70,7 @@ void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint
   runs.clear();
   for (int y = 0; y < rect.h; y++) {
     rowFirst.push_back(static_cast<uint32_t>(runs.size()));
-    const uint32_t* row = pixels.pixels + static_cast<ptrdiff_t>(rect.y + y) * pixels.pitch + rect.x;
-    int x = 0;
-    while (x < rect.w) {
-      const KitRunKind kind = RunKindOf(row[x]);
-      int end = x + 1;
-      while (end < rect.w && RunKindOf(row[end]) == kind) end++;
-      runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), kind});
-      x = end;
-    }
+    FindShownRuns(pixels.pixels + static_cast<ptrdiff_t>(rect.y + y) * pixels.pitch + rect.x, rect.w, runs);
   }
   rowFirst.push_back(static_cast<uint32_t>(runs.size()));
 }

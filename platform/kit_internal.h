@@ -46,9 +46,10 @@ struct KitPixels {
   int pitch;
   int width, height;
 };
-// Runs of clear, opaque and partly clear pixels along the rows of a keyed
-// image, so opaque runs can be copied whole and clear ones skipped.
-enum KitRunKind : uint8_t { KitRunClear, KitRunOpaque, KitRunPartial };
+// Runs of opaque and of partly clear pixels along the rows of a keyed
+// image, so opaque runs can be copied whole; the clear pixels between them
+// have no runs, as every blend leaves the target alone there.
+enum KitRunKind : uint8_t { KitRunOpaque, KitRunPartial };
 struct KitRun {
   uint16_t start, length;  // columns of the image's rectangle
   KitRunKind kind;
@@ -62,7 +63,7 @@ struct KitRuns {
 // read) and, for a keyed image, the runs of its rectangle (null otherwise).
 bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Rect* rect, KitPixels* pixels,
                           const KitRuns** runs);
-// Finds the runs of rect of a picture, row by row.
+// Finds the runs of rect of a picture that are not clear, row by row.
 void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint32_t>& rowFirst,
                  std::vector<KitRun>& runs);
 // The smallest rectangle of w x h pixels at src holding those that are not
@@ -113,9 +114,6 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
 // saturating at 255; the target's alpha stays (SDL's additive blend of an
 // opaque pixel, or of a filled rectangle's colour).
 void KitAddSaturated(uint32_t* dst, const uint32_t* src, int count);
-// The same with each source pixel's colours first scaled by its alpha
-// (divided by 255): SDL's unmodulated additive blend of any pixel.
-void KitAddScaledByAlpha(uint32_t* dst, const uint32_t* src, int count);
 
 // ---- random (kit_random.cpp) ----
 // A fixed seed in place of the clock, for runs that must repeat exactly.
