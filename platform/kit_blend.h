@@ -194,11 +194,23 @@ inline void BlendDividedRow(const uint32_t* s, uint32_t* d, int n, const KitBlit
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i full = _mm_set1_epi16(255);
     const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i opaqueAlpha = _mm_set1_epi32(0xFF);
     for (; i + 4 <= n; i += 4) {
       const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)) == 0xFFFF) continue;
+      const __m128i alphas = _mm_srli_epi32(src, 24);
+      const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+      if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
       __m128i* at = reinterpret_cast<__m128i*>(d + i);
       const __m128i dst = _mm_loadu_si128(at);
+      if constexpr (kAdd && !kColour && !kAlpha) {
+        // Clear and opaque samples only (a keyed sprite's): the colour is
+        // added as it is, or not at all.
+        const __m128i opaque = _mm_cmpeq_epi32(alphas, opaqueAlpha);
+        if (_mm_movemask_epi8(_mm_or_si128(clear, opaque)) == 0xFFFF) {
+          _mm_storeu_si128(at, _mm_adds_epu8(dst, _mm_and_si128(_mm_and_si128(src, colours), opaque)));
+          continue;
+        }
+      }
       auto half = [&](__m128i c, __m128i o) {
         if constexpr (kColour || kAlpha) c = DivideBy255(_mm_mullo_epi16(c, modulation));
         const __m128i alpha = SpreadAlpha(c);
@@ -264,14 +276,30 @@ inline void ClipSpan(int clipStart, int clipLength, int& at, int& from, int& len
   if (after > 0) length -= after;
 }
 
+// A part read as a nearest stretch to w x h reads it: pixel (x, y) of the
+// stretched part is the part's pixel (columns[x], sourceRows[y]), which
+// lies rowStarts[y] + columns[x] pixels into it.
+struct StretchLookup {
+  int w, h;
+  const int* columns;
+  const int* sourceRows;
+  const ptrdiff_t* rowStarts;
+};
+
 // Turns part of a picture onto the target (kit_blit_turned.cpp). keep: the
 // picture's pixels stay as they are while it lives, so the turned box may
 // be kept. content: that of the part, as KitContentOf finds it, or the
-// whole part.
+// whole part. runs: the part's, or null. stretched: the part is turned as
+// a nearest stretch reads it, and content is that of the stretched part;
+// never kept, nor smooth.
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
                 bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
-                const SDL_Rect& content);
+                const SDL_Rect& content, const KitRuns* runs, const StretchLookup* stretched = nullptr);
 // Forgets the stretched parts kept for turning (kit_blit_scaled.cpp).
 void ForgetStretchedParts();
+
+// The frame being drawn, counted by KitNoteNewFrame: what is kept is kept
+// by how it is drawn from frame to frame.
+inline uint64_t gKitFrame = 0;
 
 }  // namespace kitblend

@@ -24,10 +24,12 @@ struct StretchStep {
 std::vector<StretchStep> gColumnSteps;
 std::vector<StretchStep> gRowSteps;
 
-// Whole stretched parts, for turning, so that a part drawn again at the
-// same size (a beam fanned out at many angles) is stretched once. A few are
-// kept, as beams of several animation cells are drawn in turn each frame;
-// forgotten with the kept turned copies, as the picture's pixels may go.
+// Whole parts stretched bilinearly, for turning, so that a part drawn
+// again at the same size (a beam fanned out at many angles) is stretched
+// once. A few are kept, as beams of several animation cells are drawn in
+// turn each frame; forgotten with the kept turned copies, as the picture's
+// pixels may go. A nearest stretch is turned through lookups instead
+// (TurnStretchedNearest).
 struct StretchedKey {
   const uint32_t* src;
   int pitch, fromW, fromH, w, h;
@@ -39,6 +41,7 @@ struct StretchedPart {
   std::vector<uint32_t> pixels;
   SDL_Rect content;
   uint64_t lastUse;
+  uint64_t frame;  // the last frame it was drawn in
 };
 constexpr size_t kStretchedPartCount = 8;
 // Parts up to this many pixels get half as much again to grow into.
@@ -192,8 +195,8 @@ void StepsReaching(const std::vector<StretchStep>& steps, int low, int high, int
 // bilinear turn reads along with its edge) and the rest is cleared: a
 // swelling blast's frames are mostly clear, and it is stretched anew at
 // every size.
-void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW, int fromH, int w, int h,
-                 bool smooth) {
+void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW, int fromH, const SDL_Rect& from,
+                 int w, int h, bool smooth) {
   const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (kept.pixels.capacity() < count) {
     // Room to grow into, without copying what is about to be overwritten.
@@ -202,7 +205,6 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
   }
   kept.pixels.resize(count);
   StretchStepsFor(fromW, fromH, w, h, 0, 0, w, h, smooth);
-  const SDL_Rect from = KitContentOf(src, pitch, fromW, fromH);
   int left = 0;
   int right = 0;
   int top = 0;
@@ -242,6 +244,42 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
   } else {
     kept.content = {0, 0, 0, 0};
   }
+}
+
+// A nearest stretch copies each pixel it reads as it is, so the turn reads
+// the part through the stretch's lookups instead of a stretched copy: the
+// same samples, from a quarter of the memory or less, with nothing to
+// stretch or keep (a boss's dying rays are a dozen 1920x120 stretches a
+// frame, each at its own angle).
+std::vector<int> gLookupColumns;
+std::vector<int> gLookupRows;
+std::vector<ptrdiff_t> gLookupRowStarts;
+
+bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const KitRuns* runs, const SDL_Rect& from,
+                          int x, int y, int w, int h, float centerX, float centerY, double degrees, const SDL_Rect& clip,
+                          const KitBlitMode& mode, SDL_Surface* target) {
+  StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
+  gLookupColumns.resize(static_cast<size_t>(w));
+  gLookupRows.resize(static_cast<size_t>(h));
+  gLookupRowStarts.resize(static_cast<size_t>(h));
+  for (int i = 0; i < w; ++i) gLookupColumns[static_cast<size_t>(i)] = gColumnSteps[static_cast<size_t>(i)].first;
+  for (int i = 0; i < h; ++i) {
+    const int row = gRowSteps[static_cast<size_t>(i)].first;
+    gLookupRows[static_cast<size_t>(i)] = row;
+    gLookupRowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * picture.pitch;
+  }
+  // The stretched part's content: the columns and rows that read the part's.
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  StepsReaching(gColumnSteps, from.x, from.x + from.w, left, right);
+  StepsReaching(gRowSteps, from.y, from.y + from.h, top, bottom);
+  const SDL_Rect content = right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top}
+                                                        : SDL_Rect{0, 0, 0, 0};
+  const StretchLookup lookup = {w, h, gLookupColumns.data(), gLookupRows.data(), gLookupRowStarts.data()};
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content, runs,
+                    &lookup);
 }
 
 }  // namespace
@@ -288,19 +326,23 @@ bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w,
   return true;
 }
 
-bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, float centerX,
-                          float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
-                          SDL_Surface* target) {
+bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns* runs, int x, int y, int w, int h,
+                          float centerX, float centerY, double degrees, bool smooth, const SDL_Rect& clip,
+                          const KitBlitMode& mode, SDL_Surface* target) {
   if (mode.blend == KitBlendNone) return false;
   if (!CanStretch(picture, part, w, h, smooth)) return false;
+  const SDL_Rect from = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
+  if (!smooth) {
+    return TurnStretchedNearest(picture, part, runs, from, x, y, w, h, centerX, centerY, degrees, clip, mode, target);
+  }
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
   if (static_cast<size_t>(w) * static_cast<size_t>(h) < kStretchedKeepLeast) {
-    StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, w, h, smooth);
+    StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, from, w, h, smooth);
     const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
     return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
-                      gLooseStretch.content);
+                      gLooseStretch.content, nullptr);
   }
   StretchedPart* found = nullptr;
   for (StretchedPart& kept : gStretchedParts) {
@@ -310,24 +352,28 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y,
     }
   }
   if (found == nullptr) {
-    // The least recently used part whose memory holds the new one, else the
-    // least recently used: a blast swelling at a new size every frame then
-    // grows one part's memory, not each part's in turn.
+    // The least recently used part not drawn this frame whose memory holds
+    // the new one, else the least recently used: a blast swelling at a new
+    // size every frame then grows one part's memory, not each part's in
+    // turn, while the cells of a beam drawn together in one frame each keep
+    // their own.
     const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     StretchedPart* oldest = nullptr;
     StretchedPart* oldestRoomy = nullptr;
     for (StretchedPart& kept : gStretchedParts) {
       if (oldest == nullptr || kept.lastUse < oldest->lastUse) oldest = &kept;
-      if (kept.pixels.capacity() >= count && (oldestRoomy == nullptr || kept.lastUse < oldestRoomy->lastUse)) {
+      if (kept.pixels.capacity() >= count && kept.frame != gKitFrame &&
+          (oldestRoomy == nullptr || kept.lastUse < oldestRoomy->lastUse)) {
         oldestRoomy = &kept;
       }
     }
     found = oldestRoomy != nullptr ? oldestRoomy : oldest;
-    StretchPart(*found, src, picture.pitch, part.w, part.h, w, h, smooth);
+    StretchPart(*found, src, picture.pitch, part.w, part.h, from, w, h, smooth);
     found->key = key;
   }
   found->lastUse = ++gStretchedUse;
+  found->frame = gKitFrame;
   const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
-                    found->content);
+                    found->content, nullptr);
 }

@@ -182,10 +182,27 @@ void NearestSamples(const uint32_t* src, int pitch, [[maybe_unused]] int rows, i
   }
 }
 
+// n nearest samples of a stretched image, read through its lookups, as
+// NearestSamples takes them.
+void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* rows, int& sdx, int& sdy, int stepX,
+                      int stepY, uint32_t* out, int n) {
+  for (int i = 0; i < n; ++i) {
+    out[i] = src[rows[sdy >> 16] + columns[sdx >> 16]];
+    sdx += stepX;
+    sdy += stepY;
+  }
+}
+
 // Where the turned image lands and which of its box's pixels the clip keeps.
 struct Placement {
   const uint32_t* src;
   int pitch, w, h;     // the image
+  // A nearest stretch's lookups, the image being the part stretched to
+  // w x h; null: the part as it is.
+  const int* columns = nullptr;
+  const int* sourceRows = nullptr;
+  const ptrdiff_t* rows = nullptr;
+  const KitRuns* runs = nullptr;  // the part's, or null
   SDL_Rect box;        // the turned image's box, relative to the placed part
   int left, top;       // the box's top-left on the target
   int firstX, endX, firstY, endY;  // box pixels inside the clip
@@ -193,6 +210,11 @@ struct Placement {
   int dstPitch;
   SDL_Rect content;  // the image's pixels that are not clear, or more
 };
+
+// The image's pixel at (x, y).
+inline uint32_t PixelAt(const Placement& p, int x, int y) {
+  return p.columns != nullptr ? p.src[p.rows[y] + p.columns[x]] : p.src[static_cast<ptrdiff_t>(y) * p.pitch + x];
+}
 
 // Quarter turns move pixels without resampling.
 template <typename Pixel>
@@ -212,7 +234,7 @@ void BlendQuarter(const Placement& p, int quarter, Pixel pixel) {
         sx = p.w - 1 - y;
         sy = x;
       }
-      pixel(p.src[static_cast<ptrdiff_t>(sy) * p.pitch + sx], row[x]);
+      pixel(PixelAt(p, sx, sy), row[x]);
     }
   }
 }
@@ -246,6 +268,46 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
   return {static_cast<int>(first), static_cast<int>(last + 1)};
 }
 
+// Each image row's columns [gRowLeft, gRowRight) whose samples may read
+// content, from the part's runs: a sample elsewhere on the row reads only
+// clear pixels. A turned sprite's box is mostly clear about the sprite,
+// and a blast's rays are a third to four fifths clear within their cells.
+std::vector<int> gRowLeft;
+std::vector<int> gRowRight;
+constexpr int kNoColumn = 1 << 30;
+
+void FindRowReach(const Placement& p, bool smooth) {
+  gRowLeft.resize(static_cast<size_t>(p.h));
+  gRowRight.resize(static_cast<size_t>(p.h));
+  const KitRuns& r = *p.runs;
+  for (int y = 0; y < p.h; ++y) {
+    const int from = p.sourceRows != nullptr ? p.sourceRows[y] : y;
+    const uint32_t first = r.rowFirst[from];
+    const uint32_t end = r.rowFirst[from + 1];
+    int left = kNoColumn;
+    int right = -kNoColumn;
+    if (first != end) {
+      left = r.runs[first].start;
+      right = r.runs[end - 1].start + r.runs[end - 1].length;
+      if (p.columns != nullptr) {
+        // The stretched columns reading the part's [left, right).
+        left = static_cast<int>(std::lower_bound(p.columns, p.columns + p.w, left) - p.columns);
+        right = static_cast<int>(std::lower_bound(p.columns, p.columns + p.w, right) - p.columns);
+      }
+    }
+    gRowLeft[static_cast<size_t>(y)] = left;
+    gRowRight[static_cast<size_t>(y)] = right;
+  }
+  if (smooth) {
+    // A bilinear sample reads its column and the next, on its row and the next.
+    for (int y = 0; y + 1 < p.h; ++y) {
+      const size_t at = static_cast<size_t>(y);
+      gRowLeft[at] = std::min(gRowLeft[at], gRowLeft[at + 1]) - 1;
+      gRowRight[at] = std::max(gRowRight[at], gRowRight[at + 1]);
+    }
+  }
+}
+
 // Scans the box back into the image in 16.16 fixed point, nearest or
 // bilinear, blending the samples of a row onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
@@ -267,6 +329,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     return sdx >= lowX && sdy >= lowY && sdx < highX && sdy < highY;
   };
   const int count = p.endX - p.firstX;
+  if (p.runs != nullptr) FindRowReach(p, smooth);
   for (int y = p.firstY; y < p.endY; ++y) {
     const double srcX = p.box.x + 0 + 0.5 - centerX;
     const double srcY = p.box.y + y + 0.5 - centerY;
@@ -278,8 +341,8 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     // own int steps (which a huge box could carry past int's range).
     const Span alongX = SpanInside(sdx, icos, lowX, highX, count);
     const Span alongY = SpanInside(sdy, isin, lowY, highY, count);
-    const int first = alongX.first > alongY.first ? alongX.first : alongY.first;
-    const int end = alongX.end < alongY.end ? alongX.end : alongY.end;
+    int first = alongX.first > alongY.first ? alongX.first : alongY.first;
+    int end = alongX.end < alongY.end ? alongX.end : alongY.end;
     auto at = [&](int i, int& ax, int& ay) {
       ax = static_cast<int>(static_cast<uint32_t>(sdx) + static_cast<uint32_t>(icos) * static_cast<uint32_t>(i));
       ay = static_cast<int>(static_cast<uint32_t>(sdy) + static_cast<uint32_t>(isin) * static_cast<uint32_t>(i));
@@ -304,10 +367,26 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
         if (!inside(ax, ay)) continue;
         const int dx = ax >> 16;
         const int dy = ay >> 16;
+        if (!smooth) {
+          pixel(PixelAt(p, dx, dy), row[i]);
+          continue;
+        }
         const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
-        pixel(smooth ? Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF) : q[0], row[i]);
+        pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF), row[i]);
       }
       continue;
+    }
+    if (p.runs != nullptr) {
+      auto reads = [&](int i) {
+        int ax = 0;
+        int ay = 0;
+        at(i, ax, ay);
+        const size_t y = static_cast<size_t>(ay >> 16);
+        const int x = ax >> 16;
+        return x >= gRowLeft[y] && x < gRowRight[y];
+      };
+      while (first < end && !reads(first)) ++first;
+      while (end > first && !reads(end - 1)) --end;
     }
     if (first >= end) continue;
     at(first, sdx, sdy);
@@ -317,6 +396,8 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
       const int n = end - i < 256 ? end - i : 256;
       if (smooth) {
         LerpSamples(p.src, p.pitch, sdx, sdy, icos, isin, samples, n);
+      } else if (p.columns != nullptr) {
+        StretchedSamples(p.src, p.columns, p.rows, sdx, sdy, icos, isin, samples, n);
       } else {
         NearestSamples(p.src, p.pitch, p.h, sdx, sdy, icos, isin, samples, n);
       }
@@ -388,7 +469,6 @@ std::vector<std::vector<uint32_t>> gSpareBoxes;  // emptied, with their memory
 std::vector<uint32_t> gSampledBox;               // a whole box, sampled before it is kept
 std::vector<uint32_t> gSampledRowFirst;
 std::vector<KitRun> gSampledRuns;
-uint64_t gTurnedFrame = 0;
 uint64_t gKeepingFrame = 0;  // the frame gKeptThisFrame counts in
 size_t gKeptThisFrame = 0;   // box pixels sampled into kept copies
 size_t gTurnedPixels = 0;  // the capacity of the kept and the spare boxes
@@ -590,7 +670,7 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     fresh.centerY = centerY;
     fresh.smooth = smooth;
     fresh.kept = false;
-    fresh.frame = gTurnedFrame;
+    fresh.frame = gKitFrame;
     fresh.frames = 1;
     fresh.draws = 1;
     fresh.bucket = bucket;
@@ -606,15 +686,15 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
   TurnedCopy& found = gTurnedCopies[at];
   if (found.kept) return &found;
   ++found.draws;
-  if (found.frame != gTurnedFrame) {
-    found.frame = gTurnedFrame;
+  if (found.frame != gKitFrame) {
+    found.frame = gKitFrame;
     ++found.frames;
   }
   if (found.frames < kKeepAfterFrames || (found.draws < kKitKeepTurnedAfter && boxPixels < kLargeBoxPixels)) {
     return nullptr;
   }
-  if (gKeepingFrame != gTurnedFrame) {
-    gKeepingFrame = gTurnedFrame;
+  if (gKeepingFrame != gKitFrame) {
+    gKeepingFrame = gKitFrame;
     gKeptThisFrame = 0;
   }
   if (gKeptThisFrame > 0 && gKeptThisFrame + boxPixels > kKeptPixelsPerFrame) return nullptr;
@@ -648,7 +728,7 @@ void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel 
 }
 }  // namespace
 
-void KitNoteNewFrame() { ++gTurnedFrame; }
+void KitNoteNewFrame() { ++gKitFrame; }
 
 void KitForgetTurnedCopies() {
   for (size_t i = 0; i < gTurnedCount; ++i) DropTurnedCopy(gTurnedCopies[i]);
@@ -663,21 +743,28 @@ namespace kitblend {
 
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
                 bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
-                const SDL_Rect& content) {
+                const SDL_Rect& content, const KitRuns* runs, const StretchLookup* stretched) {
   if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
   if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
       part.w <= 0 || part.h <= 0) {
     return false;
   }
-  SDL_Rect box;
-  double cosine = 0;
-  double sine = 0;
-  RotatedBox(part.w, part.h, degrees, centerX, centerY, box, cosine, sine);
+  if (stretched != nullptr && (smooth || keep || stretched->w <= 0 || stretched->h <= 0)) return false;
   Placement p;
   p.src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   p.pitch = picture.pitch;
-  p.w = part.w;
-  p.h = part.h;
+  p.w = stretched != nullptr ? stretched->w : part.w;
+  p.h = stretched != nullptr ? stretched->h : part.h;
+  if (stretched != nullptr) {
+    p.columns = stretched->columns;
+    p.sourceRows = stretched->sourceRows;
+    p.rows = stretched->rowStarts;
+  }
+  p.runs = runs;
+  SDL_Rect box;
+  double cosine = 0;
+  double sine = 0;
+  RotatedBox(p.w, p.h, degrees, centerX, centerY, box, cosine, sine);
   p.box = box;
   p.left = x + box.x;
   p.top = y + box.y;
@@ -724,5 +811,5 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs
                     float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target) {
   const SDL_Rect content = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
-  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content);
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content, runs);
 }

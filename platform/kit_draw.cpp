@@ -286,7 +286,7 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
                            gClip, mode, gBackBuffer)) {
         return;
       }
-    } else if (scaled ? KitBlitRotatedScaled(pixels, source, left, top, width, height, w / 2.0f, h / 2.0f, degrees,
+    } else if (scaled ? KitBlitRotatedScaled(pixels, source, runs, left, top, width, height, w / 2.0f, h / 2.0f, degrees,
                                              smooth, gClip, mode, gBackBuffer)
                       : KitBlitRotated(pixels, source, runs, left, top, w / 2.0f, h / 2.0f, degrees, smooth, gClip,
                                        mode, gBackBuffer)) {

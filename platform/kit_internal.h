@@ -103,10 +103,11 @@ void KitForgetTurnedCopies();
 void KitNoteNewFrame();
 // Unturned, the part stretched to w x h with its top-left at (x, y); smooth
 // stretches bilinearly. Then turned as KitBlitRotated turns, the centre
-// being that of the stretched copy.
+// being that of the stretched copy; runs, those of the part, or null.
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
                    const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
-bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, float centerX,
+bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns* runs, int x, int y, int w, int h,
+                          float centerX,
                           float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                           SDL_Surface* target);
 

@@ -759,8 +759,8 @@ TEST_F(OwnBlitter, SwellingStretchedSpritesDrawWhatSdlsRendererDraws) {
   ExpectOwnDrawsAsSdl(6, 2, drawScene);
 }
 
-// A part stretched for turning is stretched again once the kept copies are
-// forgotten, as they are when a picture's pixels go: the next picture may
+// A part stretched bilinearly for turning is stretched again once the kept
+// copies are forgotten, as they are when a picture's pixels go: the next picture may
 // be given the same memory.
 TEST_F(OwnBlitter, ForgottenStretchedPartsAreStretchedAgain) {
   std::vector<uint32_t> pixels(32 * 32, 0xFF102030u);
@@ -771,7 +771,7 @@ TEST_F(OwnBlitter, ForgottenStretchedPartsAreStretchedAgain) {
   const SDL_Rect clip = {0, 0, 640, 480};
   auto centre = [&] {
     SDL_FillRect(target, nullptr, 0);
-    EXPECT_TRUE(KitBlitRotatedScaled(picture, {0, 0, 32, 32}, 100, 100, 48, 48, 24, 24, 30.0, false, clip, mode,
+    EXPECT_TRUE(KitBlitRotatedScaled(picture, {0, 0, 32, 32}, nullptr, 100, 100, 48, 48, 24, 24, 30.0, true, clip, mode,
                                      target));
     return static_cast<const uint32_t*>(target->pixels)[124 * (target->pitch / 4) + 124];
   };
