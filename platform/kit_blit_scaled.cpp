@@ -189,6 +189,19 @@ void StepsReaching(const std::vector<StretchStep>& steps, int low, int high, int
   }
 }
 
+// The block of the whole stretch (its steps worked out) whose samples read
+// any of the part's from; empty when none does.
+SDL_Rect BlockReaching(const SDL_Rect& from) {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  StepsReaching(gColumnSteps, from.x, from.x + from.w, left, right);
+  StepsReaching(gRowSteps, from.y, from.y + from.h, top, bottom);
+  if (right <= left || bottom <= top) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
 // Stretches a whole part into kept's pixels. Outside the block whose
 // samples read the part's content, a stretch mixes clear pixels only and is
 // clear, so only that block is stretched (with a pixel round it, which a
@@ -205,19 +218,16 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
   }
   kept.pixels.resize(count);
   StretchStepsFor(fromW, fromH, w, h, 0, 0, w, h, smooth);
+  const SDL_Rect block = BlockReaching(from);
   int left = 0;
   int right = 0;
   int top = 0;
   int bottom = 0;
-  StepsReaching(gColumnSteps, from.x, from.x + from.w, left, right);
-  StepsReaching(gRowSteps, from.y, from.y + from.h, top, bottom);
-  if (right > left && bottom > top) {
-    left = left > 0 ? left - 1 : 0;
-    right = right < w ? right + 1 : w;
-    top = top > 0 ? top - 1 : 0;
-    bottom = bottom < h ? bottom + 1 : h;
-  } else {
-    left = right = top = bottom = 0;
+  if (block.w > 0) {
+    left = block.x > 0 ? block.x - 1 : 0;
+    right = block.x + block.w < w ? block.x + block.w + 1 : w;
+    top = block.y > 0 ? block.y - 1 : 0;
+    bottom = block.y + block.h < h ? block.y + block.h + 1 : h;
   }
   uint32_t* to = kept.pixels.data();
   for (int y = 0; y < h; ++y) {
@@ -269,14 +279,7 @@ bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const 
     gLookupRowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * picture.pitch;
   }
   // The stretched part's content: the columns and rows that read the part's.
-  int left = 0;
-  int right = 0;
-  int top = 0;
-  int bottom = 0;
-  StepsReaching(gColumnSteps, from.x, from.x + from.w, left, right);
-  StepsReaching(gRowSteps, from.y, from.y + from.h, top, bottom);
-  const SDL_Rect content = right > left && bottom > top ? SDL_Rect{left, top, right - left, bottom - top}
-                                                        : SDL_Rect{0, 0, 0, 0};
+  const SDL_Rect content = BlockReaching(from);
   const StretchLookup lookup = {w, h, gLookupColumns.data(), gLookupRows.data(), gLookupRowStarts.data()};
   return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content, runs,
                     &lookup);
