@@ -122,6 +122,11 @@ void WithBlend(const KitBlitMode& m, Body body, bool dividedAlways = false) {
 // SSE2 is there; the tests turn it off to hold both ways to the same pixels.
 inline bool gKitVectorPaths = true;
 
+// How many pixels of memory for kept turned boxes are written ahead in a
+// frame (kit_blit_turned.cpp): 16 pages. The tests raise it, so that a box
+// is kept as soon as it would be with memory at hand.
+inline size_t gKitWarmPixelsPerFrame = size_t{1} << 14;
+
 #if defined(__SSE2__)
 // x / 255 for x up to 255 * 255 in each 16-bit lane: (x + 1 + (x >> 8)) >> 8
 // is exact there and stays within 16 bits.

@@ -437,6 +437,7 @@ struct TurnedCopy {
   uint64_t frame;  // the last frame it was drawn in
   int frames;      // how many frames it was drawn in
   int draws;       // how many times it was drawn
+  size_t waitFor;  // the memory its keep waits for, being written; 0 when none
   int older, newer;  // the neighbours in the order of use; kNoCopy past the ends
   int next;          // the next record in the same bucket
   size_t bucket;
@@ -555,41 +556,104 @@ void DropTurnedCopy(TurnedCopy& copy) {
   copy.runs = {};
 }
 
+// Gives back a spare, else moves the least recently used kept box to the
+// spares; false when there is neither.
+bool GiveBackBox() {
+  if (!gSpareBoxes.empty()) {
+    gTurnedPixels -= gSpareBoxes.back().capacity();
+    gSpareBoxes.pop_back();
+    return true;
+  }
+  int oldest = gOldestCopy;
+  while (oldest != kNoCopy && !gTurnedCopies[oldest].kept) oldest = gTurnedCopies[oldest].newer;
+  if (oldest == kNoCopy) return false;
+  DropTurnedCopy(gTurnedCopies[oldest]);
+  return true;
+}
+
+// The tightest spare with room for pixels, or null.
+std::vector<uint32_t>* SpareFor(size_t pixels) {
+  std::vector<uint32_t>* best = nullptr;
+  for (std::vector<uint32_t>& spare : gSpareBoxes) {
+    if (spare.capacity() >= pixels && (best == nullptr || spare.capacity() < best->capacity())) best = &spare;
+  }
+  return best;
+}
+
 // An empty box with room for pixels: the tightest spare that fits, else new
 // memory with room for roomy within the budget, giving back spares and then
 // the least recently used kept boxes as needed.
 std::vector<uint32_t> TakeBox(size_t pixels, size_t roomy) {
   for (;;) {
-    std::vector<uint32_t>* best = nullptr;
-    for (std::vector<uint32_t>& spare : gSpareBoxes) {
-      if (spare.capacity() >= pixels && (best == nullptr || spare.capacity() < best->capacity())) best = &spare;
-    }
+    std::vector<uint32_t>* best = SpareFor(pixels);
     if (best != nullptr) {
       std::swap(*best, gSpareBoxes.back());
       std::vector<uint32_t> box = std::move(gSpareBoxes.back());
       gSpareBoxes.pop_back();
       return box;
     }
-    if (gTurnedPixels + roomy <= kTurnedPixelBudget) {
+    if (gTurnedPixels + roomy <= kTurnedPixelBudget || !GiveBackBox()) {
       std::vector<uint32_t> box;
       box.reserve(roomy);
       gTurnedPixels += box.capacity();
       return box;
     }
-    if (!gSpareBoxes.empty()) {
-      gTurnedPixels -= gSpareBoxes.back().capacity();
-      gSpareBoxes.pop_back();
-    } else {
-      int oldest = gOldestCopy;
-      while (!gTurnedCopies[oldest].kept) oldest = gTurnedCopies[oldest].newer;
-      DropTurnedCopy(gTurnedCopies[oldest]);
-    }
   }
 }
 
+// Memory is slow the first time each page of it is written (a fault apiece,
+// tens of microseconds on some machines): a large box kept into fresh
+// memory, or the sampling scratch grown for it, stalled its frame by
+// milliseconds. Such a keep waits, its image scanned meanwhile, while the
+// memory it needs is written ahead, gKitWarmPixelsPerFrame a frame; a small
+// one's few pages are not worth the wait.
+constexpr size_t kWarmLeast = size_t{1} << 14;
+std::vector<uint32_t> gWarmBox;  // being written ahead, up to its capacity
+bool gWarmForScratch = false;    // it becomes the sampling scratch, else a spare
+uint64_t gWarmingFrame = 0;
+size_t gWarmedThisFrame = 0;
+
+bool WarmReady(size_t pixels, bool forScratch) {
+  return forScratch ? gSampledBox.capacity() >= pixels : SpareFor(pixels) != nullptr;
+}
+
+// Whether pixels of written memory are ready as the scratch (forScratch) or
+// as a spare box; if not, writes this frame's share of it (finishing first
+// what is already being written).
+bool WarmUp(size_t pixels, bool forScratch) {
+  if (pixels < kWarmLeast || WarmReady(pixels, forScratch)) return true;
+  if (gWarmBox.capacity() == 0) {
+    if (!forScratch) {
+      while (gTurnedPixels + pixels > kTurnedPixelBudget && GiveBackBox()) {
+      }
+    }
+    gWarmBox.reserve(pixels);
+    if (!forScratch) gTurnedPixels += gWarmBox.capacity();
+    gWarmForScratch = forScratch;
+  }
+  if (gWarmingFrame != gKitFrame) {
+    gWarmingFrame = gKitFrame;
+    gWarmedThisFrame = 0;
+  }
+  const size_t left = gWarmBox.capacity() - gWarmBox.size();
+  const size_t share = gKitWarmPixelsPerFrame > gWarmedThisFrame ? gKitWarmPixelsPerFrame - gWarmedThisFrame : 0;
+  gWarmBox.resize(gWarmBox.size() + std::min(left, share));
+  gWarmedThisFrame += std::min(left, share);
+  if (gWarmBox.size() < gWarmBox.capacity()) return false;
+  gWarmBox.clear();
+  if (gWarmForScratch) {
+    gSampledBox = std::move(gWarmBox);
+  } else {
+    gSpareBoxes.push_back(std::move(gWarmBox));
+  }
+  gWarmBox = {};
+  return WarmReady(pixels, forScratch);
+}
+
 // Samples the whole box into gSampledBox and keeps its runs that are not
-// clear, and their pixels, in copy.
-void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float centerX, float centerY, bool smooth,
+// clear, and their pixels, in copy; false, keeping nothing, when they need
+// memory not yet written (copy.waitFor says how much).
+bool KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float centerX, float centerY, bool smooth,
                     double cosine, double sine) {
   const SDL_Rect& box = p.box;
   gSampledBox.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0);
@@ -618,6 +682,12 @@ void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
   size_t roomy = kept + kept / 8;
   if (roomy > kTurnedPixelBudget / 4) roomy = kTurnedPixelBudget / 4;
   if (roomy < kept) roomy = kept;
+  if (kept >= kWarmLeast && SpareFor(kept) == nullptr) {
+    copy.waitFor = roomy;
+    WarmUp(roomy, false);
+    return false;
+  }
+  copy.waitFor = 0;
   copy.pixels = kept > 0 ? TakeBox(kept, roomy) : std::vector<uint32_t>();
   copy.runs.assign(gSampledRuns.begin(), gSampledRuns.end());
   copy.rowFirst.assign(gSampledRowFirst.begin(), gSampledRowFirst.end());
@@ -632,6 +702,7 @@ void KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
     }
   }
   copy.kept = true;
+  return true;
 }
 
 // The kept box for this draw; null until it is drawn in enough frames, or
@@ -673,6 +744,7 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     fresh.frame = gKitFrame;
     fresh.frames = 1;
     fresh.draws = 1;
+    fresh.waitFor = 0;
     fresh.bucket = bucket;
     fresh.next = gTurnedBuckets[bucket];
     gTurnedBuckets[bucket] = at;
@@ -698,9 +770,10 @@ const TurnedCopy* FindTurnedCopy(const Placement& p, double degrees, float cente
     gKeptThisFrame = 0;
   }
   if (gKeptThisFrame > 0 && gKeptThisFrame + boxPixels > kKeptPixelsPerFrame) return nullptr;
+  if (found.waitFor > 0 && !WarmUp(found.waitFor, false)) return nullptr;
+  if (!WarmUp(boxPixels, true)) return nullptr;
   gKeptThisFrame += boxPixels;
-  KeepTurnedCopy(found, p, degrees, centerX, centerY, smooth, cosine, sine);
-  return &found;
+  return KeepTurnedCopy(found, p, degrees, centerX, centerY, smooth, cosine, sine) ? &found : nullptr;
 }
 
 // Draws a kept box at the placement, cut to the clip rows and columns

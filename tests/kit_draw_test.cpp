@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -328,6 +329,8 @@ TEST_F(KitDraw, DrawLogRecordsCallsWithStateOnlyWhileEnabled) {
   EXPECT_TRUE(HeadlessDrawLog().empty());
 }
 
+const size_t kWarmPixelsPerFrame = kitblend::gKitWarmPixelsPerFrame;
+
 // The kit's own blitter against SDL's renderer: the same random sprites,
 // cells of a sheet and whole pictures, at every kind of angle (quarter
 // turns, whole turns, the game's 1024 steps), partly off the screen and
@@ -336,7 +339,14 @@ TEST_F(KitDraw, DrawLogRecordsCallsWithStateOnlyWhileEnabled) {
 // alpha included, must come out the same.
 class OwnBlitter : public KitDraw {
  protected:
+  // Memory for kept boxes is written ahead at once, so that a box is kept
+  // as soon as it would be with memory at hand.
+  void SetUp() override {
+    KitDraw::SetUp();
+    kitblend::gKitWarmPixelsPerFrame = std::numeric_limits<size_t>::max();
+  }
   void TearDown() override {
+    kitblend::gKitWarmPixelsPerFrame = kWarmPixelsPerFrame;
     KitUseOwnBlitter(true);
     kitblend::gKitVectorPaths = true;
     KitDraw::TearDown();
@@ -864,6 +874,38 @@ TEST_F(OwnBlitter, KeptTurnedImagesPastTheirMemoryDrawAlike) {
     }
   }
   ResetClipRect();
+}
+
+// Large turned boxes coming to rest wait, scanned, while the memory to keep
+// them is written a little at a time, then are kept: every frame on the
+// way must draw as SDL draws it.
+TEST_F(OwnBlitter, TurnedBoxesWaitingForMemoryDrawAlike) {
+  kitblend::gKitWarmPixelsPerFrame = kWarmPixelsPerFrame;
+  std::mt19937 rng(19);
+  const int back = RandomImage(rng, 640, 480);
+  const int arms[] = {RandomImage(rng, 420, 140, 6), RandomImage(rng, 300, 300, 20)};
+  ASSERT_GT(back, 0);
+  auto drawScene = [&](int frame) {
+    StartScene(back);
+    SetBlendMode(1, 255);
+    for (int i = 0; i < 2; ++i) {
+      SetTextureFilter(i);
+      // The first comes to rest at once, the second after a few frames.
+      const int step = i == 0 ? 100 : 300 + (frame < 6 ? frame * 7 : 42);
+      DrawImageRotated(200 + i * 240, 240, 1.0, step * (2 * std::numbers::pi / 1024), arms[i], 1, 0);
+    }
+    ResetDrawState();
+  };
+  std::vector<uint32_t> sdl(640 * 480);
+  for (int frame = 0; frame < 120; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    KitUseOwnBlitter(false);
+    drawScene(frame);
+    std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+    KitUseOwnBlitter(true);
+    drawScene(frame);
+    ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
