@@ -383,6 +383,22 @@ class OwnBlitter : public KitDraw {
     }
   }
 
+  // Draws each of frames frames with SDL's renderer, then with the own
+  // blitter, and compares them every pixel.
+  template <typename Frame>
+  void ExpectEveryFrameAsSdl(int frames, Frame drawFrame) {
+    std::vector<uint32_t> sdl(640 * 480);
+    for (int frame = 0; frame < frames; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      KitUseOwnBlitter(false);
+      drawFrame(frame);
+      std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
+      KitUseOwnBlitter(true);
+      drawFrame(frame);
+      ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
+    }
+  }
+
   static void ResetDrawState() {
     SetTextureFilter(0);
     SetBlendMode(0, 0);
@@ -832,16 +848,7 @@ TEST_F(OwnBlitter, TurnedSpritesComingAndGoingDrawAlike) {
     }
     ResetDrawState();
   };
-  std::vector<uint32_t> sdl(640 * 480);
-  for (int frame = 0; frame < 3 * kKitKeepTurnedAfter; ++frame) {
-    SCOPED_TRACE("frame " + std::to_string(frame));
-    KitUseOwnBlitter(false);
-    drawFrame(frame);
-    std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
-    KitUseOwnBlitter(true);
-    drawFrame(frame);
-    ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
-  }
+  ExpectEveryFrameAsSdl(3 * kKitKeepTurnedAfter, drawFrame);
 }
 
 // Kept turned images of a large picture at many angles fill the memory
@@ -896,16 +903,7 @@ TEST_F(OwnBlitter, TurnedBoxesWaitingForMemoryDrawAlike) {
     }
     ResetDrawState();
   };
-  std::vector<uint32_t> sdl(640 * 480);
-  for (int frame = 0; frame < 120; ++frame) {
-    SCOPED_TRACE("frame " + std::to_string(frame));
-    KitUseOwnBlitter(false);
-    drawScene(frame);
-    std::memcpy(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t));
-    KitUseOwnBlitter(true);
-    drawScene(frame);
-    ASSERT_EQ(std::memcmp(sdl.data(), HeadlessBackBuffer(), sdl.size() * sizeof(uint32_t)), 0);
-  }
+  ExpectEveryFrameAsSdl(120, drawScene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
