@@ -270,8 +270,8 @@ Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
 
 // Each image row's columns [gRowLeft, gRowRight) whose samples may read
 // content, from the part's runs: a sample elsewhere on the row reads only
-// clear pixels. A turned sprite's box is mostly clear about the sprite,
-// and a blast's rays are a third to four fifths clear within their cells.
+// clear pixels, and a scan row need not walk them where they lie at its
+// ends (round sprites' corners, rays' tapering tips).
 std::vector<int> gRowLeft;
 std::vector<int> gRowRight;
 constexpr int kNoColumn = 1 << 30;
