@@ -273,7 +273,7 @@ bool gCoarseShotTest = true;
 // False when no point of the shot can reach any circle or box of the actor.
 bool Reaches(const ShotReach& r, const ActorHitCache& c) {
   if (!r.bounded || !c.bounded) return true;
-  return r.swept.Overlaps(c.circles) | r.points.Overlaps(c.boxes);
+  return r.swept.Overlaps(c.circles) || r.points.Overlaps(c.boxes);
 }
 
 bool MayHit(const ShotReach& r, const ActorHitCache& c) { return !gCoarseShotTest || Reaches(r, c); }

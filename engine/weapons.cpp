@@ -22,7 +22,6 @@ short gBladeTimer;
 namespace {
 
 constexpr int kMainShotEnd = 64;
-constexpr int kSubShotEnd = 128;
 
 short* ChoiceOrNull(short* table, short choice, int count) {
   return choice >= 0 && choice < count ? &table[choice] : nullptr;

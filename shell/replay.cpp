@@ -157,7 +157,8 @@ int ScanReplayFiles(short difficulty) {
     ReplayFileNode* node = new (std::nothrow) ReplayFileNode;
     if (node == nullptr) break;
     ClearReplayFileNode(node);
-    std::snprintf(node->name, sizeof node->name, "%s", entry->d_name);
+    static_assert(kMaxReplayNameLength < sizeof node->name);
+    std::memcpy(node->name, entry->d_name, length + 1);
     InsertReplayFileNodeSorted(node);
     if (count == kMaxReplayFiles) {
       RemoveReplayFileTail();

@@ -263,6 +263,7 @@ constexpr ShipLaser kCruiserLaser = {kCruiserLaserStart, BulletTypeLaserWarning,
 LaserCycle MakeShipLaserCycle(const ShipLaser& l) {
   LaserCycle c = CommonLaserCycle(0, 0);
   c.start = l.start;
+  c.switchValue = kLaserBeamStart;
   c.end = kLaserSpent;
   c.warningType = l.warningType;
   c.beamType = l.beamType;

@@ -63,7 +63,7 @@ void SetUpGate(short slot) {
   a.aux1 = a.aux2 = 0;
   a.solid = 1;
   const bool startsOpen = a.param >= kParamStartsOpen;
-  for (short i = kUpperBlock; i < kBlockCount; ++i) {
+  for (short i = kUpperBlock; i <= kLowerBlock; ++i) {
     const short variant = static_cast<short>(2 * size + i);
     const BlockShape& shape = kBlockShapes[variant];
     InitPart(a.parts1, i, Stage5PartKindShutterBlock, 0,
