@@ -33,7 +33,6 @@ std::vector<StretchStep> gRowSteps;
 struct StretchedKey {
   const uint32_t* src;
   int pitch, fromW, fromH, w, h;
-  bool smooth;
   bool operator==(const StretchedKey&) const = default;
 };
 struct StretchedPart {
@@ -202,14 +201,14 @@ SDL_Rect BlockReaching(const SDL_Rect& from) {
   return {left, top, right - left, bottom - top};
 }
 
-// Stretches a whole part into kept's pixels. Outside the block whose
+// Stretches a whole part bilinearly into kept's pixels. Outside the block whose
 // samples read the part's content, a stretch mixes clear pixels only and is
 // clear, so only that block is stretched (with a pixel round it, which a
 // bilinear turn reads along with its edge) and the rest is cleared: a
 // swelling blast's frames are mostly clear, and it is stretched anew at
 // every size.
 void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW, int fromH, const SDL_Rect& from,
-                 int w, int h, bool smooth) {
+                 int w, int h) {
   const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (kept.pixels.capacity() < count) {
     // Room to grow into, without copying what is about to be overwritten.
@@ -217,7 +216,7 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
     kept.pixels.reserve(count <= kRoomyStretchMost ? count + count / 2 : count);
   }
   kept.pixels.resize(count);
-  StretchStepsFor(fromW, fromH, w, h, 0, 0, w, h, smooth);
+  StretchStepsFor(fromW, fromH, w, h, 0, 0, w, h, true);
   const SDL_Rect block = BlockReaching(from);
   int left = 0;
   int right = 0;
@@ -240,7 +239,7 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
     }
   }
   if (right > left) {
-    BlendStretched(src, pitch, smooth, to + static_cast<ptrdiff_t>(top) * w + left, w, right - left, bottom - top,
+    BlendStretched(src, pitch, true, to + static_cast<ptrdiff_t>(top) * w + left, w, right - left, bottom - top,
                    [](uint32_t s, uint32_t& d) { d = s; }, false, left, top);
   }
   if (count < static_cast<size_t>(kContentLeast)) {
@@ -266,8 +265,8 @@ std::vector<int> gLookupRows;
 std::vector<ptrdiff_t> gLookupRowStarts;
 
 bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const KitRuns* runs, const SDL_Rect& from,
-                          int x, int y, int w, int h, float centerX, float centerY, double degrees, const SDL_Rect& clip,
-                          const KitBlitMode& mode, SDL_Surface* target) {
+                          int x, int y, int w, int h, float centerX, float centerY, double degrees,
+                          const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
   StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
   gLookupColumns.resize(static_cast<size_t>(w));
   gLookupRows.resize(static_cast<size_t>(h));
@@ -340,11 +339,11 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
   }
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
-  const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h, smooth};
+  const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h};
   if (static_cast<size_t>(w) * static_cast<size_t>(h) < kStretchedKeepLeast) {
-    StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, from, w, h, smooth);
+    StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, from, w, h);
     const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
-    return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
+    return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
                       gLooseStretch.content, nullptr);
   }
   StretchedPart* found = nullptr;
@@ -371,12 +370,12 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
       }
     }
     found = oldestRoomy != nullptr ? oldestRoomy : oldest;
-    StretchPart(*found, src, picture.pitch, part.w, part.h, from, w, h, smooth);
+    StretchPart(*found, src, picture.pitch, part.w, part.h, from, w, h);
     found->key = key;
   }
   found->lastUse = ++gStretchedUse;
   found->frame = gKitFrame;
   const KitPixels stretched = {found->pixels.data(), w, w, h};
-  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, smooth, clip, mode, target, false,
+  return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
                     found->content, nullptr);
 }

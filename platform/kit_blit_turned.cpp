@@ -184,10 +184,10 @@ void NearestSamples(const uint32_t* src, int pitch, [[maybe_unused]] int rows, i
 
 // n nearest samples of a stretched image, read through its lookups, as
 // NearestSamples takes them.
-void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* rows, int& sdx, int& sdy, int stepX,
-                      int stepY, uint32_t* out, int n) {
+void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* rowStarts, int& sdx, int& sdy,
+                      int stepX, int stepY, uint32_t* out, int n) {
   for (int i = 0; i < n; ++i) {
-    out[i] = src[rows[sdy >> 16] + columns[sdx >> 16]];
+    out[i] = src[rowStarts[sdy >> 16] + columns[sdx >> 16]];
     sdx += stepX;
     sdy += stepY;
   }
@@ -201,7 +201,7 @@ struct Placement {
   // w x h; null: the part as it is.
   const int* columns = nullptr;
   const int* sourceRows = nullptr;
-  const ptrdiff_t* rows = nullptr;
+  const ptrdiff_t* rowStarts = nullptr;
   const KitRuns* runs = nullptr;  // the part's, or null
   SDL_Rect box;        // the turned image's box, relative to the placed part
   int left, top;       // the box's top-left on the target
@@ -213,7 +213,7 @@ struct Placement {
 
 // The image's pixel at (x, y).
 inline uint32_t PixelAt(const Placement& p, int x, int y) {
-  return p.columns != nullptr ? p.src[p.rows[y] + p.columns[x]] : p.src[static_cast<ptrdiff_t>(y) * p.pitch + x];
+  return p.columns != nullptr ? p.src[p.rowStarts[y] + p.columns[x]] : p.src[static_cast<ptrdiff_t>(y) * p.pitch + x];
 }
 
 // Quarter turns move pixels without resampling.
@@ -397,7 +397,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
       if (smooth) {
         LerpSamples(p.src, p.pitch, sdx, sdy, icos, isin, samples, n);
       } else if (p.columns != nullptr) {
-        StretchedSamples(p.src, p.columns, p.rows, sdx, sdy, icos, isin, samples, n);
+        StretchedSamples(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, samples, n);
       } else {
         NearestSamples(p.src, p.pitch, p.h, sdx, sdy, icos, isin, samples, n);
       }
@@ -831,7 +831,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   if (stretched != nullptr) {
     p.columns = stretched->columns;
     p.sourceRows = stretched->sourceRows;
-    p.rows = stretched->rowStarts;
+    p.rowStarts = stretched->rowStarts;
   }
   p.runs = runs;
   SDL_Rect box;
