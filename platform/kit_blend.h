@@ -282,24 +282,22 @@ inline void ClipSpan(int clipStart, int clipLength, int& at, int& from, int& len
 }
 
 // A part read as a nearest stretch to w x h reads it: pixel (x, y) of the
-// stretched part is the part's pixel (columns[x], sourceRows[y]), which
-// lies rowStarts[y] + columns[x] pixels into it.
+// stretched part is the part's pixel in column columns[x], which lies
+// rowStarts[y] + columns[x] pixels into it.
 struct StretchLookup {
   int w, h;
   const int* columns;
-  const int* sourceRows;
   const ptrdiff_t* rowStarts;
 };
 
 // Turns part of a picture onto the target (kit_blit_turned.cpp). keep: the
 // picture's pixels stay as they are while it lives, so the turned box may
 // be kept. content: that of the part, as KitContentOf finds it, or the
-// whole part. runs: the part's, or null. stretched: the part is turned as
-// a nearest stretch reads it, and content is that of the stretched part;
-// never kept, nor smooth.
+// whole part. stretched: the part is turned as a nearest stretch reads it,
+// and content is that of the stretched part; never kept, nor smooth.
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
                 bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
-                const SDL_Rect& content, const KitRuns* runs, const StretchLookup* stretched = nullptr);
+                const SDL_Rect& content, const StretchLookup* stretched = nullptr);
 // Forgets the stretched parts kept for turning (kit_blit_scaled.cpp).
 void ForgetStretchedParts();
 

@@ -261,26 +261,23 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
 // stretch or keep (a boss's dying rays are a dozen 1920x120 stretches a
 // frame, each at its own angle).
 std::vector<int> gLookupColumns;
-std::vector<int> gLookupRows;
 std::vector<ptrdiff_t> gLookupRowStarts;
 
-bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const KitRuns* runs, const SDL_Rect& from,
+bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const SDL_Rect& from,
                           int x, int y, int w, int h, float centerX, float centerY, double degrees,
                           const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
   StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
   gLookupColumns.resize(static_cast<size_t>(w));
-  gLookupRows.resize(static_cast<size_t>(h));
   gLookupRowStarts.resize(static_cast<size_t>(h));
   for (int i = 0; i < w; ++i) gLookupColumns[static_cast<size_t>(i)] = gColumnSteps[static_cast<size_t>(i)].first;
   for (int i = 0; i < h; ++i) {
     const int row = gRowSteps[static_cast<size_t>(i)].first;
-    gLookupRows[static_cast<size_t>(i)] = row;
     gLookupRowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * picture.pitch;
   }
   // The stretched part's content: the columns and rows that read the part's.
   const SDL_Rect content = BlockReaching(from);
-  const StretchLookup lookup = {w, h, gLookupColumns.data(), gLookupRows.data(), gLookupRowStarts.data()};
-  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content, runs,
+  const StretchLookup lookup = {w, h, gLookupColumns.data(), gLookupRowStarts.data()};
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content,
                     &lookup);
 }
 
@@ -335,7 +332,7 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
   if (!CanStretch(picture, part, w, h, smooth)) return false;
   const SDL_Rect from = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
   if (!smooth) {
-    return TurnStretchedNearest(picture, part, runs, from, x, y, w, h, centerX, centerY, degrees, clip, mode, target);
+    return TurnStretchedNearest(picture, part, from, x, y, w, h, centerX, centerY, degrees, clip, mode, target);
   }
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
@@ -344,7 +341,7 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
     StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, from, w, h);
     const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
     return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
-                      gLooseStretch.content, nullptr);
+                      gLooseStretch.content);
   }
   StretchedPart* found = nullptr;
   for (StretchedPart& kept : gStretchedParts) {
@@ -377,5 +374,5 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
   found->frame = gKitFrame;
   const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
-                    found->content, nullptr);
+                    found->content);
 }

@@ -200,9 +200,7 @@ struct Placement {
   // A nearest stretch's lookups, the image being the part stretched to
   // w x h; null: the part as it is.
   const int* columns = nullptr;
-  const int* sourceRows = nullptr;
   const ptrdiff_t* rowStarts = nullptr;
-  const KitRuns* runs = nullptr;  // the part's, or null
   SDL_Rect box;        // the turned image's box, relative to the placed part
   int left, top;       // the box's top-left on the target
   int firstX, endX, firstY, endY;  // box pixels inside the clip
@@ -250,69 +248,82 @@ int64_t FloorDiv(int64_t n, int64_t d) {
   return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
 }
 
-Span SpanInside(int64_t a, int64_t step, int64_t low, int64_t high, int count) {
-  int64_t first = 0;
-  int64_t last = count - 1;
-  if (step > 0) {
-    first = -FloorDiv(a - low, step);
-    last = FloorDiv(high - 1 - a, step);
-  } else if (step < 0) {
-    first = -FloorDiv(high - 1 - a, -step);
-    last = FloorDiv(a - low, -step);
-  } else if (a < low || a >= high) {
-    return {0, 0};
-  }
-  if (first < 0) first = 0;
-  if (last > count - 1) last = count - 1;
-  if (first > last) return {0, 0};
-  return {static_cast<int>(first), static_cast<int>(last + 1)};
+// The samples of each scan row whose position along one axis, a + step * i
+// from the row's start a, lies in [low, high). From one row to the next the
+// start mostly moves by the same rowStep, and so do the numerators of the
+// run's bounds, whose quotients then move by a fixed amount and a
+// remainder: the rows are followed without dividing (divisions were a
+// tenth of a turned scan), and worked out afresh where the start moves
+// otherwise (the scan truncates each start toward zero).
+struct Quotient {
+  int64_t q, r;  // n = q * d + r, 0 <= r < d
+};
+
+Quotient QuotientOf(int64_t n, int64_t d) {
+  const int64_t q = FloorDiv(n, d);
+  return {q, n - q * d};
 }
 
-// Each image row's columns [gRowLeft, gRowRight) whose samples may read
-// content, from the part's runs: a sample elsewhere on the row reads only
-// clear pixels, and a scan row need not walk them where they lie at its
-// ends (round sprites' corners, rays' tapering tips).
-std::vector<int> gRowLeft;
-std::vector<int> gRowRight;
-constexpr int kNoColumn = 1 << 30;
+void MoveQuotient(Quotient& at, const Quotient& by, int64_t d) {
+  at.q += by.q;
+  at.r += by.r;
+  if (at.r >= d) {
+    at.r -= d;
+    ++at.q;
+  }
+}
 
-void FindRowReach(const Placement& p, bool smooth) {
-  gRowLeft.resize(static_cast<size_t>(p.h));
-  gRowRight.resize(static_cast<size_t>(p.h));
-  const KitRuns& r = *p.runs;
-  for (int y = 0; y < p.h; ++y) {
-    const int from = p.sourceRows != nullptr ? p.sourceRows[y] : y;
-    const uint32_t first = r.rowFirst[from];
-    const uint32_t end = r.rowFirst[from + 1];
-    int left = kNoColumn;
-    int right = -kNoColumn;
-    if (first != end) {
-      left = r.runs[first].start;
-      right = r.runs[end - 1].start + r.runs[end - 1].length;
-      if (p.columns != nullptr) {
-        // The stretched columns reading the part's [left, right).
-        left = static_cast<int>(std::lower_bound(p.columns, p.columns + p.w, left) - p.columns);
-        right = static_cast<int>(std::lower_bound(p.columns, p.columns + p.w, right) - p.columns);
-      }
-    }
-    gRowLeft[static_cast<size_t>(y)] = left;
-    gRowRight[static_cast<size_t>(y)] = right;
+struct AxisSpan {
+  int64_t step, d;  // d = |step|
+  int64_t low, high;
+  int64_t rowStep;
+  Quotient toFirst, toLast;  // how a row's move moves the bounds' quotients
+  bool started = false;
+  int64_t a = 0;  // the last row's start
+  // The first sample inside is -fromFirst.q, the last fromLast.q.
+  Quotient fromFirst = {0, 0};
+  Quotient fromLast = {0, 0};
+};
+
+AxisSpan AxisSpanOf(int64_t step, int64_t low, int64_t high, int64_t rowStep) {
+  AxisSpan s;
+  s.step = step;
+  s.d = step > 0 ? step : -step;
+  s.low = low;
+  s.high = high;
+  s.rowStep = rowStep;
+  if (step != 0) {
+    // Moving ahead, the first bound's numerator moves with the start, the
+    // last's against it; backwards, the other way round.
+    const int64_t firstMove = step > 0 ? rowStep : -rowStep;
+    s.toFirst = QuotientOf(firstMove, s.d);
+    s.toLast = QuotientOf(-firstMove, s.d);
   }
-  if (smooth) {
-    // A bilinear sample reads its column and the next, on its row and the next.
-    for (int y = 0; y + 1 < p.h; ++y) {
-      const size_t at = static_cast<size_t>(y);
-      gRowLeft[at] = std::min(gRowLeft[at], gRowLeft[at + 1]) - 1;
-      gRowRight[at] = std::max(gRowRight[at], gRowRight[at + 1]);
-    }
+  return s;
+}
+
+Span SpanInside(AxisSpan& s, int64_t a, int count) {
+  if (s.step == 0) return a >= s.low && a < s.high ? Span{0, count} : Span{0, 0};
+  if (s.started && a == s.a + s.rowStep) {
+    MoveQuotient(s.fromFirst, s.toFirst, s.d);
+    MoveQuotient(s.fromLast, s.toLast, s.d);
+  } else {
+    s.fromFirst = QuotientOf(s.step > 0 ? a - s.low : s.high - 1 - a, s.d);
+    s.fromLast = QuotientOf(s.step > 0 ? s.high - 1 - a : a - s.low, s.d);
+    s.started = true;
   }
+  s.a = a;
+  const int64_t first = -s.fromFirst.q > 0 ? -s.fromFirst.q : 0;
+  const int64_t last = s.fromLast.q < count - 1 ? s.fromLast.q : count - 1;
+  if (first > last) return {0, 0};
+  return {static_cast<int>(first), static_cast<int>(last + 1)};
 }
 
 // Scans the box back into the image in 16.16 fixed point, nearest or
 // bilinear, blending the samples of a row onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
 // sample of clear pixels only, so each row walks only the columns whose
-// samples read the image's content.
+// samples fall in the image's content.
 template <typename Pixel>
 void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
   const int cx = static_cast<int>(centerX * 65536.0);
@@ -329,7 +340,9 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     return sdx >= lowX && sdy >= lowY && sdx < highX && sdy < highY;
   };
   const int count = p.endX - p.firstX;
-  if (p.runs != nullptr) FindRowReach(p, smooth);
+  // A row's start moves back by the sine and down by the cosine.
+  AxisSpan alongX = AxisSpanOf(icos, lowX, highX, -static_cast<int64_t>(isin));
+  AxisSpan alongY = AxisSpanOf(isin, lowY, highY, icos);
   for (int y = p.firstY; y < p.endY; ++y) {
     const double srcX = p.box.x + 0 + 0.5 - centerX;
     const double srcY = p.box.y + y + 0.5 - centerY;
@@ -337,28 +350,20 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * p.firstX;
     uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left + p.firstX;
     // The run of the row's columns whose samples lie inside, worked out
-    // exactly in wide integers, then checked at both ends with the scan's
-    // own int steps (which a huge box could carry past int's range).
-    const Span alongX = SpanInside(sdx, icos, lowX, highX, count);
-    const Span alongY = SpanInside(sdy, isin, lowY, highY, count);
-    int first = alongX.first > alongY.first ? alongX.first : alongY.first;
-    int end = alongX.end < alongY.end ? alongX.end : alongY.end;
+    // exactly in wide integers: the scan's own int steps take the same
+    // positions while both ends of the row lie in int's range (which a
+    // huge box could carry them past).
+    const Span insideX = SpanInside(alongX, sdx, count);
+    const Span insideY = SpanInside(alongY, sdy, count);
+    const int first = insideX.first > insideY.first ? insideX.first : insideY.first;
+    const int end = insideX.end < insideY.end ? insideX.end : insideY.end;
     auto at = [&](int i, int& ax, int& ay) {
       ax = static_cast<int>(static_cast<uint32_t>(sdx) + static_cast<uint32_t>(icos) * static_cast<uint32_t>(i));
       ay = static_cast<int>(static_cast<uint32_t>(sdy) + static_cast<uint32_t>(isin) * static_cast<uint32_t>(i));
     };
-    auto insideAt = [&](int i) {
-      int ax = 0;
-      int ay = 0;
-      at(i, ax, ay);
-      return inside(ax, ay);
-    };
     const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
     const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
-    const bool exact = reachX >= INT32_MIN && reachX <= INT32_MAX && reachY >= INT32_MIN && reachY <= INT32_MAX &&
-                       (first >= end || (insideAt(first) && insideAt(end - 1) &&
-                                          (first == 0 || !insideAt(first - 1)) && (end == count || !insideAt(end))));
-    if (!exact) {
+    if (reachX < INT32_MIN || reachX > INT32_MAX || reachY < INT32_MIN || reachY > INT32_MAX) {
       // Pixel by pixel, as the plain scan goes.
       for (int i = 0; i < count; ++i) {
         int ax = 0;
@@ -375,18 +380,6 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
         pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF), row[i]);
       }
       continue;
-    }
-    if (p.runs != nullptr) {
-      auto reads = [&](int i) {
-        int ax = 0;
-        int ay = 0;
-        at(i, ax, ay);
-        const size_t y = static_cast<size_t>(ay >> 16);
-        const int x = ax >> 16;
-        return x >= gRowLeft[y] && x < gRowRight[y];
-      };
-      while (first < end && !reads(first)) ++first;
-      while (end > first && !reads(end - 1)) --end;
     }
     if (first >= end) continue;
     at(first, sdx, sdy);
@@ -816,7 +809,7 @@ namespace kitblend {
 
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
                 bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
-                const SDL_Rect& content, const KitRuns* runs, const StretchLookup* stretched) {
+                const SDL_Rect& content, const StretchLookup* stretched) {
   if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
   if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
       part.w <= 0 || part.h <= 0) {
@@ -830,10 +823,8 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   p.h = stretched != nullptr ? stretched->h : part.h;
   if (stretched != nullptr) {
     p.columns = stretched->columns;
-    p.sourceRows = stretched->sourceRows;
     p.rowStarts = stretched->rowStarts;
   }
-  p.runs = runs;
   SDL_Rect box;
   double cosine = 0;
   double sine = 0;
@@ -884,5 +875,5 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs
                     float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target) {
   const SDL_Rect content = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
-  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content, runs);
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content);
 }

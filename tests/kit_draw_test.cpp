@@ -851,6 +851,27 @@ TEST_F(OwnBlitter, TurnedSpritesComingAndGoingDrawAlike) {
   ExpectEveryFrameAsSdl(3 * kKitKeepTurnedAfter, drawFrame);
 }
 
+// A turned scan follows each row's run of samples inside the image from
+// the row before, and works it out afresh where the row's start, truncated
+// toward zero, does not move by the step: odd sizes stretched by odd
+// amounts put the centre off the pixel grid, so that happens on many rows.
+TEST_F(OwnBlitter, TurnedRowsFollowedOneFromAnotherDrawAlike) {
+  std::mt19937 rng(23);
+  const int image = RandomImage(rng, 37, 23);
+  ASSERT_GT(image, 0);
+  ExpectEveryFrameAsSdl(48, [&](int frame) {
+    ClearWholeDrawTarget();
+    SetTextureFilter(frame % 2);
+    SetBlendMode(frame % 3 == 0 ? 2 : 1, 255);
+    for (int i = 0; i < 12; ++i) {
+      const double scale = 0.7 + 0.37 * i;
+      const double radians = (frame * 12 + i) * 7 * (2 * std::numbers::pi / 1024);
+      DrawImageRotated(30 + 55 * i, 40 + 9 * frame, scale, radians, image, 1, 0);
+    }
+    ResetDrawState();
+  });
+}
+
 // Kept turned images of a large picture at many angles fill the memory
 // kept for them, so older ones give up theirs to newer ones; each must
 // still draw as SDL draws it, wherever it is placed and however clipped.
