@@ -113,6 +113,45 @@ inline uint32_t Bilinear(const uint32_t* row0, const uint32_t* row1, const Stret
   return out;
 }
 
+// n samples of a pair of rows as Bilinear mixes them, two at a time in
+// SSE2's 16-bit lanes: a channel mixed down the rows is at most 255 * 128,
+// and across, a pair of them weighed in one multiply-add.
+void BilinearRow(const uint32_t* row0, const uint32_t* row1, const StretchStep* columns, int rowWeight,
+                 uint32_t* out, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (gKitVectorPaths) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i above = _mm_set1_epi16(static_cast<short>(128 - rowWeight));
+    const __m128i below = _mm_set1_epi16(static_cast<short>(rowWeight));
+    auto pixels = [](const uint32_t* row, const StretchStep& a, const StretchStep& b) {
+      return _mm_set_epi32(static_cast<int>(row[b.second]), static_cast<int>(row[b.first]),
+                           static_cast<int>(row[a.second]), static_cast<int>(row[a.first]));
+    };
+    // One sample's channels mixed down, first column then second, mixed across.
+    auto across = [](__m128i down, const StretchStep& column) {
+      const __m128i weights = _mm_set1_epi32((column.weight << 16) | (128 - column.weight));
+      const __m128i pairs = _mm_unpacklo_epi16(down, _mm_unpackhi_epi64(down, down));
+      return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 14);
+    };
+    for (; i + 2 <= n; i += 2) {
+      const StretchStep& a = columns[i];
+      const StretchStep& b = columns[i + 1];
+      const __m128i top = pixels(row0, a, b);
+      const __m128i bottom = pixels(row1, a, b);
+      auto down = [&](__m128i t, __m128i u) {
+        return _mm_add_epi16(_mm_mullo_epi16(t, above), _mm_mullo_epi16(u, below));
+      };
+      const __m128i first = down(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+      const __m128i second = down(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+      const __m128i mixed = _mm_packs_epi32(across(first, a), across(second, b));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mixed, zero));
+    }
+  }
+#endif
+  for (; i < n; ++i) out[i] = Bilinear(row0, row1, columns[i], rowWeight);
+}
+
 // The steps of the output block [firstX, firstX + w) x [firstY, firstY + h)
 // of the part stretched to toW x toH.
 void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int firstY, int w, int h, bool smooth) {
@@ -127,13 +166,11 @@ void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int fir
   }
 }
 
-// skipClear: the blend leaves the target alone under a clear pixel, so a
-// bilinear mix of four clear pixels (clear itself) need not be worked out.
 // columnFirst, rowFirst: where the block's steps start in the steps worked
-// out.
+// out. A bilinear row is mixed a block at a time, then blended.
 template <typename Pixel>
 void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* dst, int dstPitch, int w, int h,
-                    Pixel pixel, bool skipClear = false, int columnFirst = 0, int rowFirst = 0) {
+                    Pixel pixel, int columnFirst = 0, int rowFirst = 0) {
   const StretchStep* columns = gColumnSteps.data() + columnFirst;
   for (int y = 0; y < h; ++y) {
     const StretchStep& row = gRowSteps[static_cast<size_t>(rowFirst + y)];
@@ -141,13 +178,11 @@ void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* ds
     const uint32_t* row1 = src + static_cast<ptrdiff_t>(row.second) * srcPitch;
     uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
     if (smooth) {
-      for (int x = 0; x < w; ++x) {
-        const StretchStep& column = columns[x];
-        if (skipClear &&
-            ((row0[column.first] | row0[column.second] | row1[column.first] | row1[column.second]) >> 24) == 0) {
-          continue;
-        }
-        pixel(Bilinear(row0, row1, column, row.weight), d[x]);
+      uint32_t samples[256];
+      for (int x = 0; x < w; x += 256) {
+        const int n = w - x < 256 ? w - x : 256;
+        BilinearRow(row0, row1, columns + x, row.weight, samples, n);
+        BlendSamples(pixel, samples, d + x, n);
       }
     } else {
       for (int x = 0; x < w; ++x) pixel(row0[columns[x].first], d[x]);
@@ -240,7 +275,7 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
   }
   if (right > left) {
     BlendStretched(src, pitch, true, to + static_cast<ptrdiff_t>(top) * w + left, w, right - left, bottom - top,
-                   [](uint32_t s, uint32_t& d) { d = s; }, false, left, top);
+                   [](uint32_t s, uint32_t& d) { d = s; }, left, top);
   }
   if (count < static_cast<size_t>(kContentLeast)) {
     kept.content = {0, 0, w, h};
@@ -318,8 +353,7 @@ bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w,
   WithBlend(
       mode,
       [&](auto pixel) {
-        BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel,
-                       mode.blend != KitBlendNone);
+        BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel);
       },
       scalingBlitter);
   return true;
