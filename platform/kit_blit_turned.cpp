@@ -252,9 +252,10 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 // from the row's start a, lies in [low, high). From one row to the next the
 // start mostly moves by the same rowStep, and so do the numerators of the
 // run's bounds, whose quotients then move by a fixed amount and a
-// remainder: the rows are followed without dividing (divisions were a
-// tenth of a turned scan), and worked out afresh where the start moves
-// otherwise (the scan truncates each start toward zero).
+// remainder: the rows are followed without dividing (four 64-bit divisions
+// a row were a tenth of a frame of many turned sprites), and worked out
+// afresh where the start moves otherwise (the scan truncates each start
+// toward zero).
 struct Quotient {
   int64_t q, r;  // n = q * d + r, 0 <= r < d
 };
@@ -277,7 +278,8 @@ struct AxisSpan {
   int64_t step, d;  // d = |step|
   int64_t low, high;
   int64_t rowStep;
-  Quotient toFirst, toLast;  // how a row's move moves the bounds' quotients
+  Quotient toFirst = {0, 0};  // how a row's move moves the bounds' quotients
+  Quotient toLast = {0, 0};
   bool started = false;
   int64_t a = 0;  // the last row's start
   // The first sample inside is -fromFirst.q, the last fromLast.q.
