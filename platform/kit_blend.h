@@ -141,8 +141,8 @@ inline __m128i SpreadAlpha(__m128i v) {
 #endif
 
 // BlendShifted over n samples: four at a time, a block of clear ones
-// skipped and one of opaque ones copied, the others blended in 16-bit
-// lanes with the same shifts.
+// skipped, one of opaque ones copied and one of both kinds copied where
+// opaque, the others blended in 16-bit lanes with the same shifts.
 inline void BlendShiftedRow(const uint32_t* s, uint32_t* d, int n) {
   int i = 0;
 #if defined(__SSE2__)
@@ -158,11 +158,17 @@ inline void BlendShiftedRow(const uint32_t* s, uint32_t* d, int n) {
       if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
       __m128i* at = reinterpret_cast<__m128i*>(d + i);
       const __m128i opaque = _mm_cmpeq_epi32(alpha, opaqueAlpha);
-      if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+      const int opaqueMask = _mm_movemask_epi8(opaque);
+      if (opaqueMask == 0xFFFF) {
         _mm_storeu_si128(at, src);
         continue;
       }
       const __m128i dst = _mm_loadu_si128(at);
+      if ((opaqueMask | _mm_movemask_epi8(clear)) == 0xFFFF) {
+        // Clear and opaque samples only (a keyed sprite's edge): each kept or copied.
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, dst)));
+        continue;
+      }
       // The source's alpha lane weighs 255, so it comes out as (a * 255) >> 8.
       const __m128i weighed = _mm_or_si128(src, alphaByte);
       auto half = [&](__m128i c, __m128i o, __m128i a) {

@@ -265,13 +265,13 @@ Quotient QuotientOf(int64_t n, int64_t d) {
   return {q, n - q * d};
 }
 
-void MoveQuotient(Quotient& at, const Quotient& by, int64_t d) {
-  at.q += by.q;
+// Without branching: whether the remainder carries goes either way from
+// row to row.
+inline void MoveQuotient(Quotient& at, const Quotient& by, int64_t d) {
   at.r += by.r;
-  if (at.r >= d) {
-    at.r -= d;
-    ++at.q;
-  }
+  const int64_t carry = at.r >= d ? 1 : 0;
+  at.q += by.q + carry;
+  at.r -= d & -carry;
 }
 
 struct AxisSpan {
