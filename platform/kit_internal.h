@@ -107,9 +107,8 @@ void KitNoteNewFrame();
 bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w, int h, bool smooth,
                    const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target);
 bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns* runs, int x, int y, int w, int h,
-                          float centerX,
-                          float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
-                          SDL_Surface* target);
+                          float centerX, float centerY, double degrees, bool smooth, const SDL_Rect& clip,
+                          const KitBlitMode& mode, SDL_Surface* target);
 
 // Adds the colour bytes of count source pixels onto the target's, each
 // saturating at 255; the target's alpha stays (SDL's additive blend of an

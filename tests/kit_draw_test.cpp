@@ -785,9 +785,9 @@ TEST_F(OwnBlitter, SwellingStretchedSpritesDrawWhatSdlsRendererDraws) {
   ExpectOwnDrawsAsSdl(6, 2, drawScene);
 }
 
-// A part stretched bilinearly for turning is stretched again once the kept
-// copies are forgotten, as they are when a picture's pixels go: the next picture may
-// be given the same memory.
+// A part stretched bilinearly for turning is stretched again once the
+// kept copies are forgotten, as they are when a picture's pixels go: the
+// next picture may be given the same memory.
 TEST_F(OwnBlitter, ForgottenStretchedPartsAreStretchedAgain) {
   std::vector<uint32_t> pixels(32 * 32, 0xFF102030u);
   const KitPixels picture = {pixels.data(), 32, 32, 32};
@@ -913,6 +913,7 @@ TEST_F(OwnBlitter, TurnedBoxesWaitingForMemoryDrawAlike) {
   const int back = RandomImage(rng, 640, 480);
   const int arms[] = {RandomImage(rng, 420, 140, 6), RandomImage(rng, 300, 300, 20)};
   ASSERT_GT(back, 0);
+  for (int arm : arms) ASSERT_GT(arm, 0);
   auto drawScene = [&](int frame) {
     StartScene(back);
     SetBlendMode(1, 255);
