@@ -140,9 +140,11 @@ inline __m128i SpreadAlpha(__m128i v) {
 }
 #endif
 
-// BlendShifted over n samples: four at a time, a block of clear ones
-// skipped, one of opaque ones copied and one of both kinds copied where
-// opaque, the others blended in 16-bit lanes with the same shifts.
+// BlendShifted over n samples, four at a time in 16-bit lanes, red and
+// blue apart from green and alpha, with the same shifts. A clear sample
+// weighs the target by 256 and an opaque one itself by 256, which keeps
+// and copies them exactly without telling blocks apart: a sprite's edge
+// mixes the three kinds, and branching on them cost more than weighing.
 inline void BlendShiftedRow(const uint32_t* s, uint32_t* d, int n) {
   int i = 0;
 #if defined(__SSE2__)
@@ -150,40 +152,24 @@ inline void BlendShiftedRow(const uint32_t* s, uint32_t* d, int n) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i opaqueAlpha = _mm_set1_epi32(0xFF);
     const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i full = _mm_set1_epi16(255);
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
     for (; i + 4 <= n; i += 4) {
       const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      const __m128i alpha = _mm_srli_epi32(src, 24);
-      const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
-      if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
       __m128i* at = reinterpret_cast<__m128i*>(d + i);
-      const __m128i opaque = _mm_cmpeq_epi32(alpha, opaqueAlpha);
-      const int opaqueMask = _mm_movemask_epi8(opaque);
-      if (opaqueMask == 0xFFFF) {
-        _mm_storeu_si128(at, src);
-        continue;
-      }
       const __m128i dst = _mm_loadu_si128(at);
-      if ((opaqueMask | _mm_movemask_epi8(clear)) == 0xFFFF) {
-        // Clear and opaque samples only (a keyed sprite's edge): each kept or copied.
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, dst)));
-        continue;
-      }
-      // The source's alpha lane weighs 255, so it comes out as (a * 255) >> 8.
-      const __m128i weighed = _mm_or_si128(src, alphaByte);
-      auto half = [&](__m128i c, __m128i o, __m128i a) {
-        const __m128i spread = SpreadAlpha(a);
-        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, spread), 8),
-                             _mm_srli_epi16(_mm_mullo_epi16(o, _mm_sub_epi16(full, spread)), 8));
+      const __m128i alpha = _mm_srli_epi32(src, 24);
+      // Each pixel's alpha in both its 16-bit lanes.
+      const __m128i alphas = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+      const __m128i srcWeight = _mm_sub_epi16(alphas, _mm_cmpeq_epi32(alpha, opaqueAlpha));
+      const __m128i dstWeight = _mm_sub_epi16(_mm_sub_epi16(lowBytes, alphas), _mm_cmpeq_epi32(alpha, zero));
+      auto mix = [srcWeight, dstWeight](__m128i c, __m128i o) {
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, srcWeight), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(o, dstWeight), 8));
       };
-      const __m128i low = half(_mm_unpacklo_epi8(weighed, zero), _mm_unpacklo_epi8(dst, zero),
-                               _mm_unpacklo_epi8(src, zero));
-      const __m128i high = half(_mm_unpackhi_epi8(weighed, zero), _mm_unpackhi_epi8(dst, zero),
-                                _mm_unpackhi_epi8(src, zero));
-      const __m128i blended = _mm_packus_epi16(low, high);
-      // Clear samples leave the target, opaque ones replace it.
-      const __m128i kept = _mm_or_si128(_mm_and_si128(clear, dst), _mm_andnot_si128(clear, blended));
-      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(opaque, src), _mm_andnot_si128(opaque, kept)));
+      const __m128i redBlue = mix(_mm_and_si128(src, lowBytes), _mm_and_si128(dst, lowBytes));
+      // The source's alpha lane weighs 255, so it comes out as (a * 255) >> 8.
+      const __m128i greenAlpha = mix(_mm_srli_epi16(_mm_or_si128(src, alphaByte), 8), _mm_srli_epi16(dst, 8));
+      _mm_storeu_si128(at, _mm_or_si128(redBlue, _mm_slli_epi16(greenAlpha, 8)));
     }
   }
 #endif
