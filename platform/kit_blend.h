@@ -238,6 +238,46 @@ inline void BlendSamples(const DividedBlend<kAdd, kColour, kAlpha>& blend, const
   BlendDividedRow<kAdd, kColour, kAlpha>(s, d, n, *blend.m);
 }
 
+#if defined(__SSE2__)
+// Blends four samples that are each clear or opaque (a part without partly
+// clear pixels, read nearest) as the pixel blend would, without branching:
+// the alpha blend copies the opaque ones and the additive one adds their
+// colour, both keeping the target under the clear ones, by a mask from
+// each sample's top bit.
+struct CopyOpaqueBlock {
+  void operator()(__m128i s, uint32_t* d) const {
+    __m128i* at = reinterpret_cast<__m128i*>(d);
+    const __m128i opaque = _mm_srai_epi32(s, 31);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, _mm_loadu_si128(at))));
+  }
+};
+struct AddOpaqueBlock {
+  void operator()(__m128i s, uint32_t* d) const {
+    __m128i* at = reinterpret_cast<__m128i*>(d);
+    // An opaque sample's colour bytes, nothing of a clear one's.
+    const __m128i colour = _mm_and_si128(s, _mm_srli_epi32(_mm_srai_epi32(s, 31), 8));
+    _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), colour));
+  }
+};
+
+// The block blend of a pixel blend for clear and opaque samples; void for
+// the modulated ones, which blend them as any other.
+template <typename Pixel>
+struct ClearOrOpaqueBlockFor {
+  using Type = void;
+};
+template <>
+struct ClearOrOpaqueBlockFor<ShiftedBlend> {
+  using Type = CopyOpaqueBlock;
+};
+template <>
+struct ClearOrOpaqueBlockFor<DividedBlend<true, false, false>> {
+  using Type = AddOpaqueBlock;
+};
+template <typename Pixel>
+using ClearOrOpaqueBlock = typename ClearOrOpaqueBlockFor<Pixel>::Type;
+#endif
+
 // What a draw does with a run of opaque pixels: without modulation the
 // plain alpha blend copies it whole, and the additive blend comes down to
 // adding each colour byte, saturating (no alpha to scale by).
@@ -285,11 +325,12 @@ struct StretchLookup {
 // Turns part of a picture onto the target (kit_blit_turned.cpp). keep: the
 // picture's pixels stay as they are while it lives, so the turned box may
 // be kept. content: that of the part, as KitContentOf finds it, or the
-// whole part. stretched: the part is turned as a nearest stretch reads it,
-// and content is that of the stretched part; never kept, nor smooth.
+// whole part. clearOrOpaque: every pixel of the part is clear or opaque.
+// stretched: the part is turned as a nearest stretch reads it, and content
+// is that of the stretched part; never kept, nor smooth.
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
                 bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
-                const SDL_Rect& content, const StretchLookup* stretched = nullptr);
+                const SDL_Rect& content, bool clearOrOpaque, const StretchLookup* stretched = nullptr);
 // Forgets the stretched parts kept for turning (kit_blit_scaled.cpp).
 void ForgetStretchedParts();
 

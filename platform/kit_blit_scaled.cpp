@@ -298,7 +298,7 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
 std::vector<int> gLookupColumns;
 std::vector<ptrdiff_t> gLookupRowStarts;
 
-bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const SDL_Rect& from,
+bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const SDL_Rect& from, bool clearOrOpaque,
                           int x, int y, int w, int h, float centerX, float centerY, double degrees,
                           const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
   StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
@@ -313,7 +313,7 @@ bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const 
   const SDL_Rect content = BlockReaching(from);
   const StretchLookup lookup = {w, h, gLookupColumns.data(), gLookupRowStarts.data()};
   return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content,
-                    &lookup);
+                    clearOrOpaque, &lookup);
 }
 
 }  // namespace
@@ -366,7 +366,9 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
   if (!CanStretch(picture, part, w, h, smooth)) return false;
   const SDL_Rect from = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
   if (!smooth) {
-    return TurnStretchedNearest(picture, part, from, x, y, w, h, centerX, centerY, degrees, clip, mode, target);
+    const bool clearOrOpaque = runs != nullptr && !runs->partial;
+    return TurnStretchedNearest(picture, part, from, clearOrOpaque, x, y, w, h, centerX, centerY, degrees, clip,
+                                mode, target);
   }
   // The renderer stretches the whole part, then turns the stretched copy.
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
@@ -375,7 +377,7 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
     StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, from, w, h);
     const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
     return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
-                      gLooseStretch.content);
+                      gLooseStretch.content, false);
   }
   StretchedPart* found = nullptr;
   for (StretchedPart& kept : gStretchedParts) {
@@ -408,5 +410,5 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
   found->frame = gKitFrame;
   const KitPixels stretched = {found->pixels.data(), w, w, h};
   return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
-                    found->content);
+                    found->content, false);
 }

@@ -193,6 +193,61 @@ void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* 
   }
 }
 
+#if defined(__SSE2__)
+// Four samples at a time blended by block as they are taken, where the
+// block blend has no branches (ClearOrOpaqueBlock): nothing then holds up
+// the next samples' loads, and the samples are not stored and read back.
+// The nearest samples' places as NearestSamples works them out, which
+// needs the pitch and the rows below 32768; n is a multiple of four.
+template <typename Block>
+void NearestBlocks(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, int stepY, uint32_t* d, int n,
+                   Block block) {
+  auto steps = [](int from, int step) {
+    const uint32_t s = static_cast<uint32_t>(step);
+    const uint32_t f = static_cast<uint32_t>(from);
+    return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
+                         static_cast<int>(f));
+  };
+  __m128i x = steps(sdx, stepX);
+  __m128i y = steps(sdy, stepY);
+  const __m128i fourX = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)));
+  const __m128i fourY = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)));
+  const __m128i columns = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+  const __m128i pitchAndOne = _mm_set1_epi32((1 << 16) | pitch);
+  alignas(16) int at[4];
+  auto sample = [src, &at](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[at[k]])); };
+  for (int i = 0; i < n; i += 4) {
+    const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
+    block(_mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3))),
+          d + i);
+    x = _mm_add_epi32(x, fourX);
+    y = _mm_add_epi32(y, fourY);
+  }
+  sdx = _mm_cvtsi128_si32(x);
+  sdy = _mm_cvtsi128_si32(y);
+}
+
+// The same for a stretched image, read through its lookups.
+template <typename Block>
+void StretchedBlocks(const uint32_t* src, const int* columns, const ptrdiff_t* rowStarts, int& sdx, int& sdy,
+                     int stepX, int stepY, uint32_t* d, int n, Block block) {
+  auto sample = [&] {
+    const uint32_t s = src[rowStarts[sdy >> 16] + columns[sdx >> 16]];
+    sdx += stepX;
+    sdy += stepY;
+    return _mm_cvtsi32_si128(static_cast<int>(s));
+  };
+  for (int i = 0; i < n; i += 4) {
+    const __m128i s0 = sample();
+    const __m128i s1 = sample();
+    const __m128i s2 = sample();
+    const __m128i s3 = sample();
+    block(_mm_unpacklo_epi64(_mm_unpacklo_epi32(s0, s1), _mm_unpacklo_epi32(s2, s3)), d + i);
+  }
+}
+#endif
+
 // Where the turned image lands and which of its box's pixels the clip keeps.
 struct Placement {
   const uint32_t* src;
@@ -207,6 +262,7 @@ struct Placement {
   uint32_t* dst;
   int dstPitch;
   SDL_Rect content;  // the image's pixels that are not clear, or more
+  bool clearOrOpaque = false;  // every pixel of the image is clear or opaque
 };
 
 // The image's pixel at (x, y).
@@ -385,6 +441,23 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     }
     if (first >= end) continue;
     at(first, sdx, sdy);
+#if defined(__SSE2__)
+    if constexpr (!std::is_void_v<ClearOrOpaqueBlock<Pixel>>) {
+      if (gKitVectorPaths && p.clearOrOpaque && !smooth && (p.columns != nullptr || (p.pitch < 32768 && p.h < 32768))) {
+        const int blocks = (end - first) & ~3;
+        if (p.columns != nullptr) {
+          StretchedBlocks(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, row + first, blocks,
+                          ClearOrOpaqueBlock<Pixel>());
+        } else {
+          NearestBlocks(p.src, p.pitch, sdx, sdy, icos, isin, row + first, blocks, ClearOrOpaqueBlock<Pixel>());
+        }
+        for (int i = first + blocks; i < end; ++i, sdx += icos, sdy += isin) {
+          pixel(PixelAt(p, sdx >> 16, sdy >> 16), row[i]);
+        }
+        continue;
+      }
+    }
+#endif
     // A block of samples at a time, then blended together.
     uint32_t samples[256];
     for (int i = first; i < end; i += 256) {
@@ -811,7 +884,7 @@ namespace kitblend {
 
 bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float centerX, float centerY, double degrees,
                 bool smooth, const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target, bool keep,
-                const SDL_Rect& content, const StretchLookup* stretched) {
+                const SDL_Rect& content, bool clearOrOpaque, const StretchLookup* stretched) {
   if (mode.blend == KitBlendNone) return false;  // the renderer masks these in three passes
   if (part.x < 0 || part.y < 0 || part.x + part.w > picture.width || part.y + part.h > picture.height ||
       part.w <= 0 || part.h <= 0) {
@@ -835,6 +908,7 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   p.left = x + box.x;
   p.top = y + box.y;
   p.content = content;
+  p.clearOrOpaque = clearOrOpaque;
   // The turned image is blitted whole, cut to the clip.
   int from = 0;
   int at = p.left;
@@ -877,5 +951,6 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs
                     float centerY, double degrees, bool smooth, const SDL_Rect& clip, const KitBlitMode& mode,
                     SDL_Surface* target) {
   const SDL_Rect content = runs != nullptr ? runs->content : SDL_Rect{0, 0, part.w, part.h};
-  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content);
+  return BlitTurned(picture, part, x, y, centerX, centerY, degrees, smooth, clip, mode, target, true, content,
+                    runs != nullptr && !runs->partial);
 }

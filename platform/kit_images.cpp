@@ -3,6 +3,7 @@
 // picture (one texture), so cells and sub-images copy no pixels.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -80,8 +81,10 @@ namespace {
 void FindRuns(Image& image, const KitPixels& pixels) {
   KitFindRuns(pixels, image.rect, image.rowFirst, image.runs);
   const uint32_t* src = pixels.pixels + static_cast<ptrdiff_t>(image.rect.y) * pixels.pitch + image.rect.x;
+  const bool partial = std::any_of(image.runs.begin(), image.runs.end(),
+                                   [](const KitRun& run) { return run.kind == KitRunPartial; });
   image.runTable = {image.rowFirst.data(), image.runs.data(),
-                    KitContentOf(src, pixels.pitch, image.rect.w, image.rect.h)};
+                    KitContentOf(src, pixels.pitch, image.rect.w, image.rect.h), partial};
 }
 
 std::vector<Picture> gPictures;
@@ -271,7 +274,7 @@ int AddImage(int picture, const SDL_Rect& rect) {
   while (slot < gImages.size() && gImages[slot].used) slot++;
   if (slot == gImages.size()) {
     if (gImages.size() >= static_cast<size_t>(kKitMaxSlots)) return -1;
-    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}, {}, {nullptr, nullptr, {0, 0, 0, 0}}});
+    gImages.push_back({false, 0, 0, {0, 0, 0, 0}, {}, {}, {nullptr, nullptr, {0, 0, 0, 0}, false}});
   }
   Image& image = gImages[slot];
   image.used = true;

@@ -58,6 +58,7 @@ struct KitRuns {
   const uint32_t* rowFirst;  // index of each row's first run; one more entry closes the last row
   const KitRun* runs;
   SDL_Rect content;  // the smallest rectangle holding the runs that are not clear
+  bool partial;      // some run is partly clear: not every pixel is clear or opaque
 };
 // As KitLookUpImage, with the picture's pixels (null when they cannot be
 // read) and, for a keyed image, the runs of its rectangle (null otherwise).

@@ -406,8 +406,9 @@ class OwnBlitter : public KitDraw {
     ResetClipRect();
   }
 
-  // margin: that many pixels about the edges are clear.
-  int RandomImage(std::mt19937& rng, int w, int h, int margin = 0) {
+  // margin: that many pixels about the edges are clear. partlyClear: false
+  // makes every pixel clear or opaque, as a colour-keyed sprite's are.
+  int RandomImage(std::mt19937& rng, int w, int h, int margin = 0, bool partlyClear = true) {
     std::vector<uint32_t> p(static_cast<size_t>(w) * h);
     // Rows all opaque, all clear, or mixed, as sprites and background chips have them.
     for (int y = 0; y < h; ++y) {
@@ -420,6 +421,7 @@ class OwnBlitter : public KitDraw {
                                                                         : 0xFF;
         }
         if (x < margin || y < margin || x >= w - margin || y >= h - margin) alpha = 0;
+        if (!partlyClear && alpha != 0) alpha = 0xFF;
         p[static_cast<size_t>(y) * w + x] = (alpha << 24) | (rng() & 0xFFFFFF);
       }
     }
@@ -504,8 +506,14 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
   // Cells of one sheet: rectangles inside a larger picture.
   const int sheet = RandomImage(rng, 96, 64);
   for (int i = 0; i < 6; ++i) images.push_back(CreateSubImage((i % 3) * 32, (i / 3) * 32, 32, 32, sheet));
+  // Sprites of clear and opaque pixels only, which are turned otherwise.
+  for (int i = 0; i < 4; ++i) {
+    images.push_back(RandomImage(rng, std::uniform_int_distribution<int>(1, 70)(rng),
+                                 std::uniform_int_distribution<int>(1, 70)(rng), 0, false));
+  }
   if (c.turnedOnly) {
     images.push_back(RandomImage(rng, 512, 128));
+    images.push_back(RandomImage(rng, 400, 96, 5, false));
     images.push_back(RandomImage(rng, 300, 160, 37));
     images.push_back(RandomImage(rng, 3, 300));
     images.push_back(RandomImage(rng, 200, 2));
