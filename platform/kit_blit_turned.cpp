@@ -138,41 +138,54 @@ void LerpSamples(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, 
   }
 }
 
+#if defined(__SSE2__)
+// Walks n / 4 blocks of four nearest samples along a scan row from (sdx,
+// sdy) in 16.16, a step of (stepX, stepY) apart, each place in the image
+// worked out in SSE2 as row * pitch + column from 16-bit halves, which hold
+// them while the pitch and the rows are below 32768: body(i, at) gets the
+// places of samples i to i + 3. The position is left after the last.
+template <typename Body>
+void NearestPlaces(int pitch, int& sdx, int& sdy, int stepX, int stepY, int n, Body body) {
+  auto steps = [](int from, int step) {
+    const uint32_t s = static_cast<uint32_t>(step);
+    const uint32_t f = static_cast<uint32_t>(from);
+    return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
+                         static_cast<int>(f));
+  };
+  __m128i x = steps(sdx, stepX);
+  __m128i y = steps(sdy, stepY);
+  const __m128i fourX = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)));
+  const __m128i fourY = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)));
+  const __m128i columns = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+  const __m128i pitchAndOne = _mm_set1_epi32((1 << 16) | pitch);
+  alignas(16) int at[4];
+  for (int i = 0; i + 4 <= n; i += 4) {
+    const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
+    body(i, static_cast<const int*>(at));
+    x = _mm_add_epi32(x, fourX);
+    y = _mm_add_epi32(y, fourY);
+  }
+  sdx = _mm_cvtsi128_si32(x);
+  sdy = _mm_cvtsi128_si32(y);
+}
+#endif
+
 // n nearest samples along a scan row of an image of rows rows, as
-// LerpSamples takes them. Four at a time, each place in the image worked
-// out in SSE2 as row * pitch + column from 16-bit halves, which hold them
-// while the pitch and the rows are below 32768; a short row is not worth
-// setting up.
+// LerpSamples takes them: four at a time where NearestPlaces can place
+// them; a short row is not worth setting up.
 void NearestSamples(const uint32_t* src, int pitch, [[maybe_unused]] int rows, int& sdx, int& sdy, int stepX,
                     int stepY, uint32_t* out, int n) {
   int i = 0;
 #if defined(__SSE2__)
   if (gKitVectorPaths && pitch < 32768 && rows < 32768 && n >= 8) {
-    auto steps = [](int from, int step) {
-      const uint32_t s = static_cast<uint32_t>(step);
-      const uint32_t f = static_cast<uint32_t>(from);
-      return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
-                           static_cast<int>(f));
-    };
-    __m128i x = steps(sdx, stepX);
-    __m128i y = steps(sdy, stepY);
-    const __m128i fourX = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)));
-    const __m128i fourY = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)));
-    const __m128i columns = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
-    const __m128i pitchAndOne = _mm_set1_epi32((1 << 16) | pitch);
-    alignas(16) int at[4];
-    for (; i + 4 <= n; i += 4) {
-      const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
-      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
-      out[i] = src[at[0]];
-      out[i + 1] = src[at[1]];
-      out[i + 2] = src[at[2]];
-      out[i + 3] = src[at[3]];
-      x = _mm_add_epi32(x, fourX);
-      y = _mm_add_epi32(y, fourY);
-    }
-    sdx = _mm_cvtsi128_si32(x);
-    sdy = _mm_cvtsi128_si32(y);
+    NearestPlaces(pitch, sdx, sdy, stepX, stepY, n, [src, out](int first, const int* at) {
+      out[first] = src[at[0]];
+      out[first + 1] = src[at[1]];
+      out[first + 2] = src[at[2]];
+      out[first + 3] = src[at[3]];
+    });
+    i = n & ~3;
   }
 #endif
   for (; i < n; ++i) {
@@ -197,35 +210,15 @@ void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* 
 // Four samples at a time blended by block as they are taken, where the
 // block blend has no branches (ClearOrOpaqueBlock): nothing then holds up
 // the next samples' loads, and the samples are not stored and read back.
-// The nearest samples' places as NearestSamples works them out, which
-// needs the pitch and the rows below 32768; n is a multiple of four.
+// Placed as NearestPlaces places them; n is a multiple of four.
 template <typename Block>
 void NearestBlocks(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, int stepY, uint32_t* d, int n,
                    Block block) {
-  auto steps = [](int from, int step) {
-    const uint32_t s = static_cast<uint32_t>(step);
-    const uint32_t f = static_cast<uint32_t>(from);
-    return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
-                         static_cast<int>(f));
-  };
-  __m128i x = steps(sdx, stepX);
-  __m128i y = steps(sdy, stepY);
-  const __m128i fourX = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)));
-  const __m128i fourY = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)));
-  const __m128i columns = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
-  const __m128i pitchAndOne = _mm_set1_epi32((1 << 16) | pitch);
-  alignas(16) int at[4];
-  auto sample = [src, &at](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[at[k]])); };
-  for (int i = 0; i < n; i += 4) {
-    const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
+  NearestPlaces(pitch, sdx, sdy, stepX, stepY, n, [src, d, block](int first, const int* at) {
+    auto sample = [src, at](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[at[k]])); };
     block(_mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3))),
-          d + i);
-    x = _mm_add_epi32(x, fourX);
-    y = _mm_add_epi32(y, fourY);
-  }
-  sdx = _mm_cvtsi128_si32(x);
-  sdy = _mm_cvtsi128_si32(y);
+          d + first);
+  });
 }
 
 // The same for a stretched image, read through its lookups.
