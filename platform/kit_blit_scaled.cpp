@@ -43,8 +43,14 @@ struct StretchedPart {
   uint64_t frame;  // the last frame it was drawn in
 };
 constexpr size_t kStretchedPartCount = 8;
-// Parts up to this many pixels get half as much again to grow into.
+// Parts up to this many pixels get half as much again to grow into, and at
+// least kStretchRoomLeast: memory is slow the first time each page of it is
+// written (a fault apiece), and a blast swelling into fresh memory wrote
+// all of its pages in one frame. Reserved pages are not touched until they
+// are written, so as it swells in room to spare each frame writes only its
+// few new ones.
 constexpr size_t kRoomyStretchMost = size_t{1} << 22;
+constexpr size_t kStretchRoomLeast = size_t{1} << 20;
 StretchedPart gStretchedParts[kStretchedPartCount] = {};
 // Small parts, sparks shrinking and growing at a new size every frame, cost
 // little to stretch at every draw: kept, they would push the large ones
@@ -248,7 +254,8 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
   if (kept.pixels.capacity() < count) {
     // Room to grow into, without copying what is about to be overwritten.
     kept.pixels = {};
-    kept.pixels.reserve(count <= kRoomyStretchMost ? count + count / 2 : count);
+    const size_t least = count < kStretchedKeepLeast ? 0 : kStretchRoomLeast;  // not the loose stretch
+    kept.pixels.reserve(count <= kRoomyStretchMost ? std::max(count + count / 2, least) : count);
   }
   kept.pixels.resize(count);
   StretchStepsFor(fromW, fromH, w, h, 0, 0, w, h, true);
