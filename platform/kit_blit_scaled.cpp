@@ -173,25 +173,26 @@ void StretchStepsFor(int fromW, int fromH, int toW, int toH, int firstX, int fir
 }
 
 // columnFirst, rowFirst: where the block's steps start in the steps worked
-// out. A bilinear row is mixed a block at a time, then blended.
+// out. A row is sampled a block at a time (bilinear ones mixed), then
+// blended.
 template <typename Pixel>
 void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* dst, int dstPitch, int w, int h,
                     Pixel pixel, int columnFirst = 0, int rowFirst = 0) {
   const StretchStep* columns = gColumnSteps.data() + columnFirst;
+  uint32_t samples[256];
   for (int y = 0; y < h; ++y) {
     const StretchStep& row = gRowSteps[static_cast<size_t>(rowFirst + y)];
     const uint32_t* row0 = src + static_cast<ptrdiff_t>(row.first) * srcPitch;
     const uint32_t* row1 = src + static_cast<ptrdiff_t>(row.second) * srcPitch;
     uint32_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
-    if (smooth) {
-      uint32_t samples[256];
-      for (int x = 0; x < w; x += 256) {
-        const int n = w - x < 256 ? w - x : 256;
+    for (int x = 0; x < w; x += 256) {
+      const int n = w - x < 256 ? w - x : 256;
+      if (smooth) {
         BilinearRow(row0, row1, columns + x, row.weight, samples, n);
-        BlendSamples(pixel, samples, d + x, n);
+      } else {
+        for (int i = 0; i < n; ++i) samples[i] = row0[columns[x + i].first];
       }
-    } else {
-      for (int x = 0; x < w; ++x) pixel(row0[columns[x].first], d[x]);
+      BlendSamples(pixel, samples, d + x, n);
     }
   }
 }
