@@ -8,10 +8,14 @@
 // column is the mean frame over the time of one full-screen 640x480 copy
 // measured in the same run: no software renderer draws a frame faster.
 //
-// Usage: stage_frames [--check] [--redraw FIRST-LAST] [stage ...]
+// Usage: stage_frames [--check] [--runs N] [--redraw FIRST-LAST] [stage ...]
 // (stages 1 to 7, all by default)
 // --check also prints a digest of every drawn picture and of the game state
 // per stage, so that two builds can be shown to draw and play the same.
+// --runs flies the stages N times, each time in a child process started
+// from the same state, and counts each frame at its fastest: on a machine
+// whose speed comes and goes (a shared virtual one), the worst frames of a
+// single run are mostly the machine's.
 // --redraw draws each frame from FIRST to LAST (as the slowest are counted)
 // 50 times more, untimed, so that a profiler sees mostly those frames.
 // Drawing again may move what the drawing keeps (its turned copies), so
@@ -24,6 +28,7 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "draw/stage_draw.h"
@@ -243,6 +248,93 @@ StageResult FlyStage(int stage, bool check, FrameRange redraw) {
   return r;
 }
 
+// ---- several runs ----
+
+bool WriteAll(int fd, const void* data, size_t bytes) {
+  const char* p = static_cast<const char*>(data);
+  while (bytes > 0) {
+    const ssize_t n = write(fd, p, bytes);
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, size_t bytes) {
+  char* p = static_cast<char*>(data);
+  while (bytes > 0) {
+    const ssize_t n = read(fd, p, bytes);
+    if (n <= 0) return false;
+    p += n;
+    bytes -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteResult(int fd, const StageResult& r) {
+  const uint64_t frames = r.frame.ms.size();
+  bool ok = WriteAll(fd, &frames, sizeof frames);
+  for (const Series* s : {&r.frame, &r.update, &r.draw, &r.present}) {
+    ok = ok && WriteAll(fd, s->ms.data(), frames * sizeof(double));
+  }
+  return ok && WriteAll(fd, &r.pixels.h, sizeof r.pixels.h) && WriteAll(fd, &r.state.h, sizeof r.state.h);
+}
+
+bool ReadResult(int fd, StageResult& r) {
+  uint64_t frames = 0;
+  if (!ReadAll(fd, &frames, sizeof frames) || frames > (uint64_t{1} << 24)) return false;
+  for (Series* s : {&r.frame, &r.update, &r.draw, &r.present}) {
+    s->ms.resize(frames);
+    if (!ReadAll(fd, s->ms.data(), frames * sizeof(double))) return false;
+  }
+  return ReadAll(fd, &r.pixels.h, sizeof r.pixels.h) && ReadAll(fd, &r.state.h, sizeof r.state.h);
+}
+
+// Flies the stages in a child process, which hands the results back
+// through a pipe; false when it failed.
+bool FlyInChild(const std::vector<int>& stages, bool check, FrameRange redraw, std::vector<StageResult>& results) {
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return false;
+  }
+  if (child == 0) {
+    close(ends[0]);
+    bool ok = true;
+    for (int stage : stages) ok = ok && WriteResult(ends[1], FlyStage(stage, check, redraw));
+    close(ends[1]);
+    _exit(ok ? 0 : 1);
+  }
+  close(ends[1]);
+  results.assign(stages.size(), StageResult());
+  bool ok = true;
+  for (StageResult& r : results) ok = ok && ReadResult(ends[0], r);
+  close(ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Keeps each frame's fastest times of two runs of a stage; false when they
+// did not play alike.
+bool KeepFastest(StageResult& r, const StageResult& again) {
+  if (again.frame.ms.size() != r.frame.ms.size() || again.state.h != r.state.h || again.pixels.h != r.pixels.h) {
+    return false;
+  }
+  for (size_t i = 0; i < r.frame.ms.size(); ++i) {
+    r.frame.ms[i] = std::min(r.frame.ms[i], again.frame.ms[i]);
+    r.update.ms[i] = std::min(r.update.ms[i], again.update.ms[i]);
+    r.draw.ms[i] = std::min(r.draw.ms[i], again.draw.ms[i]);
+    r.present.ms[i] = std::min(r.present.ms[i], again.present.ms[i]);
+  }
+  return true;
+}
+
 void PrintRow(const char* name, const Series& s) {
   std::printf("  %-8s mean %7.3f ms   p99 %7.3f ms   worst %7.3f ms\n", name, s.Mean(), s.Percentile(0.99),
               s.Worst());
@@ -252,11 +344,18 @@ void PrintRow(const char* name, const Series& s) {
 
 int main(int argc, char** argv) {
   bool check = false;
+  int runs = 1;
   FrameRange redraw;
   std::vector<int> stages;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--check") == 0) {
       check = true;
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
+      if (runs < 1 || runs > 100) {
+        std::fprintf(stderr, "%s: --runs wants 1 to 100\n", argv[0]);
+        return 2;
+      }
     } else if (std::strcmp(argv[i], "--redraw") == 0 && i + 1 < argc) {
       ++i;
       if (std::sscanf(argv[i], "%ld-%ld", &redraw.first, &redraw.last) != 2 || redraw.first < 0 ||
@@ -267,7 +366,7 @@ int main(int argc, char** argv) {
     } else {
       const int stage = std::atoi(argv[i]);
       if (stage < 1 || stage > 7) {
-        std::fprintf(stderr, "usage: %s [--check] [--redraw FIRST-LAST] [stage 1-7 ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--check] [--runs N] [--redraw FIRST-LAST] [stage 1-7 ...]\n", argv[0]);
         return 2;
       }
       stages.push_back(stage);
@@ -281,8 +380,33 @@ int main(int argc, char** argv) {
 
   const double copyMs = FullScreenCopyMs();
   std::printf("stage_frames: hard, shot held, every frame drawn; one full-screen copy %.4f ms\n", copyMs);
-  for (int stage : stages) {
-    const StageResult r = FlyStage(stage, check, redraw);
+  std::vector<StageResult> results;
+  if (runs > 1) {
+    std::printf("each frame at its fastest of %d runs\n", runs);
+    // The digests tell whether the runs played alike, so they are always taken.
+    const bool digests = true;
+    for (int run = 0; run < runs; ++run) {
+      std::vector<StageResult> again;
+      if (!FlyInChild(stages, digests, redraw, again)) {
+        std::fprintf(stderr, "stage_frames: run %d failed\n", run + 1);
+        return 1;
+      }
+      if (run == 0) {
+        results = std::move(again);
+        continue;
+      }
+      for (size_t k = 0; k < stages.size(); ++k) {
+        if (!KeepFastest(results[k], again[k])) {
+          std::fprintf(stderr, "stage_frames: stage %d played otherwise in run %d\n", stages[k], run + 1);
+          return 1;
+        }
+      }
+    }
+  }
+  for (size_t k = 0; k < stages.size(); ++k) {
+    const int stage = stages[k];
+    if (runs == 1) results.push_back(FlyStage(stage, check, redraw));
+    const StageResult& r = results[k];
     const double mean = r.frame.Mean();
     std::printf("stage %d: %zu frames, mean %.3f ms, p99 %.3f ms, worst %.3f ms, mean = %.1f full-screen copies\n",
                 stage, r.frame.ms.size(), mean, r.frame.Percentile(0.99), r.frame.Worst(),
