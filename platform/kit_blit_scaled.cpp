@@ -305,20 +305,37 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
 // frame, each at its own angle).
 std::vector<int> gLookupColumns;
 std::vector<ptrdiff_t> gLookupRowStarts;
+// What the lookups and their content were worked out for: the rays are
+// drawn a dozen times a frame at one size.
+struct LookupKey {
+  int pitch, fromW, fromH, w, h;
+  SDL_Rect from;
+  bool operator==(const LookupKey& o) const {
+    return pitch == o.pitch && fromW == o.fromW && fromH == o.fromH && w == o.w && h == o.h && from.x == o.from.x &&
+           from.y == o.from.y && from.w == o.from.w && from.h == o.from.h;
+  }
+};
+LookupKey gLookupKey = {0, 0, 0, 0, 0, {0, 0, 0, 0}};
+SDL_Rect gLookupContent = {0, 0, 0, 0};
 
 bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const SDL_Rect& from, bool clearOrOpaque,
                           int x, int y, int w, int h, float centerX, float centerY, double degrees,
                           const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
-  StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
-  gLookupColumns.resize(static_cast<size_t>(w));
-  gLookupRowStarts.resize(static_cast<size_t>(h));
-  for (int i = 0; i < w; ++i) gLookupColumns[static_cast<size_t>(i)] = gColumnSteps[static_cast<size_t>(i)].first;
-  for (int i = 0; i < h; ++i) {
-    const int row = gRowSteps[static_cast<size_t>(i)].first;
-    gLookupRowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * picture.pitch;
+  const LookupKey key = {picture.pitch, part.w, part.h, w, h, from};
+  if (!(key == gLookupKey)) {
+    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
+    gLookupColumns.resize(static_cast<size_t>(w));
+    gLookupRowStarts.resize(static_cast<size_t>(h));
+    for (int i = 0; i < w; ++i) gLookupColumns[static_cast<size_t>(i)] = gColumnSteps[static_cast<size_t>(i)].first;
+    for (int i = 0; i < h; ++i) {
+      const int row = gRowSteps[static_cast<size_t>(i)].first;
+      gLookupRowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * picture.pitch;
+    }
+    // The stretched part's content: the columns and rows that read the part's.
+    gLookupContent = BlockReaching(from);
+    gLookupKey = key;
   }
-  // The stretched part's content: the columns and rows that read the part's.
-  const SDL_Rect content = BlockReaching(from);
+  const SDL_Rect& content = gLookupContent;
   const StretchLookup lookup = {w, h, gLookupColumns.data(), gLookupRowStarts.data()};
   return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content,
                     clearOrOpaque, &lookup);

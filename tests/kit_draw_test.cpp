@@ -762,6 +762,48 @@ TEST_F(OwnBlitter, StretchedCellsDrawnInTurnDrawWhatSdlsRendererDraws) {
   ExpectOwnDrawsAsSdl(4, 3, drawScene);
 }
 
+// Nearest stretches turned one after another whose lookups differ in one
+// thing only: the height (one width at two scales), the picture's pitch or
+// the part's content.
+TEST_F(OwnBlitter, TurnedStretchesOfNearSizesDrawAlike) {
+  std::mt19937 rng(21);
+  // Opaque but for a clear margin, so that the content is known.
+  auto opaque = [&](int w, int h, int margin) {
+    std::vector<uint32_t> p(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool clear = x < margin || y < margin || x >= w - margin || y >= h - margin;
+        p[static_cast<size_t>(y) * w + x] = (clear ? 0u : 0xFF000000u) | (rng() & 0xFFFFFF);
+      }
+    }
+    const std::string path = dir_.File("opaque" + std::to_string(w) + "x" + std::to_string(margin) + ".png");
+    return WritePng(path, w, h, p, PngKind::Rgba) ? LoadImageFile(path.c_str()) : -1;
+  };
+  const int back = RandomImage(rng, 640, 480);
+  const int tall = opaque(10, 100, 0);
+  const int sheet = opaque(40, 100, 0);
+  const int cell = CreateSubImage(30, 0, 10, 100, sheet);
+  const int edged = opaque(10, 100, 3);
+  for (int image : {back, tall, sheet, cell, edged}) ASSERT_GT(image, 0);
+  ExpectEveryFrameAsSdl(6, [&](int frame) {
+    ClearWholeDrawTarget();
+    ResetDrawState();
+    DrawImage(0, 0, back, 0);
+    SetBlendMode(frame % 2 == 0 ? 1 : 2, 255);
+    const double turn = (frame * 97 + 13) * (2 * std::numbers::pi / 1024);
+    // At 1.5 an image is 15 x 150, at 1.55 15 x 155. Each pair differs in
+    // the height, the pitch, then the content only.
+    const std::pair<double, int> draws[] = {{1.55, tall}, {1.5, tall}, {1.5, cell},
+                                            {1.55, tall}, {1.5, edged}, {1.5, tall}};
+    int x = 100;
+    for (const auto& [scale, image] : draws) {
+      DrawImageRotated(x, 240, scale, turn, image, 1, 0);
+      x += 88;
+    }
+    ResetDrawState();
+  });
+}
+
 // Blasts swelling frame by frame: a sprite clear about its edges (or with
 // its content in a corner, or none at all) stretched to a new size at every
 // draw and turned, at odd angles and quarter turns, so that the stretched
