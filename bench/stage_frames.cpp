@@ -250,10 +250,12 @@ StageResult FlyStage(int stage, bool check, FrameRange redraw) {
 
 // ---- several runs ----
 
-bool WriteAll(int fd, const void* data, size_t bytes) {
-  const char* p = static_cast<const char*>(data);
+// Moves all of bytes through fd with io (read or write); false on an error
+// or an early end.
+template <typename Io, typename Byte>
+bool MoveAll(Io io, int fd, Byte* p, size_t bytes) {
   while (bytes > 0) {
-    const ssize_t n = write(fd, p, bytes);
+    const ssize_t n = io(fd, p, bytes);
     if (n <= 0) return false;
     p += n;
     bytes -= static_cast<size_t>(n);
@@ -261,16 +263,11 @@ bool WriteAll(int fd, const void* data, size_t bytes) {
   return true;
 }
 
-bool ReadAll(int fd, void* data, size_t bytes) {
-  char* p = static_cast<char*>(data);
-  while (bytes > 0) {
-    const ssize_t n = read(fd, p, bytes);
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
-  }
-  return true;
+bool WriteAll(int fd, const void* data, size_t bytes) {
+  return MoveAll(write, fd, static_cast<const char*>(data), bytes);
 }
+
+bool ReadAll(int fd, void* data, size_t bytes) { return MoveAll(read, fd, static_cast<char*>(data), bytes); }
 
 bool WriteResult(int fd, const StageResult& r) {
   const uint64_t frames = r.frame.ms.size();

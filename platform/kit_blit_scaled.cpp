@@ -309,19 +309,16 @@ std::vector<ptrdiff_t> gLookupRowStarts;
 // drawn a dozen times a frame at one size.
 struct LookupKey {
   int pitch, fromW, fromH, w, h;
-  SDL_Rect from;
-  bool operator==(const LookupKey& o) const {
-    return pitch == o.pitch && fromW == o.fromW && fromH == o.fromH && w == o.w && h == o.h && from.x == o.from.x &&
-           from.y == o.from.y && from.w == o.from.w && from.h == o.from.h;
-  }
+  int contentX, contentY, contentW, contentH;  // the part's content
+  bool operator==(const LookupKey&) const = default;
 };
-LookupKey gLookupKey = {0, 0, 0, 0, 0, {0, 0, 0, 0}};
+LookupKey gLookupKey = {};
 SDL_Rect gLookupContent = {0, 0, 0, 0};
 
 bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const SDL_Rect& from, bool clearOrOpaque,
                           int x, int y, int w, int h, float centerX, float centerY, double degrees,
                           const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
-  const LookupKey key = {picture.pitch, part.w, part.h, w, h, from};
+  const LookupKey key = {picture.pitch, part.w, part.h, w, h, from.x, from.y, from.w, from.h};
   if (!(key == gLookupKey)) {
     StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
     gLookupColumns.resize(static_cast<size_t>(w));

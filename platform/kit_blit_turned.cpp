@@ -139,11 +139,15 @@ void LerpSamples(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, 
 }
 
 #if defined(__SSE2__)
+// Whether NearestPlaces can place samples in an image of this pitch and
+// this many rows: both must fit 16-bit halves.
+inline bool FitsNearestPlaces(int pitch, int rows) { return pitch < 32768 && rows < 32768; }
+
 // Walks n / 4 blocks of four nearest samples along a scan row from (sdx,
 // sdy) in 16.16, a step of (stepX, stepY) apart, each place in the image
 // worked out in SSE2 as row * pitch + column from 16-bit halves, which hold
-// them while the pitch and the rows are below 32768: body(i, at) gets the
-// places of samples i to i + 3. The position is left after the last.
+// them while FitsNearestPlaces: body(i, at) gets the places of samples i to
+// i + 3. The position is left after the last.
 template <typename Body>
 void NearestPlaces(int pitch, int& sdx, int& sdy, int stepX, int stepY, int n, Body body) {
   auto steps = [](int from, int step) {
@@ -178,7 +182,7 @@ void NearestSamples(const uint32_t* src, int pitch, [[maybe_unused]] int rows, i
                     int stepY, uint32_t* out, int n) {
   int i = 0;
 #if defined(__SSE2__)
-  if (gKitVectorPaths && pitch < 32768 && rows < 32768 && n >= 8) {
+  if (gKitVectorPaths && FitsNearestPlaces(pitch, rows) && n >= 8) {
     NearestPlaces(pitch, sdx, sdy, stepX, stepY, n, [src, out](int first, const int* at) {
       out[first] = src[at[0]];
       out[first + 1] = src[at[1]];
@@ -456,7 +460,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     at(first, sdx, sdy);
 #if defined(__SSE2__)
     if constexpr (!std::is_void_v<ClearOrOpaqueBlock<Pixel>>) {
-      if (gKitVectorPaths && p.clearOrOpaque && !smooth && (p.columns != nullptr || (p.pitch < 32768 && p.h < 32768))) {
+      if (gKitVectorPaths && p.clearOrOpaque && !smooth && (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
         const int blocks = (end - first) & ~3;
         if (p.columns != nullptr) {
           StretchedBlocks(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, row + first, blocks,
