@@ -82,6 +82,11 @@ struct DividedBlend {
   }
 };
 
+// A kept box's sampling: every sample stored as it is.
+struct StoreSample {
+  void operator()(uint32_t s, uint32_t& d) const { d = s; }
+};
+
 // Calls body with the per-pixel blend of the mode.
 // dividedAlways: SDL's scaling blitters blend by dividing even without
 // modulation.
@@ -245,6 +250,7 @@ inline void BlendSamples(const DividedBlend<kAdd, kColour, kAlpha>& blend, const
 // colour, both keeping the target under the clear ones, by a mask from
 // each sample's top bit.
 struct CopyOpaqueBlock {
+  static constexpr bool kAnySamples = false;
   void operator()(__m128i s, uint32_t* d) const {
     __m128i* at = reinterpret_cast<__m128i*>(d);
     const __m128i opaque = _mm_srai_epi32(s, 31);
@@ -252,6 +258,7 @@ struct CopyOpaqueBlock {
   }
 };
 struct AddOpaqueBlock {
+  static constexpr bool kAnySamples = false;
   void operator()(__m128i s, uint32_t* d) const {
     __m128i* at = reinterpret_cast<__m128i*>(d);
     // An opaque sample's colour bytes, nothing of a clear one's.
@@ -260,8 +267,15 @@ struct AddOpaqueBlock {
   }
 };
 
-// The block blend of a pixel blend for clear and opaque samples; void for
-// the modulated ones, which blend them as any other.
+// StoreSample's block: stores them all, whatever their alpha.
+struct StoreBlock {
+  static constexpr bool kAnySamples = true;
+  void operator()(__m128i s, uint32_t* d) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s); }
+};
+
+// The block blend of a pixel blend for clear and opaque samples (or for
+// any, where kAnySamples says so); void for the modulated ones, which
+// blend them as any other.
 template <typename Pixel>
 struct ClearOrOpaqueBlockFor {
   using Type = void;
@@ -273,6 +287,10 @@ struct ClearOrOpaqueBlockFor<ShiftedBlend> {
 template <>
 struct ClearOrOpaqueBlockFor<DividedBlend<true, false, false>> {
   using Type = AddOpaqueBlock;
+};
+template <>
+struct ClearOrOpaqueBlockFor<StoreSample> {
+  using Type = StoreBlock;
 };
 template <typename Pixel>
 using ClearOrOpaqueBlock = typename ClearOrOpaqueBlockFor<Pixel>::Type;

@@ -460,7 +460,8 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     at(first, sdx, sdy);
 #if defined(__SSE2__)
     if constexpr (!std::is_void_v<ClearOrOpaqueBlock<Pixel>>) {
-      if (gKitVectorPaths && p.clearOrOpaque && !smooth && (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
+      if (gKitVectorPaths && (p.clearOrOpaque || ClearOrOpaqueBlock<Pixel>::kAnySamples) && !smooth &&
+          (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
         const int blocks = (end - first) & ~3;
         if (p.columns != nullptr) {
           StretchedBlocks(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, row + first, blocks,
@@ -542,7 +543,11 @@ constexpr size_t kLargeBoxPixels = 160 * 160;  // an arm's box: slow enough to s
 // frame, the rest are scanned and kept in the frames after.
 constexpr size_t kKeptPixelsPerFrame = size_t{1} << 18;
 constexpr size_t kTurnedPixelBudget = size_t{1} << 23;  // 32 MiB: a boss's arms at rest
-constexpr size_t kSpareBoxLeast = size_t{1} << 14;       // smaller ones come back cheaply
+// A box given back is kept as a spare if it holds a page or more, up to
+// kSpareBoxCount of them, the spares SpareFor looks through: taken anew, a
+// fire sprite's box of four pages faulted in for 50 microseconds.
+constexpr size_t kSpareBoxLeast = 1024;
+constexpr size_t kSpareBoxCount = 256;
 constexpr int kTurnedBoxSide = 4096;                     // runs count in 16 bits
 
 TurnedCopy gTurnedCopies[kTurnedCopyCount];
@@ -628,7 +633,7 @@ void UnbucketTurnedCopy(int at) {
 void DropTurnedCopy(TurnedCopy& copy) {
   if (copy.kept) {
     copy.pixels.clear();
-    if (copy.pixels.capacity() >= kSpareBoxLeast) {
+    if (copy.pixels.capacity() >= kSpareBoxLeast && gSpareBoxes.size() < kSpareBoxCount) {
       gSpareBoxes.push_back(std::move(copy.pixels));
     } else {
       gTurnedPixels -= copy.pixels.capacity();
@@ -751,7 +756,7 @@ bool KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
   whole.endY = box.h;
   whole.dst = gSampledBox.data();
   whole.dstPitch = box.w;
-  auto sample = [](uint32_t s, uint32_t& d) { d = s; };
+  const StoreSample sample;
   const int quarter = static_cast<int>(degrees / 90);
   if (quarter == degrees / 90) {
     BlendQuarter(whole, ((quarter % 4) + 4) % 4, sample);
@@ -774,16 +779,21 @@ bool KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
   }
   copy.waitFor = 0;
   copy.pixels = kept > 0 ? TakeBox(kept, roomy) : std::vector<uint32_t>();
+  copy.pixels.resize(kept);
   copy.runs.assign(gSampledRuns.begin(), gSampledRuns.end());
   copy.rowFirst.assign(gSampledRowFirst.begin(), gSampledRowFirst.end());
   copy.rowPixel.resize(static_cast<size_t>(box.h));
+  // Sized once and copied into run by run, not grown a run at a time.
+  uint32_t* const pixels = copy.pixels.data();
+  size_t at = 0;
   for (int y = 0; y < box.h; ++y) {
-    copy.rowPixel[static_cast<size_t>(y)] = static_cast<uint32_t>(copy.pixels.size());
+    copy.rowPixel[static_cast<size_t>(y)] = static_cast<uint32_t>(at);
     const uint32_t* row = gSampledBox.data() + static_cast<ptrdiff_t>(y) * box.w;
     for (uint32_t r = gSampledRowFirst[static_cast<size_t>(y)]; r < gSampledRowFirst[static_cast<size_t>(y) + 1];
          ++r) {
       const KitRun& run = gSampledRuns[r];
-      copy.pixels.insert(copy.pixels.end(), row + run.start, row + run.start + run.length);
+      std::memcpy(pixels + at, row + run.start, run.length * sizeof(uint32_t));
+      at += run.length;
     }
   }
   copy.kept = true;

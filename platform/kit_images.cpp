@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/kit_blend.h"
 #include "platform/kit_internal.h"
 
 namespace {
@@ -47,19 +48,67 @@ struct Image {
   KitRuns runTable;
 };
 
-// Adds the runs of a row that are not clear, stepping over clear pixels
-// four at a time: most of a sprite's cell, and of a turned box, is clear.
-void FindShownRuns(const uint32_t* row, int w, std::vector<KitRun>& runs) {
+// Which of the n pixels (up to 64) from row are shown (not clear) and
+// which opaque, a bit each, sixteen at a time where SSE2 is there.
+void AlphaBits(const uint32_t* row, int n, uint64_t& shown, uint64_t& opaque) {
+  shown = 0;
+  opaque = 0;
   int x = 0;
-  for (;;) {
-    while (x + 4 <= w && ((row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24) == 0) x += 4;
-    while (x < w && (row[x] >> 24) == 0) ++x;
-    if (x == w) return;
-    const bool opaque = (row[x] >> 24) == 0xFF;
-    int end = x + 1;
-    while (end < w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 0xFF) == opaque) ++end;
-    runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x), opaque ? KitRunOpaque : KitRunPartial});
-    x = end;
+#if defined(__SSE2__)
+  if (kitblend::gKitVectorPaths) {
+    for (; x + 16 <= n; x += 16) {
+      auto alphas = [row, x](int at) {
+        return _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + at)), 24);
+      };
+      // The sixteen alphas as bytes, in order.
+      const __m128i bytes =
+          _mm_packus_epi16(_mm_packs_epi32(alphas(0), alphas(4)), _mm_packs_epi32(alphas(8), alphas(12)));
+      const auto clear = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+      const auto full = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(-1))));
+      shown |= (~clear & 0xFFFFu) << x;
+      opaque |= full << x;
+    }
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t alpha = row[x] >> 24;
+    shown |= static_cast<uint64_t>(alpha != 0) << x;
+    opaque |= static_cast<uint64_t>(alpha == 0xFF) << x;
+  }
+}
+
+// Adds the runs of a row that are not clear: each run ends where a pixel's
+// kind (clear, opaque or partly clear) changes, found from the bits of 64
+// pixels at a time without a branch a pixel (a kept turned box's runs are
+// found in the frame it is kept, and branching at each run's ends was a
+// third of the keep).
+void FindShownRuns(const uint32_t* row, int w, std::vector<KitRun>& runs) {
+  int start = -1;  // the open run's first column; -1 when none is open
+  bool startOpaque = false;
+  uint64_t shownBefore = 0;  // the last pixel's bits; none before the row
+  uint64_t opaqueBefore = 0;
+  for (int at = 0; at < w; at += 64) {
+    const int n = w - at < 64 ? w - at : 64;
+    uint64_t shown = 0;
+    uint64_t opaque = 0;
+    AlphaBits(row + at, n, shown, opaque);
+    uint64_t changes = (shown ^ ((shown << 1) | shownBefore)) | (opaque ^ ((opaque << 1) | opaqueBefore));
+    if (n < 64) changes &= (uint64_t{1} << n) - 1;
+    for (; changes != 0; changes &= changes - 1) {
+      const int i = __builtin_ctzll(changes);
+      if (start >= 0) {
+        runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(at + i - start),
+                        startOpaque ? KitRunOpaque : KitRunPartial});
+      }
+      start = (shown >> i) & 1 ? at + i : -1;
+      startOpaque = ((opaque >> i) & 1) != 0;
+    }
+    shownBefore = shown >> 63;
+    opaqueBefore = opaque >> 63;
+  }
+  if (start >= 0) {
+    runs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(w - start),
+                    startOpaque ? KitRunOpaque : KitRunPartial});
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_blend.h"
+#include "platform/kit_internal.h"
 #include "tests/kit_fixtures.h"
 
 namespace {
@@ -220,6 +222,86 @@ TEST_F(KitImages, MissingOrCorruptFilesGiveMinusOneAndSayWhich) {
     EXPECT_EQ(handles[1], -1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(path), std::string::npos) << err;
+  }
+}
+
+// The runs of a row found a pixel at a time: each stretch of opaque, or of
+// partly clear, pixels.
+std::vector<KitRun> RunsOneByOne(const std::vector<uint32_t>& row) {
+  std::vector<KitRun> runs;
+  const int w = static_cast<int>(row.size());
+  for (int x = 0; x < w;) {
+    const uint32_t alpha = row[static_cast<size_t>(x)] >> 24;
+    int end = x + 1;
+    while (end < w && ((row[static_cast<size_t>(end)] >> 24 == 0xFF) == (alpha == 0xFF)) &&
+           (row[static_cast<size_t>(end)] >> 24 != 0) == (alpha != 0)) {
+      ++end;
+    }
+    if (alpha != 0) {
+      runs.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end - x),
+                      alpha == 0xFF ? KitRunOpaque : KitRunPartial});
+    }
+    x = end;
+  }
+  return runs;
+}
+
+// Rows of every width around the sixteen and sixty-four pixels the runs are
+// looked at in, with runs ending, starting and changing kind on and beside
+// those bounds, each found the same with and without SSE2.
+TEST(KitRuns, FoundAsPixelByPixel) {
+  const uint32_t clear = 0x00FF00FFu;
+  const uint32_t opaque = 0xFF102030u;
+  const uint32_t partial = 0x80405060u;
+  uint32_t seed = 1;
+  auto random = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int w : {1, 3, 15, 16, 17, 63, 64, 65, 127, 128, 129, 200}) {
+    std::vector<std::vector<uint32_t>> rows;
+    rows.push_back(std::vector<uint32_t>(static_cast<size_t>(w), clear));
+    rows.push_back(std::vector<uint32_t>(static_cast<size_t>(w), opaque));
+    rows.push_back(std::vector<uint32_t>(static_cast<size_t>(w), partial));
+    for (int cut : {1, 15, 16, 17, 63, 64, 65, 128}) {
+      if (cut >= w) continue;
+      for (uint32_t before : {clear, opaque, partial}) {
+        for (uint32_t after : {clear, opaque, partial}) {
+          std::vector<uint32_t> row(static_cast<size_t>(w), before);
+          std::fill(row.begin() + cut, row.end(), after);
+          rows.push_back(row);
+        }
+      }
+    }
+    for (int i = 0; i < 20; ++i) {
+      // Stretches of random kinds and lengths, and single pixels.
+      std::vector<uint32_t> row;
+      while (static_cast<int>(row.size()) < w) {
+        const uint32_t kinds[3] = {clear, opaque, partial};
+        const uint32_t kind = kinds[random() % 3];
+        const size_t length = random() % 2 == 0 ? 1 : 1 + random() % 40;
+        row.insert(row.end(), length, kind);
+      }
+      row.resize(static_cast<size_t>(w));
+      rows.push_back(row);
+    }
+    for (const std::vector<uint32_t>& row : rows) {
+      const std::vector<KitRun> expected = RunsOneByOne(row);
+      for (bool vector : {true, false}) {
+        kitblend::gKitVectorPaths = vector;
+        std::vector<uint32_t> rowFirst;
+        std::vector<KitRun> runs;
+        KitFindRuns({row.data(), w, w, 1}, {0, 0, w, 1}, rowFirst, runs);
+        kitblend::gKitVectorPaths = true;
+        ASSERT_EQ(rowFirst, (std::vector<uint32_t>{0, static_cast<uint32_t>(runs.size())}));
+        ASSERT_EQ(runs.size(), expected.size()) << "width " << w << (vector ? " with" : " without") << " SSE2";
+        for (size_t r = 0; r < runs.size(); ++r) {
+          EXPECT_EQ(runs[r].start, expected[r].start) << "width " << w << " run " << r;
+          EXPECT_EQ(runs[r].length, expected[r].length) << "width " << w << " run " << r;
+          EXPECT_EQ(runs[r].kind, expected[r].kind) << "width " << w << " run " << r;
+        }
+      }
+    }
   }
 }
 
