@@ -123,8 +123,9 @@ void WithBlend(const KitBlitMode& m, Body body, bool dividedAlways = false) {
   }
 }
 
-// Whether the blitter's rows are worked several pixels at a time where
-// SSE2 is there; the tests turn it off to hold both ways to the same pixels.
+// Whether the blitters' rows, and the runs of images, are worked several
+// pixels at a time where SSE2 is there; the tests turn it off to hold both
+// ways to the same results.
 inline bool gKitVectorPaths = true;
 
 // How many pixels of memory for kept turned boxes are written ahead in a

@@ -79,9 +79,8 @@ void AlphaBits(const uint32_t* row, int n, uint64_t& shown, uint64_t& opaque) {
 
 // Adds the runs of a row that are not clear: each run ends where a pixel's
 // kind (clear, opaque or partly clear) changes, found from the bits of 64
-// pixels at a time without a branch a pixel (a kept turned box's runs are
-// found in the frame it is kept, and branching at each run's ends was a
-// third of the keep).
+// pixels at a time rather than by a branch at every pixel (a kept turned
+// box's runs are found in the frame it is kept).
 void FindShownRuns(const uint32_t* row, int w, std::vector<KitRun>& runs) {
   int start = -1;  // the open run's first column; -1 when none is open
   bool startOpaque = false;
