@@ -274,27 +274,28 @@ struct StoreBlock {
   void operator()(__m128i s, uint32_t* d) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s); }
 };
 
-// The block blend of a pixel blend for clear and opaque samples (or for
-// any, where kAnySamples says so); void for the modulated ones, which
-// blend them as any other.
+// The block blend of a pixel blend, four samples at a time without
+// branching: for clear and opaque samples only, or for any where
+// kAnySamples says so; void for the modulated blends, which blend them as
+// any other.
 template <typename Pixel>
-struct ClearOrOpaqueBlockFor {
+struct BlockBlendFor {
   using Type = void;
 };
 template <>
-struct ClearOrOpaqueBlockFor<ShiftedBlend> {
+struct BlockBlendFor<ShiftedBlend> {
   using Type = CopyOpaqueBlock;
 };
 template <>
-struct ClearOrOpaqueBlockFor<DividedBlend<true, false, false>> {
+struct BlockBlendFor<DividedBlend<true, false, false>> {
   using Type = AddOpaqueBlock;
 };
 template <>
-struct ClearOrOpaqueBlockFor<StoreSample> {
+struct BlockBlendFor<StoreSample> {
   using Type = StoreBlock;
 };
 template <typename Pixel>
-using ClearOrOpaqueBlock = typename ClearOrOpaqueBlockFor<Pixel>::Type;
+using BlockBlend = typename BlockBlendFor<Pixel>::Type;
 #endif
 
 // What a draw does with a run of opaque pixels: without modulation the

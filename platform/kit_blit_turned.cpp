@@ -221,7 +221,7 @@ void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* 
 
 #if defined(__SSE2__)
 // Four samples at a time blended by block as they are taken, where the
-// block blend has no branches (ClearOrOpaqueBlock): nothing then holds up
+// block blend has no branches (BlockBlend): nothing then holds up
 // the next samples' loads, and the samples are not stored and read back.
 // Placed as NearestPlaces places them; n is a multiple of four.
 template <typename Block>
@@ -459,15 +459,15 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     if (first >= end) continue;
     at(first, sdx, sdy);
 #if defined(__SSE2__)
-    if constexpr (!std::is_void_v<ClearOrOpaqueBlock<Pixel>>) {
-      if (gKitVectorPaths && (p.clearOrOpaque || ClearOrOpaqueBlock<Pixel>::kAnySamples) && !smooth &&
+    if constexpr (!std::is_void_v<BlockBlend<Pixel>>) {
+      if (gKitVectorPaths && (p.clearOrOpaque || BlockBlend<Pixel>::kAnySamples) && !smooth &&
           (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
         const int blocks = (end - first) & ~3;
         if (p.columns != nullptr) {
           StretchedBlocks(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, row + first, blocks,
-                          ClearOrOpaqueBlock<Pixel>());
+                          BlockBlend<Pixel>());
         } else {
-          NearestBlocks(p.src, p.pitch, sdx, sdy, icos, isin, row + first, blocks, ClearOrOpaqueBlock<Pixel>());
+          NearestBlocks(p.src, p.pitch, sdx, sdy, icos, isin, row + first, blocks, BlockBlend<Pixel>());
         }
         for (int i = first + blocks; i < end; ++i, sdx += icos, sdy += isin) {
           pixel(PixelAt(p, sdx >> 16, sdy >> 16), row[i]);
