@@ -383,6 +383,58 @@ Span SpanInside(AxisSpan& s, int64_t a, int count) {
   return {static_cast<int>(first), static_cast<int>(last + 1)};
 }
 
+#if defined(__SSE2__)
+// A steep turn walks each scan row down the image's columns, a row of the
+// image a sample; rows a page or half a page apart share a handful of the
+// first-level cache's sets, so a long walk evicts its own lines before the
+// next scan row, one column over, reads them again. A band of scan rows is
+// then walked a few columns at a time, all rows of the band together, so
+// that the lines read stay in the cache for the rows after: a boss's arms
+// upright, cells of a sheet 1024 wide.
+constexpr int kBandRows = 16;    // the scan rows of a band, a line's pixels
+constexpr int kBandColumns = 8;  // fewer lines than the cache has ways
+
+struct BandRow {
+  uint32_t* row;
+  int at, blocksEnd, end;  // the next sample, the end of its blocks of four, the row's end
+  int sdx, sdy;            // the next sample's place
+};
+
+inline bool BandsPay(const Placement& p, int isin, int icos, int count) {
+  const int64_t across = isin < 0 ? -static_cast<int64_t>(isin) : isin;
+  const int64_t along = icos < 0 ? -static_cast<int64_t>(icos) : icos;
+  return p.columns == nullptr && p.pitch >= 512 && across > 2 * along && count >= 4 * kBandColumns;
+}
+
+// Blends the band's rows by blocks, kBandColumns of the target's columns
+// at a time (rounded up to whole blocks), then each row's last samples.
+template <typename Pixel, typename Block>
+void BlendBand(const Placement& p, int icos, int isin, BandRow* band, int rows, const Pixel& pixel, Block block) {
+  int from = band[0].at;
+  int to = band[0].blocksEnd;
+  for (int r = 1; r < rows; ++r) {
+    from = band[r].at < from ? band[r].at : from;
+    to = band[r].blocksEnd > to ? band[r].blocksEnd : to;
+  }
+  for (int c = from + kBandColumns; c < to + kBandColumns; c += kBandColumns) {
+    for (int r = 0; r < rows; ++r) {
+      BandRow& b = band[r];
+      if (b.at >= c || b.at >= b.blocksEnd) continue;
+      int n = (c - b.at + 3) & ~3;
+      if (n > b.blocksEnd - b.at) n = b.blocksEnd - b.at;
+      NearestBlocks(p.src, p.pitch, b.sdx, b.sdy, icos, isin, b.row + b.at, n, block);
+      b.at += n;
+    }
+  }
+  for (int r = 0; r < rows; ++r) {
+    BandRow& b = band[r];
+    for (int i = b.blocksEnd; i < b.end; ++i, b.sdx += icos, b.sdy += isin) {
+      pixel(PixelAt(p, b.sdx >> 16, b.sdy >> 16), b.row[i]);
+    }
+  }
+}
+#endif
+
 // Scans the box back into the image in 16.16 fixed point, nearest or
 // bilinear, blending the samples of a row onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
@@ -416,6 +468,11 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
   // A row's start moves back by the sine and down by the cosine.
   AxisSpan alongX = AxisSpanOf(icos, lowX, highX, -static_cast<int64_t>(isin));
   AxisSpan alongY = AxisSpanOf(isin, lowY, highY, icos);
+#if defined(__SSE2__)
+  BandRow band[kBandRows] = {};
+  int banded = 0;
+  const bool inBands = BandsPay(p, isin, icos, count);
+#endif
   for (int y = p.firstY; y < p.endY; ++y) {
     const double srcX = p.box.x + 0 + 0.5 - centerX;
     const double srcY = p.box.y + y + 0.5 - centerY;
@@ -463,6 +520,14 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
       if (gKitVectorPaths && (p.clearOrOpaque || BlockBlend<Pixel>::kAnySamples) && !smooth &&
           (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
         const int blocks = (end - first) & ~3;
+        if (inBands) {
+          band[banded++] = {row, first, first + blocks, end, sdx, sdy};
+          if (banded == kBandRows) {
+            BlendBand(p, icos, isin, band, banded, pixel, BlockBlend<Pixel>());
+            banded = 0;
+          }
+          continue;
+        }
         if (p.columns != nullptr) {
           StretchedBlocks(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, row + first, blocks,
                           BlockBlend<Pixel>());
@@ -490,6 +555,11 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
       BlendSamples(pixel, samples, row + i, n);
     }
   }
+#if defined(__SSE2__)
+  if constexpr (!std::is_void_v<BlockBlend<Pixel>>) {
+    if (banded > 0) BlendBand(p, icos, isin, band, banded, pixel, BlockBlend<Pixel>());
+  }
+#endif
 }
 
 // ---- turned copies ----

@@ -484,7 +484,7 @@ class OwnBlitter : public KitDraw {
 struct BlitterCase {
   const char* name;
   bool scaledOnly;
-  bool turnedOnly;  // adds wide arms, tall bars and sprites clear about their edges
+  bool turnedOnly;  // adds wide arms, tall bars, sprites clear about their edges and an arm of a sheet
   uint32_t scenes;
   bool vectorPaths = true;  // false: every row one pixel at a time
 };
@@ -517,6 +517,9 @@ TEST_P(OwnBlitterCases, DrawsWhatSdlsRendererDraws) {
     images.push_back(RandomImage(rng, 300, 160, 37));
     images.push_back(RandomImage(rng, 3, 300));
     images.push_back(RandomImage(rng, 200, 2));
+    // A long arm of clear and opaque pixels in a wide sheet, which a steep
+    // turn walks down the sheet's rows.
+    images.push_back(CreateSubImage(300, 64, 512, 128, RandomImage(rng, 1024, 256, 0, false)));
   }
   for (int image : images) ASSERT_GT(image, 0);
   std::vector<uint32_t> sdl(640 * 480);
