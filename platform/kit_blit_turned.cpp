@@ -143,35 +143,57 @@ void LerpSamples(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, 
 // this many rows: both must fit 16-bit halves.
 inline bool FitsNearestPlaces(int pitch, int rows) { return pitch < 32768 && rows < 32768; }
 
-// Walks n / 4 blocks of four nearest samples along a scan row from (sdx,
-// sdy) in 16.16, a step of (stepX, stepY) apart, each place in the image
-// worked out in SSE2 as row * pitch + column from 16-bit halves, which hold
-// them while FitsNearestPlaces: body(i, at) gets the places of samples i to
-// i + 3. The position is left after the last.
-template <typename Body>
-void NearestPlaces(int pitch, int& sdx, int& sdy, int stepX, int stepY, int n, Body body) {
-  auto steps = [](int from, int step) {
+// Four nearest samples' places along a scan row at a time, each place in
+// the image worked out in SSE2 as row * pitch + column from 16-bit halves,
+// which hold them while FitsNearestPlaces.
+struct NearestSteps {
+  __m128i fourX, fourY;  // four steps along the row
+  __m128i columns, pitchAndOne;
+
+  NearestSteps(int pitch, int stepX, int stepY)
+      : fourX(_mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)))),
+        fourY(_mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)))),
+        columns(_mm_set1_epi32(static_cast<int>(0xFFFF0000u))),
+        pitchAndOne(_mm_set1_epi32((1 << 16) | pitch)) {}
+
+  // One axis of four samples from a place in 16.16, a step apart.
+  static __m128i Four(int from, int step) {
     const uint32_t s = static_cast<uint32_t>(step);
     const uint32_t f = static_cast<uint32_t>(from);
     return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
                          static_cast<int>(f));
-  };
-  __m128i x = steps(sdx, stepX);
-  __m128i y = steps(sdy, stepY);
-  const __m128i fourX = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)));
-  const __m128i fourY = _mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)));
-  const __m128i columns = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
-  const __m128i pitchAndOne = _mm_set1_epi32((1 << 16) | pitch);
-  alignas(16) int at[4];
-  for (int i = 0; i + 4 <= n; i += 4) {
+  }
+
+  // The places of the four samples at (x, y), then the next four's.
+  void Take(__m128i& x, __m128i& y, int* at) const {
     const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
     _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
-    body(i, static_cast<const int*>(at));
     x = _mm_add_epi32(x, fourX);
     y = _mm_add_epi32(y, fourY);
   }
+};
+
+// Walks n / 4 blocks of four nearest samples along a scan row from (sdx,
+// sdy) in 16.16, a step of (stepX, stepY) apart: body(i, at) gets the
+// places of samples i to i + 3. The position is left after the last.
+template <typename Body>
+void NearestPlaces(int pitch, int& sdx, int& sdy, int stepX, int stepY, int n, Body body) {
+  const NearestSteps steps(pitch, stepX, stepY);
+  __m128i x = NearestSteps::Four(sdx, stepX);
+  __m128i y = NearestSteps::Four(sdy, stepY);
+  alignas(16) int at[4];
+  for (int i = 0; i + 4 <= n; i += 4) {
+    steps.Take(x, y, at);
+    body(i, static_cast<const int*>(at));
+  }
   sdx = _mm_cvtsi128_si32(x);
   sdy = _mm_cvtsi128_si32(y);
+}
+
+// The four samples at the places at.
+inline __m128i FourSamples(const uint32_t* src, const int* at) {
+  auto sample = [src, at](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[at[k]])); };
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3)));
 }
 #endif
 
@@ -227,11 +249,8 @@ void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* 
 template <typename Block>
 void NearestBlocks(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, int stepY, uint32_t* d, int n,
                    Block block) {
-  NearestPlaces(pitch, sdx, sdy, stepX, stepY, n, [src, d, block](int first, const int* at) {
-    auto sample = [src, at](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[at[k]])); };
-    block(_mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3))),
-          d + first);
-  });
+  NearestPlaces(pitch, sdx, sdy, stepX, stepY, n,
+                [src, d, block](int first, const int* at) { block(FourSamples(src, at), d + first); });
 }
 
 // The same for a stretched image, read through its lookups.
@@ -384,26 +403,32 @@ Span SpanInside(AxisSpan& s, int64_t a, int count) {
 }
 
 #if defined(__SSE2__)
-// A steep turn walks each scan row down the image's columns, a row of the
-// image a sample; rows a page or half a page apart share a handful of the
-// first-level cache's sets, so a long walk evicts its own lines before the
-// next scan row, one column over, reads them again. A band of scan rows is
-// then walked a few columns at a time, all rows of the band together, so
-// that the lines read stay in the cache for the rows after: a boss's arms
-// upright, cells of a sheet 1024 wide.
+// A turn past 45 degrees walks each scan row across the image's rows more
+// than along them, a row of the image a sample or nearly; rows a page or
+// half a page apart share a handful of the first-level cache's sets, so a
+// long walk evicts its own lines before the next scan row, a column over,
+// reads them again. A band of scan rows is then walked a few columns at a
+// time, all rows of the band together, so that the lines read stay in the
+// cache for the rows after: a boss's arms, cells of a sheet 1024 wide, took
+// 1.6 ns a sample at 60 degrees and 2.6 upright this way, 1.2 and 1.3 in
+// bands (0.8 to 1.0 below 45 degrees either way).
 constexpr int kBandRows = 16;    // the scan rows of a band, a line's pixels
 constexpr int kBandColumns = 8;  // fewer lines than the cache has ways
 
+// The scan rows of a band, each walked four samples at a time from where
+// the last block left it.
 struct BandRow {
   uint32_t* row;
   int at, blocksEnd, end;  // the next sample, the end of its blocks of four, the row's end
-  int sdx, sdy;            // the next sample's place
+  __m128i x, y;            // the next four samples' places
 };
 
+// Whether a scan is worth walking in bands: a nearest turn past 45 degrees
+// of an image whose rows are half a page apart or more, in rows long enough.
 inline bool BandsPay(const Placement& p, int isin, int icos, int count) {
   const int64_t across = isin < 0 ? -static_cast<int64_t>(isin) : isin;
   const int64_t along = icos < 0 ? -static_cast<int64_t>(icos) : icos;
-  return p.columns == nullptr && p.pitch >= 512 && across > 2 * along && count >= 4 * kBandColumns;
+  return p.columns == nullptr && p.pitch >= 512 && across > along && count >= 4 * kBandColumns;
 }
 
 // Blends the band's rows by blocks, kBandColumns of the target's columns
@@ -416,20 +441,23 @@ void BlendBand(const Placement& p, int icos, int isin, BandRow* band, int rows, 
     from = band[r].at < from ? band[r].at : from;
     to = band[r].blocksEnd > to ? band[r].blocksEnd : to;
   }
+  const NearestSteps steps(p.pitch, icos, isin);
+  alignas(16) int at[4];
   for (int c = from + kBandColumns; c < to + kBandColumns; c += kBandColumns) {
     for (int r = 0; r < rows; ++r) {
       BandRow& b = band[r];
-      if (b.at >= c || b.at >= b.blocksEnd) continue;
-      int n = (c - b.at + 3) & ~3;
-      if (n > b.blocksEnd - b.at) n = b.blocksEnd - b.at;
-      NearestBlocks(p.src, p.pitch, b.sdx, b.sdy, icos, isin, b.row + b.at, n, block);
-      b.at += n;
+      for (; b.at < c && b.at < b.blocksEnd; b.at += 4) {
+        steps.Take(b.x, b.y, at);
+        block(FourSamples(p.src, at), b.row + b.at);
+      }
     }
   }
   for (int r = 0; r < rows; ++r) {
     BandRow& b = band[r];
-    for (int i = b.blocksEnd; i < b.end; ++i, b.sdx += icos, b.sdy += isin) {
-      pixel(PixelAt(p, b.sdx >> 16, b.sdy >> 16), b.row[i]);
+    int sdx = _mm_cvtsi128_si32(b.x);
+    int sdy = _mm_cvtsi128_si32(b.y);
+    for (int i = b.blocksEnd; i < b.end; ++i, sdx += icos, sdy += isin) {
+      pixel(PixelAt(p, sdx >> 16, sdy >> 16), b.row[i]);
     }
   }
 }
@@ -521,7 +549,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
           (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
         const int blocks = (end - first) & ~3;
         if (inBands) {
-          band[banded++] = {row, first, first + blocks, end, sdx, sdy};
+          band[banded++] = {row, first, first + blocks, end, NearestSteps::Four(sdx, icos), NearestSteps::Four(sdy, isin)};
           if (banded == kBandRows) {
             BlendBand(p, icos, isin, band, banded, pixel, BlockBlend<Pixel>());
             banded = 0;
