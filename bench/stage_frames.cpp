@@ -50,7 +50,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenPixels = 640 * 480;
-constexpr int kMaxFrames = 20000;
+constexpr int kMaxFrames = 20000;  // every stage clears well before, but stage 6
+constexpr int kStage6Frames = 40000;  // stage 6 waits out its walkers' holds of the scroll
 constexpr int kEndingFrames = 2600;
 
 double MillisecondsSince(Clock::time_point start) {
@@ -226,7 +227,7 @@ StageResult FlyStage(int stage, bool check, FrameRange redraw) {
   gSceneState = SceneStageLoad;
   RunFrame();  // the stage loads
   HeadlessSetPad(1 << gPadButtonOfAction[ActionShot]);
-  const int limit = stage == 7 ? kEndingFrames : kMaxFrames;
+  const int limit = stage == 7 ? kEndingFrames : stage == 6 ? kStage6Frames : kMaxFrames;
   for (int frame = 0; frame < limit && gSceneState == ScenePlaying; ++frame) {
     if (gStageFrame >= 0 && stage != 7) {
       gPlayerX = -gScreenOffsetX + 160;
