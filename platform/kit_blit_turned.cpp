@@ -549,7 +549,8 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
           (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
         const int blocks = (end - first) & ~3;
         if (inBands) {
-          band[banded++] = {row, first, first + blocks, end, NearestSteps::Four(sdx, icos), NearestSteps::Four(sdy, isin)};
+          band[banded++] = {row, first, first + blocks, end, NearestSteps::Four(sdx, icos),
+                            NearestSteps::Four(sdy, isin)};
           if (banded == kBandRows) {
             BlendBand(p, icos, isin, band, banded, pixel, BlockBlend<Pixel>());
             banded = 0;
