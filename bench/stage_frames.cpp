@@ -50,8 +50,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kScreenPixels = 640 * 480;
-constexpr int kMaxFrames = 20000;  // every stage clears well before, but stage 6
-constexpr int kStage6Frames = 40000;  // stage 6 waits out its walkers' holds of the scroll
+// A stage not cleared by then stops there; stage 6 waits out its walkers'
+// holds of the scroll, so it has more frames.
+constexpr int kMaxFrames = 20000;
+constexpr int kStage6Frames = 40000;
 constexpr int kEndingFrames = 2600;
 
 double MillisecondsSince(Clock::time_point start) {

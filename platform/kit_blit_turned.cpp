@@ -431,6 +431,14 @@ inline bool BandsPay(const Placement& p, int isin, int icos, int count) {
   return p.columns == nullptr && p.pitch >= 512 && across > along && count >= 4 * kBandColumns;
 }
 
+// Blends samples [from, end) of a scan row one at a time from (sdx, sdy),
+// the place of sample from: the last few after the blocks of four.
+template <typename Pixel>
+void BlendEach(const Placement& p, int sdx, int sdy, int icos, int isin, uint32_t* row, int from, int end,
+               const Pixel& pixel) {
+  for (int i = from; i < end; ++i, sdx += icos, sdy += isin) pixel(PixelAt(p, sdx >> 16, sdy >> 16), row[i]);
+}
+
 // Blends the band's rows by blocks, kBandColumns of the target's columns
 // at a time (rounded up to whole blocks), then each row's last samples.
 template <typename Pixel, typename Block>
@@ -453,12 +461,8 @@ void BlendBand(const Placement& p, int icos, int isin, BandRow* band, int rows, 
     }
   }
   for (int r = 0; r < rows; ++r) {
-    BandRow& b = band[r];
-    int sdx = _mm_cvtsi128_si32(b.x);
-    int sdy = _mm_cvtsi128_si32(b.y);
-    for (int i = b.blocksEnd; i < b.end; ++i, sdx += icos, sdy += isin) {
-      pixel(PixelAt(p, sdx >> 16, sdy >> 16), b.row[i]);
-    }
+    const BandRow& b = band[r];
+    BlendEach(p, _mm_cvtsi128_si32(b.x), _mm_cvtsi128_si32(b.y), icos, isin, b.row, b.blocksEnd, b.end, pixel);
   }
 }
 #endif
@@ -563,9 +567,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
         } else {
           NearestBlocks(p.src, p.pitch, sdx, sdy, icos, isin, row + first, blocks, BlockBlend<Pixel>());
         }
-        for (int i = first + blocks; i < end; ++i, sdx += icos, sdy += isin) {
-          pixel(PixelAt(p, sdx >> 16, sdy >> 16), row[i]);
-        }
+        BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, pixel);
         continue;
       }
     }
