@@ -147,52 +147,74 @@ inline bool FitsNearestPlaces(int pitch, int rows) { return pitch < 32768 && row
 // the image worked out in SSE2 as row * pitch + column from 16-bit halves,
 // which hold them while FitsNearestPlaces.
 struct NearestSteps {
-  __m128i fourX, fourY;  // four steps along the row
+  __m128i fourX, fourY;    // four steps along the row
+  __m128i firstX, firstY;  // none to three steps, from a block's first sample
   __m128i columns, pitchAndOne;
 
   NearestSteps(int pitch, int stepX, int stepY)
       : fourX(_mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepX)))),
         fourY(_mm_set1_epi32(static_cast<int>(4u * static_cast<uint32_t>(stepY)))),
+        firstX(Steps(stepX)),
+        firstY(Steps(stepY)),
         columns(_mm_set1_epi32(static_cast<int>(0xFFFF0000u))),
         pitchAndOne(_mm_set1_epi32((1 << 16) | pitch)) {}
 
-  // One axis of four samples from a place in 16.16, a step apart.
-  static __m128i Four(int from, int step) {
+  static __m128i Steps(int step) {
     const uint32_t s = static_cast<uint32_t>(step);
-    const uint32_t f = static_cast<uint32_t>(from);
-    return _mm_set_epi32(static_cast<int>(f + 3 * s), static_cast<int>(f + 2 * s), static_cast<int>(f + s),
-                         static_cast<int>(f));
+    return _mm_set_epi32(static_cast<int>(3 * s), static_cast<int>(2 * s), static_cast<int>(s), 0);
   }
 
-  // The places of the four samples at (x, y), then the next four's.
-  void Take(__m128i& x, __m128i& y, int* at) const {
+  // Both axes of four samples from a place in 16.16, a step apart.
+  void Start(int fromX, int fromY, __m128i& x, __m128i& y) const {
+    x = _mm_add_epi32(_mm_set1_epi32(fromX), firstX);
+    y = _mm_add_epi32(_mm_set1_epi32(fromY), firstY);
+  }
+
+  // The places of the four samples at (x, y); then (x, y) moves to the
+  // next four.
+  __m128i Take(__m128i& x, __m128i& y) const {
     const __m128i rowAndColumn = _mm_or_si128(_mm_srli_epi32(y, 16), _mm_and_si128(x, columns));
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(rowAndColumn, pitchAndOne));
     x = _mm_add_epi32(x, fourX);
     y = _mm_add_epi32(y, fourY);
+    return _mm_madd_epi16(rowAndColumn, pitchAndOne);
+  }
+};
+
+// Four places, which are not negative, as unsigned ints: two at a time
+// through a 64-bit register where there is one, which takes fewer steps
+// than one at a time through memory or a shuffle each.
+struct FourPlaces {
+  uint32_t at[4];
+  explicit FourPlaces(__m128i places) {
+#if defined(__x86_64__)
+    const uint64_t low = static_cast<uint64_t>(_mm_cvtsi128_si64(places));
+    const uint64_t high = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(places, places)));
+    at[0] = static_cast<uint32_t>(low);
+    at[1] = static_cast<uint32_t>(low >> 32);
+    at[2] = static_cast<uint32_t>(high);
+    at[3] = static_cast<uint32_t>(high >> 32);
+#else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), places);
+#endif
   }
 };
 
 // Walks n / 4 blocks of four nearest samples along a scan row from (sdx,
-// sdy) in 16.16, a step of (stepX, stepY) apart: body(i, at) gets the
-// places of samples i to i + 3. The position is left after the last.
+// sdy) in 16.16, steps apart: body(i, places) gets the places of samples i
+// to i + 3. The position is left after the last.
 template <typename Body>
-void NearestPlaces(int pitch, int& sdx, int& sdy, int stepX, int stepY, int n, Body body) {
-  const NearestSteps steps(pitch, stepX, stepY);
-  __m128i x = NearestSteps::Four(sdx, stepX);
-  __m128i y = NearestSteps::Four(sdy, stepY);
-  alignas(16) int at[4];
-  for (int i = 0; i + 4 <= n; i += 4) {
-    steps.Take(x, y, at);
-    body(i, static_cast<const int*>(at));
-  }
+void NearestPlaces(const NearestSteps& steps, int& sdx, int& sdy, int n, Body body) {
+  __m128i x;
+  __m128i y;
+  steps.Start(sdx, sdy, x, y);
+  for (int i = 0; i + 4 <= n; i += 4) body(i, FourPlaces(steps.Take(x, y)));
   sdx = _mm_cvtsi128_si32(x);
   sdy = _mm_cvtsi128_si32(y);
 }
 
-// The four samples at the places at.
-inline __m128i FourSamples(const uint32_t* src, const int* at) {
-  auto sample = [src, at](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[at[k]])); };
+// The four samples at the places.
+inline __m128i FourSamples(const uint32_t* src, const FourPlaces& places) {
+  auto sample = [src, &places](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[places.at[k]])); };
   return _mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3)));
 }
 #endif
@@ -205,11 +227,11 @@ void NearestSamples(const uint32_t* src, int pitch, [[maybe_unused]] int rows, i
   int i = 0;
 #if defined(__SSE2__)
   if (gKitVectorPaths && FitsNearestPlaces(pitch, rows) && n >= 8) {
-    NearestPlaces(pitch, sdx, sdy, stepX, stepY, n, [src, out](int first, const int* at) {
-      out[first] = src[at[0]];
-      out[first + 1] = src[at[1]];
-      out[first + 2] = src[at[2]];
-      out[first + 3] = src[at[3]];
+    NearestPlaces(NearestSteps(pitch, stepX, stepY), sdx, sdy, n, [src, out](int first, const FourPlaces& places) {
+      out[first] = src[places.at[0]];
+      out[first + 1] = src[places.at[1]];
+      out[first + 2] = src[places.at[2]];
+      out[first + 3] = src[places.at[3]];
     });
     i = n & ~3;
   }
@@ -247,10 +269,10 @@ void StretchedSamples(const uint32_t* src, const int* columns, const ptrdiff_t* 
 // the next samples' loads, and the samples are not stored and read back.
 // Placed as NearestPlaces places them; n is a multiple of four.
 template <typename Block>
-void NearestBlocks(const uint32_t* src, int pitch, int& sdx, int& sdy, int stepX, int stepY, uint32_t* d, int n,
+void NearestBlocks(const uint32_t* src, const NearestSteps& steps, int& sdx, int& sdy, uint32_t* d, int n,
                    Block block) {
-  NearestPlaces(pitch, sdx, sdy, stepX, stepY, n,
-                [src, d, block](int first, const int* at) { block(FourSamples(src, at), d + first); });
+  NearestPlaces(steps, sdx, sdy, n,
+                [src, d, block](int first, const FourPlaces& places) { block(FourSamples(src, places), d + first); });
 }
 
 // The same for a stretched image, read through its lookups.
@@ -385,15 +407,23 @@ AxisSpan AxisSpanOf(int64_t step, int64_t low, int64_t high, int64_t rowStep) {
   return s;
 }
 
-Span SpanInside(AxisSpan& s, int64_t a, int count) {
+// The bounds' quotients for a row starting at a, worked out afresh: the
+// first row, and a row whose start did not move by the usual step.
+[[gnu::noinline]] void RestartSpan(AxisSpan& s, int64_t a) {
+  s.fromFirst = QuotientOf(s.step > 0 ? a - s.low : s.high - 1 - a, s.d);
+  s.fromLast = QuotientOf(s.step > 0 ? s.high - 1 - a : a - s.low, s.d);
+  s.started = true;
+}
+
+// Inlined into the scan's row loop: out of line, the call and the state
+// read back from memory cost twice the work itself.
+[[gnu::always_inline]] inline Span SpanInside(AxisSpan& s, int64_t a, int count) {
   if (s.step == 0) return a >= s.low && a < s.high ? Span{0, count} : Span{0, 0};
   if (s.started && a == s.a + s.rowStep) {
     MoveQuotient(s.fromFirst, s.toFirst, s.d);
     MoveQuotient(s.fromLast, s.toLast, s.d);
   } else {
-    s.fromFirst = QuotientOf(s.step > 0 ? a - s.low : s.high - 1 - a, s.d);
-    s.fromLast = QuotientOf(s.step > 0 ? s.high - 1 - a : a - s.low, s.d);
-    s.started = true;
+    RestartSpan(s, a);
   }
   s.a = a;
   const int64_t first = -s.fromFirst.q > 0 ? -s.fromFirst.q : 0;
@@ -432,31 +462,40 @@ inline bool BandsPay(const Placement& p, int isin, int icos, int count) {
 }
 
 // Blends samples [from, end) of a scan row one at a time from (sdx, sdy),
-// the place of sample from: the last few after the blocks of four.
+// the place of sample from: the last few after the blocks of four. The
+// image is read from locals, which the stores to the target leave alone.
 template <typename Pixel>
-void BlendEach(const Placement& p, int sdx, int sdy, int icos, int isin, uint32_t* row, int from, int end,
-               const Pixel& pixel) {
-  for (int i = from; i < end; ++i, sdx += icos, sdy += isin) pixel(PixelAt(p, sdx >> 16, sdy >> 16), row[i]);
+[[gnu::always_inline]] inline void BlendEach(const Placement& p, int sdx, int sdy, int icos, int isin, uint32_t* row,
+                                             int from, int end, const Pixel& pixel) {
+  const uint32_t* src = p.src;
+  if (p.columns != nullptr) {
+    const int* columns = p.columns;
+    const ptrdiff_t* rowStarts = p.rowStarts;
+    for (int i = from; i < end; ++i, sdx += icos, sdy += isin) {
+      pixel(StretchedAt(src, columns, rowStarts, sdx, sdy), row[i]);
+    }
+    return;
+  }
+  const ptrdiff_t pitch = p.pitch;
+  for (int i = from; i < end; ++i, sdx += icos, sdy += isin) pixel(src[(sdy >> 16) * pitch + (sdx >> 16)], row[i]);
 }
 
 // Blends the band's rows by blocks, kBandColumns of the target's columns
 // at a time (rounded up to whole blocks), then each row's last samples.
 template <typename Pixel, typename Block>
-void BlendBand(const Placement& p, int icos, int isin, BandRow* band, int rows, const Pixel& pixel, Block block) {
+void BlendBand(const Placement& p, const NearestSteps& steps, int icos, int isin, BandRow* band, int rows,
+               const Pixel& pixel, Block block) {
   int from = band[0].at;
   int to = band[0].blocksEnd;
   for (int r = 1; r < rows; ++r) {
     from = band[r].at < from ? band[r].at : from;
     to = band[r].blocksEnd > to ? band[r].blocksEnd : to;
   }
-  const NearestSteps steps(p.pitch, icos, isin);
-  alignas(16) int at[4];
   for (int c = from + kBandColumns; c < to + kBandColumns; c += kBandColumns) {
     for (int r = 0; r < rows; ++r) {
       BandRow& b = band[r];
       for (; b.at < c && b.at < b.blocksEnd; b.at += 4) {
-        steps.Take(b.x, b.y, at);
-        block(FourSamples(p.src, at), b.row + b.at);
+        block(FourSamples(p.src, FourPlaces(steps.Take(b.x, b.y))), b.row + b.at);
       }
     }
   }
@@ -467,13 +506,42 @@ void BlendBand(const Placement& p, int icos, int isin, BandRow* band, int rows, 
 }
 #endif
 
+// A place in 16.16 moved n steps on, wrapping as the scan's int steps do.
+inline int StepsOn(int from, int step, int n) {
+  return static_cast<int>(static_cast<uint32_t>(from) + static_cast<uint32_t>(step) * static_cast<uint32_t>(n));
+}
+
+// A row whose ends lie beyond int's range, sample by sample as the plain
+// scan goes (only a huge box gets there).
+template <typename Pixel>
+[[gnu::noinline]] void BlendFarRow(const Placement& p, int sdx, int sdy, int icos, int isin, int count,
+                                   const int64_t (&bounds)[4], bool smooth, uint32_t* row, const Pixel& pixel) {
+  for (int i = 0; i < count; ++i) {
+    const int ax = StepsOn(sdx, icos, i);
+    const int ay = StepsOn(sdy, isin, i);
+    if (ax < bounds[0] || ay < bounds[1] || ax >= bounds[2] || ay >= bounds[3]) continue;
+    const int dx = ax >> 16;
+    const int dy = ay >> 16;
+    if (!smooth) {
+      pixel(PixelAt(p, dx, dy), row[i]);
+      continue;
+    }
+    const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
+    pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF), row[i]);
+  }
+}
+
 // Scans the box back into the image in 16.16 fixed point, nearest or
 // bilinear, blending the samples of a row onto the target; what falls
 // outside the image is clear and leaves the target alone, and so does a
 // sample of clear pixels only, so each row walks only the columns whose
-// samples fall in the image's content.
-template <typename Pixel>
-void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
+// samples fall in the image's content. walk(row, first, end, sdx, sdy)
+// blends samples [first, end) of a row, (sdx, sdy) being the place of
+// sample first; it is chosen once a draw, so that the loop over the rows
+// holds only what its kind of walk needs.
+template <typename Pixel, typename Walk>
+void ScanRows(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, const Pixel& pixel,
+              Walk walk) {
   const int cx = static_cast<int>(centerX * 65536.0);
   const int cy = static_cast<int>(centerY * 65536.0);
   const int half = 1 << 15;
@@ -484,9 +552,7 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
   const int64_t lowY = fromColumn(p.content.y - reach > 0 ? p.content.y - reach : 0);
   const int64_t highX = fromColumn(p.content.x + p.content.w < p.w - reach ? p.content.x + p.content.w : p.w - reach);
   const int64_t highY = fromColumn(p.content.y + p.content.h < p.h - reach ? p.content.y + p.content.h : p.h - reach);
-  auto inside = [lowX, lowY, highX, highY](int sdx, int sdy) {
-    return sdx >= lowX && sdy >= lowY && sdx < highX && sdy < highY;
-  };
+  const int64_t bounds[4] = {lowX, lowY, highX, highY};
   const int count = p.endX - p.firstX;
   // The samples of a row lie on one line across the image, all as far as
   // icos * y - isin * x (the step along the row cancels out of it): a row
@@ -500,39 +566,22 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
   // A row's start moves back by the sine and down by the cosine.
   AxisSpan alongX = AxisSpanOf(icos, lowX, highX, -static_cast<int64_t>(isin));
   AxisSpan alongY = AxisSpanOf(isin, lowY, highY, icos);
-#if defined(__SSE2__)
-  BandRow band[kBandRows] = {};
-  int banded = 0;
-  const bool inBands = BandsPay(p, isin, icos, count);
-#endif
-  for (int y = p.firstY; y < p.endY; ++y) {
-    const double srcX = p.box.x + 0 + 0.5 - centerX;
-    const double srcY = p.box.y + y + 0.5 - centerY;
-    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * p.firstX;
-    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * p.firstX;
-    uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left + p.firstX;
-    auto at = [&](int i, int& ax, int& ay) {
-      ax = static_cast<int>(static_cast<uint32_t>(sdx) + static_cast<uint32_t>(icos) * static_cast<uint32_t>(i));
-      ay = static_cast<int>(static_cast<uint32_t>(sdy) + static_cast<uint32_t>(isin) * static_cast<uint32_t>(i));
-    };
+  // Read once here: the target's pixels are ints to the compiler, which
+  // would otherwise read the placement again after every store.
+  const double srcX = p.box.x + 0 + 0.5 - centerX;
+  const int boxY = p.box.y;
+  const int firstX = p.firstX;
+  const int endY = p.endY;
+  const ptrdiff_t dstPitch = p.dstPitch;
+  uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + p.firstY) * dstPitch + p.left + firstX;
+  for (int y = p.firstY; y < endY; ++y, row += dstPitch) {
+    const double srcY = boxY + y + 0.5 - centerY;
+    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * firstX;
+    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * firstX;
     const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
     const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
     if (reachX < INT32_MIN || reachX > INT32_MAX || reachY < INT32_MIN || reachY > INT32_MAX) {
-      // Pixel by pixel, as the plain scan goes.
-      for (int i = 0; i < count; ++i) {
-        int ax = 0;
-        int ay = 0;
-        at(i, ax, ay);
-        if (!inside(ax, ay)) continue;
-        const int dx = ax >> 16;
-        const int dy = ay >> 16;
-        if (!smooth) {
-          pixel(PixelAt(p, dx, dy), row[i]);
-          continue;
-        }
-        const uint32_t* q = p.src + static_cast<ptrdiff_t>(dy) * p.pitch + dx;
-        pixel(Lerp(q[0], q[1], q[p.pitch], q[p.pitch + 1], ax & 0xFFFF, ay & 0xFFFF), row[i]);
-      }
+      BlendFarRow(p, sdx, sdy, icos, isin, count, bounds, smooth, row, pixel);
       continue;
     }
     const int64_t line = across(sdx, sdy);
@@ -546,51 +595,82 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
     const int first = insideX.first > insideY.first ? insideX.first : insideY.first;
     const int end = insideX.end < insideY.end ? insideX.end : insideY.end;
     if (first >= end) continue;
-    at(first, sdx, sdy);
-#if defined(__SSE2__)
-    if constexpr (!std::is_void_v<BlockBlend<Pixel>>) {
-      if (gKitVectorPaths && (p.clearOrOpaque || BlockBlend<Pixel>::kAnySamples) && !smooth &&
-          (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
-        const int blocks = (end - first) & ~3;
-        if (inBands) {
-          band[banded++] = {row, first, first + blocks, end, NearestSteps::Four(sdx, icos),
-                            NearestSteps::Four(sdy, isin)};
-          if (banded == kBandRows) {
-            BlendBand(p, icos, isin, band, banded, pixel, BlockBlend<Pixel>());
-            banded = 0;
-          }
-          continue;
-        }
-        if (p.columns != nullptr) {
-          StretchedBlocks(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, row + first, blocks,
-                          BlockBlend<Pixel>());
-        } else {
-          NearestBlocks(p.src, p.pitch, sdx, sdy, icos, isin, row + first, blocks, BlockBlend<Pixel>());
-        }
-        BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, pixel);
-        continue;
-      }
-    }
-#endif
-    // A block of samples at a time, then blended together.
-    uint32_t samples[256];
-    for (int i = first; i < end; i += 256) {
-      const int n = end - i < 256 ? end - i : 256;
-      if (smooth) {
-        LerpSamples(p.src, p.pitch, sdx, sdy, icos, isin, samples, n);
-      } else if (p.columns != nullptr) {
-        StretchedSamples(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, samples, n);
-      } else {
-        NearestSamples(p.src, p.pitch, p.h, sdx, sdy, icos, isin, samples, n);
-      }
-      BlendSamples(pixel, samples, row + i, n);
-    }
+    sdx = StepsOn(sdx, icos, first);
+    sdy = StepsOn(sdy, isin, first);
+    walk(row, first, end, sdx, sdy);
   }
+}
+
+// Blends the turned image onto the target, its rows walked by the fastest
+// walk the draw allows.
+template <typename Pixel>
+void BlendScan(const Placement& p, int isin, int icos, float centerX, float centerY, bool smooth, Pixel pixel) {
 #if defined(__SSE2__)
   if constexpr (!std::is_void_v<BlockBlend<Pixel>>) {
-    if (banded > 0) BlendBand(p, icos, isin, band, banded, pixel, BlockBlend<Pixel>());
+    if (gKitVectorPaths && (p.clearOrOpaque || BlockBlend<Pixel>::kAnySamples) && !smooth &&
+        (p.columns != nullptr || FitsNearestPlaces(p.pitch, p.h))) {
+      // Four samples at a time, blended by block as they are taken.
+      const BlockBlend<Pixel> block;
+      if (p.columns != nullptr) {
+        const uint32_t* src = p.src;
+        const int* columns = p.columns;
+        const ptrdiff_t* rowStarts = p.rowStarts;
+        ScanRows(p, isin, icos, centerX, centerY, smooth, pixel,
+                 [&p, &pixel, src, columns, rowStarts, icos, isin, block](uint32_t* row, int first, int end, int sdx,
+                                                                          int sdy) {
+                   const int blocks = (end - first) & ~3;
+                   StretchedBlocks(src, columns, rowStarts, sdx, sdy, icos, isin, row + first, blocks, block);
+                   BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, pixel);
+                 });
+        return;
+      }
+      const NearestSteps steps(p.pitch, icos, isin);
+      if (BandsPay(p, isin, icos, p.endX - p.firstX)) {
+        BandRow band[kBandRows] = {};
+        int banded = 0;
+        ScanRows(p, isin, icos, centerX, centerY, smooth, pixel,
+                 [&](uint32_t* row, int first, int end, int sdx, int sdy) {
+                   BandRow& b = band[banded++];
+                   b.row = row;
+                   b.at = first;
+                   b.blocksEnd = first + ((end - first) & ~3);
+                   b.end = end;
+                   steps.Start(sdx, sdy, b.x, b.y);
+                   if (banded == kBandRows) {
+                     BlendBand(p, steps, icos, isin, band, banded, pixel, block);
+                     banded = 0;
+                   }
+                 });
+        if (banded > 0) BlendBand(p, steps, icos, isin, band, banded, pixel, block);
+        return;
+      }
+      const uint32_t* src = p.src;
+      ScanRows(p, isin, icos, centerX, centerY, smooth, pixel,
+               [&p, &pixel, &steps, src, icos, isin, block](uint32_t* row, int first, int end, int sdx, int sdy) {
+                 const int blocks = (end - first) & ~3;
+                 NearestBlocks(src, steps, sdx, sdy, row + first, blocks, block);
+                 BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, pixel);
+               });
+      return;
+    }
   }
 #endif
+  // A block of samples at a time, then blended together.
+  ScanRows(p, isin, icos, centerX, centerY, smooth, pixel,
+           [&p, isin, icos, smooth, &pixel](uint32_t* row, int first, int end, int sdx, int sdy) {
+             uint32_t samples[256];
+             for (int i = first; i < end; i += 256) {
+               const int n = end - i < 256 ? end - i : 256;
+               if (smooth) {
+                 LerpSamples(p.src, p.pitch, sdx, sdy, icos, isin, samples, n);
+               } else if (p.columns != nullptr) {
+                 StretchedSamples(p.src, p.columns, p.rowStarts, sdx, sdy, icos, isin, samples, n);
+               } else {
+                 NearestSamples(p.src, p.pitch, p.h, sdx, sdy, icos, isin, samples, n);
+               }
+               BlendSamples(pixel, samples, row + i, n);
+             }
+           });
 }
 
 // ---- turned copies ----
