@@ -303,37 +303,54 @@ void StretchPart(StretchedPart& kept, const uint32_t* src, int pitch, int fromW,
 // same samples, from a quarter of the memory or less, with nothing to
 // stretch or keep (a boss's dying rays are a dozen 1920x120 stretches a
 // frame, each at its own angle).
-std::vector<int> gLookupColumns;
-std::vector<ptrdiff_t> gLookupRowStarts;
-// What the lookups and their content were worked out for: the rays are
-// drawn a dozen times a frame at one size.
+//
+// What a stretch's lookups and its content were worked out for.
 struct LookupKey {
   int pitch, fromW, fromH, w, h;
   int contentX, contentY, contentW, contentH;  // the part's content
   bool operator==(const LookupKey&) const = default;
 };
-LookupKey gLookupKey = {};
-SDL_Rect gLookupContent = {0, 0, 0, 0};
+struct StretchLookups {
+  bool ready = false;
+  LookupKey key = {};
+  std::vector<int> columns;
+  std::vector<ptrdiff_t> rowStarts;
+  SDL_Rect content = {0, 0, 0, 0};
+};
+// The rays are drawn a dozen times a frame at one size, each of their
+// frames with its own content and all frames mixed in the drawing order:
+// one set of lookups was worked out again at nearly every draw.
+constexpr size_t kStretchLookupCount = 8;
+StretchLookups gStretchLookups[kStretchLookupCount];
+size_t gNextStretchLookup = 0;  // the set worked out next, in turn
+
+const StretchLookups& LookupsFor(const LookupKey& key, const SDL_Rect& from) {
+  for (const StretchLookups& l : gStretchLookups) {
+    if (l.ready && l.key == key) return l;
+  }
+  StretchLookups& l = gStretchLookups[gNextStretchLookup];
+  gNextStretchLookup = (gNextStretchLookup + 1) % kStretchLookupCount;
+  StretchStepsFor(key.fromW, key.fromH, key.w, key.h, 0, 0, key.w, key.h, false);
+  l.columns.resize(static_cast<size_t>(key.w));
+  l.rowStarts.resize(static_cast<size_t>(key.h));
+  for (int i = 0; i < key.w; ++i) l.columns[static_cast<size_t>(i)] = gColumnSteps[static_cast<size_t>(i)].first;
+  for (int i = 0; i < key.h; ++i) {
+    const int row = gRowSteps[static_cast<size_t>(i)].first;
+    l.rowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * key.pitch;
+  }
+  // The stretched part's content: the columns and rows that read the part's.
+  l.content = BlockReaching(from);
+  l.key = key;
+  l.ready = true;
+  return l;
+}
 
 bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const SDL_Rect& from, bool clearOrOpaque,
                           int x, int y, int w, int h, float centerX, float centerY, double degrees,
                           const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
-  const LookupKey key = {picture.pitch, part.w, part.h, w, h, from.x, from.y, from.w, from.h};
-  if (!(key == gLookupKey)) {
-    StretchStepsFor(part.w, part.h, w, h, 0, 0, w, h, false);
-    gLookupColumns.resize(static_cast<size_t>(w));
-    gLookupRowStarts.resize(static_cast<size_t>(h));
-    for (int i = 0; i < w; ++i) gLookupColumns[static_cast<size_t>(i)] = gColumnSteps[static_cast<size_t>(i)].first;
-    for (int i = 0; i < h; ++i) {
-      const int row = gRowSteps[static_cast<size_t>(i)].first;
-      gLookupRowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * picture.pitch;
-    }
-    // The stretched part's content: the columns and rows that read the part's.
-    gLookupContent = BlockReaching(from);
-    gLookupKey = key;
-  }
-  const SDL_Rect& content = gLookupContent;
-  const StretchLookup lookup = {w, h, gLookupColumns.data(), gLookupRowStarts.data()};
+  const StretchLookups& l = LookupsFor({picture.pitch, part.w, part.h, w, h, from.x, from.y, from.w, from.h}, from);
+  const SDL_Rect& content = l.content;
+  const StretchLookup lookup = {w, h, l.columns.data(), l.rowStarts.data()};
   return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content,
                     clearOrOpaque, &lookup);
 }
