@@ -324,7 +324,7 @@ constexpr size_t kStretchLookupCount = 8;
 StretchLookups gStretchLookups[kStretchLookupCount];
 size_t gNextStretchLookup = 0;  // the set worked out next, in turn
 
-const StretchLookups& LookupsFor(const LookupKey& key, const SDL_Rect& from) {
+const StretchLookups& LookupsFor(const LookupKey& key) {
   for (const StretchLookups& l : gStretchLookups) {
     if (l.ready && l.key == key) return l;
   }
@@ -339,7 +339,7 @@ const StretchLookups& LookupsFor(const LookupKey& key, const SDL_Rect& from) {
     l.rowStarts[static_cast<size_t>(i)] = static_cast<ptrdiff_t>(row) * key.pitch;
   }
   // The stretched part's content: the columns and rows that read the part's.
-  l.content = BlockReaching(from);
+  l.content = BlockReaching({key.contentX, key.contentY, key.contentW, key.contentH});
   l.key = key;
   l.ready = true;
   return l;
@@ -348,7 +348,7 @@ const StretchLookups& LookupsFor(const LookupKey& key, const SDL_Rect& from) {
 bool TurnStretchedNearest(const KitPixels& picture, const SDL_Rect& part, const SDL_Rect& from, bool clearOrOpaque,
                           int x, int y, int w, int h, float centerX, float centerY, double degrees,
                           const SDL_Rect& clip, const KitBlitMode& mode, SDL_Surface* target) {
-  const StretchLookups& l = LookupsFor({picture.pitch, part.w, part.h, w, h, from.x, from.y, from.w, from.h}, from);
+  const StretchLookups& l = LookupsFor({picture.pitch, part.w, part.h, w, h, from.x, from.y, from.w, from.h});
   const SDL_Rect& content = l.content;
   const StretchLookup lookup = {w, h, l.columns.data(), l.rowStarts.data()};
   return BlitTurned(picture, part, x, y, centerX, centerY, degrees, false, clip, mode, target, false, content,

@@ -485,6 +485,7 @@ template <typename Pixel>
 template <typename Pixel, typename Block>
 void BlendBand(const Placement& p, const NearestSteps& steps, int icos, int isin, BandRow* band, int rows,
                const Pixel& pixel, Block block) {
+  const uint32_t* src = p.src;
   int from = band[0].at;
   int to = band[0].blocksEnd;
   for (int r = 1; r < rows; ++r) {
@@ -495,7 +496,7 @@ void BlendBand(const Placement& p, const NearestSteps& steps, int icos, int isin
     for (int r = 0; r < rows; ++r) {
       BandRow& b = band[r];
       for (; b.at < c && b.at < b.blocksEnd; b.at += 4) {
-        block(FourSamples(p.src, FourPlaces(steps.Take(b.x, b.y))), b.row + b.at);
+        block(FourSamples(src, FourPlaces(steps.Take(b.x, b.y))), b.row + b.at);
       }
     }
   }
