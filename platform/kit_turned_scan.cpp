@@ -219,23 +219,30 @@ void NearestBlocks(const uint32_t* src, const NearestSteps& steps, int& sdx, int
                 [src, d, block](int first, const FourPlaces& places) { block(FourSamples(src, places), d + first); });
 }
 
-// The same for a stretched image, read through its lookups.
+// The same for a stretched image, read through its lookups: the four
+// samples' places moved in SSE2 as NearestSteps moves them, their rows and
+// columns read out through two 64-bit moves. Placed as StretchedAt places
+// them.
 template <typename Block>
-void StretchedBlocks(const uint32_t* src, const int* columns, const ptrdiff_t* rowStarts, int& sdx, int& sdy,
-                     int stepX, int stepY, uint32_t* d, int n, Block block) {
-  auto sample = [&] {
-    const uint32_t s = StretchedAt(src, columns, rowStarts, sdx, sdy);
-    sdx += stepX;
-    sdy += stepY;
-    return _mm_cvtsi32_si128(static_cast<int>(s));
-  };
+void StretchedBlocks(const uint32_t* src, const int* columns, const ptrdiff_t* rowStarts, const NearestSteps& steps,
+                     int& sdx, int& sdy, uint32_t* d, int n, Block block) {
+  __m128i x;
+  __m128i y;
+  steps.Start(sdx, sdy, x, y);
   for (int i = 0; i < n; i += 4) {
-    const __m128i s0 = sample();
-    const __m128i s1 = sample();
-    const __m128i s2 = sample();
-    const __m128i s3 = sample();
-    block(_mm_unpacklo_epi64(_mm_unpacklo_epi32(s0, s1), _mm_unpacklo_epi32(s2, s3)), d + i);
+    const FourPlaces across(_mm_srli_epi32(x, 16));
+    const FourPlaces down(_mm_srli_epi32(y, 16));
+    auto sample = [&](int k) {
+      const uint32_t column = static_cast<uint32_t>(columns[across.at[k]]);
+      return _mm_cvtsi32_si128(static_cast<int>(src[rowStarts[down.at[k]] + column]));
+    };
+    block(_mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3))),
+          d + i);
+    x = _mm_add_epi32(x, steps.fourX);
+    y = _mm_add_epi32(y, steps.fourY);
   }
+  sdx = _mm_cvtsi128_si32(x);
+  sdy = _mm_cvtsi128_si32(y);
 }
 #endif
 
@@ -543,11 +550,12 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
         const uint32_t* src = p.src;
         const int* columns = p.columns;
         const ptrdiff_t* rowStarts = p.rowStarts;
+        const NearestSteps steps(p.pitch, icos, isin);
         ScanRows(p, isin, icos, centerX, centerY, smooth, pixel,
-                 [&p, &pixel, src, columns, rowStarts, icos, isin, block](uint32_t* row, int first, int end, int sdx,
-                                                                          int sdy) {
+                 [&p, &pixel, &steps, src, columns, rowStarts, icos, isin, block](uint32_t* row, int first, int end,
+                                                                                  int sdx, int sdy) {
                    const int blocks = (end - first) & ~3;
-                   StretchedBlocks(src, columns, rowStarts, sdx, sdy, icos, isin, row + first, blocks, block);
+                   StretchedBlocks(src, columns, rowStarts, steps, sdx, sdy, row + first, blocks, block);
                    BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, pixel);
                  });
         return;
