@@ -82,8 +82,11 @@ struct DividedBlend {
   }
 };
 
-// A kept box's sampling: every sample stored as it is.
+// A kept box's sampling: every sample stored as it is, and the columns
+// stored in each of the box's rows noted in spans, so that nothing else
+// of the box need be cleared or read.
 struct StoreSample {
+  KitSpan* spans;
   void operator()(uint32_t s, uint32_t& d) const { d = s; }
 };
 

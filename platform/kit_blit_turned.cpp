@@ -76,6 +76,7 @@ int gNewestCopy = kNoCopy;
 int gOldestCopy = kNoCopy;
 std::vector<std::vector<uint32_t>> gSpareBoxes;  // emptied, with their memory
 std::vector<uint32_t> gSampledBox;               // a whole box, sampled before it is kept
+std::vector<KitSpan> gSampledSpans;              // the columns of each of its rows that were sampled
 std::vector<uint32_t> gSampledRowFirst;
 std::vector<KitRun> gSampledRuns;
 uint64_t gKeepingFrame = 0;  // the frame gKeptThisFrame counts in
@@ -264,7 +265,10 @@ bool WarmUp(size_t pixels, bool forScratch) {
 bool KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float centerX, float centerY, bool smooth,
                     double cosine, double sine) {
   const SDL_Rect& box = p.box;
-  gSampledBox.assign(static_cast<size_t>(box.w) * static_cast<size_t>(box.h), 0);
+  // Only what the scan stores is read back: the box is not cleared.
+  const size_t boxPixels = static_cast<size_t>(box.w) * static_cast<size_t>(box.h);
+  if (gSampledBox.size() < boxPixels) gSampledBox.resize(boxPixels);
+  gSampledSpans.resize(static_cast<size_t>(box.h));
   Placement whole = p;
   whole.left = 0;
   whole.top = 0;
@@ -274,8 +278,8 @@ bool KeepTurnedCopy(TurnedCopy& copy, const Placement& p, double degrees, float 
   whole.endY = box.h;
   whole.dst = gSampledBox.data();
   whole.dstPitch = box.w;
-  SampleTurned(whole, degrees, cosine, sine, centerX, centerY, smooth);
-  KitFindRuns({gSampledBox.data(), box.w, box.w, box.h}, {0, 0, box.w, box.h}, gSampledRowFirst, gSampledRuns);
+  SampleTurned(whole, degrees, cosine, sine, centerX, centerY, smooth, gSampledSpans.data());
+  KitFindRunsIn(gSampledBox.data(), box.w, gSampledSpans.data(), box.h, gSampledRowFirst, gSampledRuns);
   size_t kept = 0;
   for (const KitRun& run : gSampledRuns) kept += run.length;
   // A turned part's box at any angle holds about as many pixels: room for

@@ -124,6 +124,21 @@ void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint
   rowFirst.push_back(static_cast<uint32_t>(runs.size()));
 }
 
+void KitFindRunsIn(const uint32_t* src, int pitch, const KitSpan* spans, int h, std::vector<uint32_t>& rowFirst,
+                   std::vector<KitRun>& runs) {
+  rowFirst.clear();
+  runs.clear();
+  for (int y = 0; y < h; y++) {
+    const size_t first = runs.size();
+    rowFirst.push_back(static_cast<uint32_t>(first));
+    const KitSpan span = spans[y];
+    if (span.end <= span.first) continue;
+    FindShownRuns(src + static_cast<ptrdiff_t>(y) * pitch + span.first, span.end - span.first, runs);
+    for (size_t i = first; i < runs.size(); ++i) runs[i].start = static_cast<uint16_t>(runs[i].start + span.first);
+  }
+  rowFirst.push_back(static_cast<uint32_t>(runs.size()));
+}
+
 namespace {
 
 void FindRuns(Image& image, const KitPixels& pixels) {

@@ -67,6 +67,14 @@ bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Re
 // Finds the runs of rect of a picture that are not clear, row by row.
 void KitFindRuns(const KitPixels& pixels, const SDL_Rect& rect, std::vector<uint32_t>& rowFirst,
                  std::vector<KitRun>& runs);
+// Columns [first, end) of a row.
+struct KitSpan {
+  int first, end;
+};
+// The same for rows w x h pixels at src of which only each row's span was
+// written: the rest is clear.
+void KitFindRunsIn(const uint32_t* src, int pitch, const KitSpan* spans, int h, std::vector<uint32_t>& rowFirst,
+                   std::vector<KitRun>& runs);
 // The smallest rectangle of w x h pixels at src holding those that are not
 // clear; empty when all are clear. A turned scan skips the rest.
 SDL_Rect KitContentOf(const uint32_t* src, int pitch, int w, int h);

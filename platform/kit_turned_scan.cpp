@@ -246,6 +246,12 @@ void StretchedBlocks(const uint32_t* src, const int* columns, const ptrdiff_t* r
 }
 #endif
 
+// A kept box's sampling notes the columns each row stores; a blend notes
+// nothing.
+template <typename Pixel>
+inline void NoteSpan(const Pixel&, int, int, int) {}
+inline void NoteSpan(const StoreSample& store, int y, int first, int end) { store.spans[y] = {first, end}; }
+
 // The image's pixel at (x, y).
 inline uint32_t PixelAt(const Placement& p, int x, int y) {
   return p.columns != nullptr ? p.src[p.rowStarts[y] + p.columns[x]] : p.src[static_cast<ptrdiff_t>(y) * p.pitch + x];
@@ -255,6 +261,7 @@ inline uint32_t PixelAt(const Placement& p, int x, int y) {
 template <typename Pixel>
 void BlendQuarter(const Placement& p, int quarter, Pixel pixel) {
   for (int y = p.firstY; y < p.endY; ++y) {
+    NoteSpan(pixel, y, p.firstX, p.endX);
     uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + y) * p.dstPitch + p.left;
     for (int x = p.firstX; x < p.endX; ++x) {
       int sx = x;
@@ -516,6 +523,7 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
     const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
     const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
     if (reachX < INT32_MIN || reachX > INT32_MAX || reachY < INT32_MIN || reachY > INT32_MAX) {
+      NoteSpan(pixel, y, firstX, firstX + count);
       BlendFarRow(p, sdx, sdy, icos, isin, count, bounds, smooth, row, pixel);
       continue;
     }
@@ -532,6 +540,7 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
     if (first >= end) continue;
     sdx = StepsOn(sdx, icos, first);
     sdy = StepsOn(sdy, isin, first);
+    NoteSpan(pixel, y, firstX + first, firstX + end);
     walk(row, first, end, sdx, sdy);
   }
 }
@@ -682,8 +691,9 @@ void DrawTurned(const Placement& p, double degrees, double cosine, double sine, 
 }
 
 void SampleTurned(const Placement& p, double degrees, double cosine, double sine, float centerX, float centerY,
-                  bool smooth) {
-  Turn(p, degrees, cosine, sine, centerX, centerY, smooth, StoreSample{});
+                  bool smooth, KitSpan* spans) {
+  std::fill(spans + p.firstY, spans + p.endY, KitSpan{0, 0});
+  Turn(p, degrees, cosine, sine, centerX, centerY, smooth, StoreSample{spans});
 }
 
 }  // namespace kitblend

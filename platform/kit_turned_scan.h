@@ -39,9 +39,10 @@ void RotatedBox(int width, int height, double degrees, float centerX, float cent
 void DrawTurned(const Placement& p, double degrees, double cosine, double sine, float centerX, float centerY,
                 bool smooth, const KitBlitMode& mode);
 
-// The same samples stored as they are, clear where they fall outside the
-// image: a box to be kept.
+// The same samples stored as they are, for a box to be kept: spans[y]
+// gets the columns stored in each row y of the clip, the samples that may
+// fall inside the image; the rest of the row is clear and left alone.
 void SampleTurned(const Placement& p, double degrees, double cosine, double sine, float centerX, float centerY,
-                  bool smooth);
+                  bool smooth, KitSpan* spans);
 
 }  // namespace kitblend
