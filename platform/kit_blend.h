@@ -260,6 +260,11 @@ struct CopyOpaqueBlock {
     const __m128i opaque = _mm_srai_epi32(s, 31);
     _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, _mm_loadu_si128(at))));
   }
+  // One sample the same way: a row's last few after its blocks.
+  void One(uint32_t s, uint32_t& d) const {
+    const uint32_t opaque = static_cast<uint32_t>(static_cast<int32_t>(s) >> 31);
+    d = (s & opaque) | (d & ~opaque);
+  }
 };
 struct AddOpaqueBlock {
   static constexpr bool kAnySamples = false;
@@ -269,12 +274,18 @@ struct AddOpaqueBlock {
     const __m128i colour = _mm_and_si128(s, _mm_srli_epi32(_mm_srai_epi32(s, 31), 8));
     _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), colour));
   }
+  void One(uint32_t s, uint32_t& d) const {
+    const uint32_t colour = s & (static_cast<uint32_t>(static_cast<int32_t>(s) >> 31) >> 8);
+    const __m128i to = _mm_cvtsi32_si128(static_cast<int>(d));
+    d = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_adds_epu8(to, _mm_cvtsi32_si128(static_cast<int>(colour)))));
+  }
 };
 
 // StoreSample's block: stores them all, whatever their alpha.
 struct StoreBlock {
   static constexpr bool kAnySamples = true;
   void operator()(__m128i s, uint32_t* d) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s); }
+  void One(uint32_t s, uint32_t& d) const { d = s; }
 };
 
 // The block blend of a pixel blend, four samples at a time without

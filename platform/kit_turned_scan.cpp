@@ -403,29 +403,33 @@ inline bool BandsPay(const Placement& p, int isin, int icos, int count) {
 }
 
 // Blends samples [from, end) of a scan row one at a time from (sdx, sdy),
-// the place of sample from: the last few after the blocks of four. The
-// image is read from locals, which the stores to the target leave alone.
-template <typename Pixel>
+// the place of sample from: the last few after the blocks of four, as the
+// block blends them, without branching on each (a row's ends mix clear and
+// opaque samples with no pattern to predict). The image is read from
+// locals, which the stores to the target leave alone.
+template <typename Block>
 [[gnu::always_inline]] inline void BlendEach(const Placement& p, int sdx, int sdy, int icos, int isin, uint32_t* row,
-                                             int from, int end, const Pixel& pixel) {
+                                             int from, int end, const Block& block) {
   const uint32_t* src = p.src;
   if (p.columns != nullptr) {
     const int* columns = p.columns;
     const ptrdiff_t* rowStarts = p.rowStarts;
     for (int i = from; i < end; ++i, sdx += icos, sdy += isin) {
-      pixel(StretchedAt(src, columns, rowStarts, sdx, sdy), row[i]);
+      block.One(StretchedAt(src, columns, rowStarts, sdx, sdy), row[i]);
     }
     return;
   }
   const ptrdiff_t pitch = p.pitch;
-  for (int i = from; i < end; ++i, sdx += icos, sdy += isin) pixel(src[(sdy >> 16) * pitch + (sdx >> 16)], row[i]);
+  for (int i = from; i < end; ++i, sdx += icos, sdy += isin) {
+    block.One(src[(sdy >> 16) * pitch + (sdx >> 16)], row[i]);
+  }
 }
 
 // Blends the band's rows by blocks, kBandColumns of the target's columns
 // at a time (rounded up to whole blocks), then each row's last samples.
-template <typename Pixel, typename Block>
+template <typename Block>
 void BlendBand(const Placement& p, const NearestSteps& steps, int icos, int isin, BandRow* band, int rows,
-               const Pixel& pixel, Block block) {
+               Block block) {
   const uint32_t* src = p.src;
   int from = band[0].at;
   int to = band[0].blocksEnd;
@@ -443,7 +447,7 @@ void BlendBand(const Placement& p, const NearestSteps& steps, int icos, int isin
   }
   for (int r = 0; r < rows; ++r) {
     const BandRow& b = band[r];
-    BlendEach(p, _mm_cvtsi128_si32(b.x), _mm_cvtsi128_si32(b.y), icos, isin, b.row, b.blocksEnd, b.end, pixel);
+    BlendEach(p, _mm_cvtsi128_si32(b.x), _mm_cvtsi128_si32(b.y), icos, isin, b.row, b.blocksEnd, b.end, block);
   }
 }
 #endif
@@ -561,11 +565,11 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
         const ptrdiff_t* rowStarts = p.rowStarts;
         const NearestSteps steps(p.pitch, icos, isin);
         ScanRows(p, isin, icos, centerX, centerY, smooth, pixel,
-                 [&p, &pixel, &steps, src, columns, rowStarts, icos, isin, block](uint32_t* row, int first, int end,
-                                                                                  int sdx, int sdy) {
+                 [&p, &steps, src, columns, rowStarts, icos, isin, block](uint32_t* row, int first, int end, int sdx,
+                                                                          int sdy) {
                    const int blocks = (end - first) & ~3;
                    StretchedBlocks(src, columns, rowStarts, steps, sdx, sdy, row + first, blocks, block);
-                   BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, pixel);
+                   BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, block);
                  });
         return;
       }
@@ -582,19 +586,19 @@ void BlendScan(const Placement& p, int isin, int icos, float centerX, float cent
                    b.end = end;
                    steps.Start(sdx, sdy, b.x, b.y);
                    if (banded == kBandRows) {
-                     BlendBand(p, steps, icos, isin, band, banded, pixel, block);
+                     BlendBand(p, steps, icos, isin, band, banded, block);
                      banded = 0;
                    }
                  });
-        if (banded > 0) BlendBand(p, steps, icos, isin, band, banded, pixel, block);
+        if (banded > 0) BlendBand(p, steps, icos, isin, band, banded, block);
         return;
       }
       const uint32_t* src = p.src;
       ScanRows(p, isin, icos, centerX, centerY, smooth, pixel,
-               [&p, &pixel, &steps, src, icos, isin, block](uint32_t* row, int first, int end, int sdx, int sdy) {
+               [&p, &steps, src, icos, isin, block](uint32_t* row, int first, int end, int sdx, int sdy) {
                  const int blocks = (end - first) & ~3;
                  NearestBlocks(src, steps, sdx, sdy, row + first, blocks, block);
-                 BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, pixel);
+                 BlendEach(p, sdx, sdy, icos, isin, row, first + blocks, end, block);
                });
       return;
     }
@@ -626,8 +630,7 @@ void Turn(const Placement& p, double degrees, double cosine, double sine, float 
   if (quarter == degrees / 90) {
     BlendQuarter(p, ((quarter % 4) + 4) % 4, pixel);
   } else {
-    BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth,
-              pixel);
+    BlendScan(p, static_cast<int>(sine * 65536.0), static_cast<int>(cosine * 65536.0), centerX, centerY, smooth, pixel);
   }
 }
 }  // namespace
