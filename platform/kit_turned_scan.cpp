@@ -520,19 +520,55 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
   const int endY = p.endY;
   const ptrdiff_t dstPitch = p.dstPitch;
   uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + p.firstY) * dstPitch + p.left + firstX;
+  // The places of every row's samples are linear in the row and the
+  // column, so they all lie well inside int's range when those of the
+  // corners do (any box but a huge one). A row's start is then its exact
+  // place truncated, which moves by (-isin, icos) a row give or take one
+  // each way, so its line moves on by icos * icos + isin * isin give or
+  // take |icos| + |isin|: more each row, and by at most climb. Rows before
+  // the content are then passed over as many at a time as cannot reach it,
+  // and those after it are not looked at.
+  bool nearRows = true;
+  for (const int y : {p.firstY, endY - 1}) {
+    for (const int column : {firstX, firstX + count}) {
+      const double srcY = boxY + y + 0.5 - centerY;
+      const double atX = (icos * srcX - isin * srcY) + cx - half + static_cast<double>(icos) * column;
+      const double atY = (isin * srcX + icos * srcY) + cy - half + static_cast<double>(isin) * column;
+      constexpr double kNear = 2147483648.0 - 1048576.0;
+      nearRows = nearRows && atX > -kNear && atX < kNear && atY > -kNear && atY < kNear;
+    }
+  }
+  const int64_t absCos = icos < 0 ? -static_cast<int64_t>(icos) : icos;
+  const int64_t absSin = isin < 0 ? -static_cast<int64_t>(isin) : isin;
+  const int64_t climb = absCos * absCos + absSin * absSin + absCos + absSin;
   for (int y = p.firstY; y < endY; ++y, row += dstPitch) {
     const double srcY = boxY + y + 0.5 - centerY;
     int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * firstX;
     int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * firstX;
-    const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
-    const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
-    if (reachX < INT32_MIN || reachX > INT32_MAX || reachY < INT32_MIN || reachY > INT32_MAX) {
-      NoteSpan(pixel, y, firstX, firstX + count);
-      BlendFarRow(p, sdx, sdy, icos, isin, count, bounds, smooth, row, pixel);
-      continue;
+    if (!nearRows) {
+      const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
+      const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
+      if (reachX < INT32_MIN || reachX > INT32_MAX || reachY < INT32_MIN || reachY > INT32_MAX) {
+        NoteSpan(pixel, y, firstX, firstX + count);
+        BlendFarRow(p, sdx, sdy, icos, isin, count, bounds, smooth, row, pixel);
+        continue;
+      }
     }
     const int64_t line = across(sdx, sdy);
-    if (line < nearest || line > farthest) continue;
+    if (line < nearest) {
+      if (nearRows) {
+        // A row short of the most it could pass, to spare the bound.
+        const int64_t ahead = (nearest - 1 - line) / climb - 1;
+        const int pass = ahead <= 0 ? 0 : ahead < endY - 1 - y ? static_cast<int>(ahead) : endY - 1 - y;
+        y += pass;
+        row += pass * dstPitch;
+      }
+      continue;
+    }
+    if (line > farthest) {
+      if (nearRows) break;
+      continue;
+    }
     // The run of the row's columns whose samples lie inside, worked out
     // exactly in wide integers: the scan's own int steps take the same
     // positions while both ends of the row lie in int's range (which a
