@@ -86,7 +86,7 @@ struct DividedBlend {
 // stored in each of the box's rows noted in spans, so that nothing else
 // of the box need be cleared or read.
 struct StoreSample {
-  KitSpan* spans;
+  KitSpan* spans = nullptr;
   void operator()(uint32_t s, uint32_t& d) const { d = s; }
 };
 

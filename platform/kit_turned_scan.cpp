@@ -522,12 +522,13 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
   uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + p.firstY) * dstPitch + p.left + firstX;
   // The places of every row's samples are linear in the row and the
   // column, so they all lie well inside int's range when those of the
-  // corners do (any box but a huge one). A row's start is then its exact
-  // place truncated, which moves by (-isin, icos) a row give or take one
-  // each way, so its line moves on by icos * icos + isin * isin give or
-  // take |icos| + |isin|: more each row, and by at most climb. Rows before
-  // the content are then passed over as many at a time as cannot reach it,
-  // and those after it are not looked at.
+  // corners do (any box but a huge one). A row's start then moves by
+  // (-isin, icos) a row, give or take two each way (truncation toward zero,
+  // and the doubles' rounding far below a unit), so its line moves on by
+  // icos * icos + isin * isin give or take 2 * (|icos| + |isin|): more each
+  // row, and by at most climb. Rows before the content are then passed over
+  // as many at a time as cannot reach it, and those after it are not looked
+  // at.
   bool nearRows = true;
   for (const int y : {p.firstY, endY - 1}) {
     for (const int column : {firstX, firstX + count}) {
@@ -540,7 +541,7 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
   }
   const int64_t absCos = icos < 0 ? -static_cast<int64_t>(icos) : icos;
   const int64_t absSin = isin < 0 ? -static_cast<int64_t>(isin) : isin;
-  const int64_t climb = absCos * absCos + absSin * absSin + absCos + absSin;
+  const int64_t climb = absCos * absCos + absSin * absSin + 2 * (absCos + absSin);
   for (int y = p.firstY; y < endY; ++y, row += dstPitch) {
     const double srcY = boxY + y + 0.5 - centerY;
     int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * firstX;
