@@ -156,10 +156,16 @@ void NearestPlaces(const NearestSteps& steps, int& sdx, int& sdy, int n, Body bo
   sdy = _mm_cvtsi128_si32(y);
 }
 
+// Four samples in one register, sample(k) reading the k-th.
+template <typename Sample>
+inline __m128i FourOf(Sample sample) {
+  auto one = [&sample](int k) { return _mm_cvtsi32_si128(static_cast<int>(sample(k))); };
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(one(0), one(1)), _mm_unpacklo_epi32(one(2), one(3)));
+}
+
 // The four samples at the places.
 inline __m128i FourSamples(const uint32_t* src, const FourPlaces& places) {
-  auto sample = [src, &places](int k) { return _mm_cvtsi32_si128(static_cast<int>(src[places.at[k]])); };
-  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3)));
+  return FourOf([src, &places](int k) { return src[places.at[k]]; });
 }
 #endif
 
@@ -232,11 +238,10 @@ void StretchedBlocks(const uint32_t* src, const int* columns, const ptrdiff_t* r
   for (int i = 0; i < n; i += 4) {
     const FourPlaces across(_mm_srli_epi32(x, 16));
     const FourPlaces down(_mm_srli_epi32(y, 16));
-    auto sample = [&](int k) {
-      const uint32_t column = static_cast<uint32_t>(columns[across.at[k]]);
-      return _mm_cvtsi32_si128(static_cast<int>(src[rowStarts[down.at[k]] + column]));
-    };
-    block(_mm_unpacklo_epi64(_mm_unpacklo_epi32(sample(0), sample(1)), _mm_unpacklo_epi32(sample(2), sample(3))),
+    block(FourOf([&](int k) {
+            const uint32_t column = static_cast<uint32_t>(columns[across.at[k]]);
+            return src[rowStarts[down.at[k]] + column];
+          }),
           d + i);
     x = _mm_add_epi32(x, steps.fourX);
     y = _mm_add_epi32(y, steps.fourY);
@@ -251,6 +256,15 @@ void StretchedBlocks(const uint32_t* src, const int* columns, const ptrdiff_t* r
 template <typename Pixel>
 inline void NoteSpan(const Pixel&, int, int, int) {}
 inline void NoteSpan(const StoreSample& store, int y, int first, int end) { store.spans[y] = {first, end}; }
+
+// A row walked sample by sample stores only those inside the image: a kept
+// box's row is cleared first, so that the rest of its span reads clear.
+template <typename Pixel>
+inline void NoteWholeRow(const Pixel&, int, int, uint32_t*, int) {}
+inline void NoteWholeRow(const StoreSample& store, int y, int first, uint32_t* row, int count) {
+  std::fill(row, row + count, 0u);
+  NoteSpan(store, y, first, first + count);
+}
 
 // The image's pixel at (x, y).
 inline uint32_t PixelAt(const Placement& p, int x, int y) {
@@ -520,6 +534,10 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
   const int endY = p.endY;
   const ptrdiff_t dstPitch = p.dstPitch;
   uint32_t* row = p.dst + static_cast<ptrdiff_t>(p.top + p.firstY) * dstPitch + p.left + firstX;
+  // A row's place at its box column 0, before it is truncated.
+  auto rowY = [=](int y) { return boxY + y + 0.5 - centerY; };
+  auto placeX = [=](double srcY) { return (icos * srcX - isin * srcY) + cx - half; };
+  auto placeY = [=](double srcY) { return (isin * srcX + icos * srcY) + cy - half; };
   // The places of every row's samples are linear in the row and the
   // column, so they all lie well inside int's range when those of the
   // corners do (any box but a huge one). A row's start then moves by
@@ -532,9 +550,8 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
   bool nearRows = true;
   for (const int y : {p.firstY, endY - 1}) {
     for (const int column : {firstX, firstX + count}) {
-      const double srcY = boxY + y + 0.5 - centerY;
-      const double atX = (icos * srcX - isin * srcY) + cx - half + static_cast<double>(icos) * column;
-      const double atY = (isin * srcX + icos * srcY) + cy - half + static_cast<double>(isin) * column;
+      const double atX = placeX(rowY(y)) + static_cast<double>(icos) * column;
+      const double atY = placeY(rowY(y)) + static_cast<double>(isin) * column;
       constexpr double kNear = 2147483648.0 - 1048576.0;
       nearRows = nearRows && atX > -kNear && atX < kNear && atY > -kNear && atY < kNear;
     }
@@ -543,14 +560,14 @@ void ScanRows(const Placement& p, int isin, int icos, float centerX, float cente
   const int64_t absSin = isin < 0 ? -static_cast<int64_t>(isin) : isin;
   const int64_t climb = absCos * absCos + absSin * absSin + 2 * (absCos + absSin);
   for (int y = p.firstY; y < endY; ++y, row += dstPitch) {
-    const double srcY = boxY + y + 0.5 - centerY;
-    int sdx = static_cast<int>((icos * srcX - isin * srcY) + cx - half) + icos * firstX;
-    int sdy = static_cast<int>((isin * srcX + icos * srcY) + cy - half) + isin * firstX;
+    const double srcY = rowY(y);
+    int sdx = static_cast<int>(placeX(srcY)) + icos * firstX;
+    int sdy = static_cast<int>(placeY(srcY)) + isin * firstX;
     if (!nearRows) {
       const int64_t reachX = static_cast<int64_t>(sdx) + static_cast<int64_t>(icos) * count;
       const int64_t reachY = static_cast<int64_t>(sdy) + static_cast<int64_t>(isin) * count;
       if (reachX < INT32_MIN || reachX > INT32_MAX || reachY < INT32_MIN || reachY > INT32_MAX) {
-        NoteSpan(pixel, y, firstX, firstX + count);
+        NoteWholeRow(pixel, y, firstX, row, count);
         BlendFarRow(p, sdx, sdy, icos, isin, count, bounds, smooth, row, pixel);
         continue;
       }
