@@ -16,6 +16,7 @@ SDL_Renderer* KitCanvas();
 // The back buffer with every queued drawing command carried out.
 SDL_Surface* KitBackBuffer();
 void KitClearBackBuffer();
+bool KitIsBackBuffer(const SDL_Surface* surface);
 void KitDestroyCanvas();
 // Drawing goes through the kit's own blitter where it gives SDL's pixels,
 // through SDL's renderer otherwise. The tests switch the blitter off to
@@ -108,6 +109,9 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs
 // large ones sooner); they must be forgotten before a picture's pixels go.
 constexpr int kKitKeepTurnedAfter = 8;
 void KitForgetTurnedCopies();
+// Draws the turned draws still waiting; before anything else touches the
+// target, or the memory they read.
+void KitFlushTurned();
 // A frame begins (the back buffer is cleared).
 void KitNoteNewFrame();
 // Unturned, the part stretched to w x h with its top-left at (x, y); smooth
