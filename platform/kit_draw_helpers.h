@@ -16,6 +16,7 @@ void KitShareRows(int first, int end, KitRowsJob rows, const void* context);
 // How many helper threads draw; 0 draws everything on the calling thread,
 // -1 (the default) up to three, one fewer than the processors.
 void KitSetDrawHelpers(int count);
+// Their number, starting those not running yet.
 int KitDrawHelpers();
 
 }  // namespace kitblend

@@ -341,10 +341,12 @@ const size_t kWarmPixelsPerFrame = kitblend::gKitWarmPixelsPerFrame;
 class OwnBlitter : public KitDraw {
  protected:
   // Memory for kept boxes is written ahead at once, so that a box is kept
-  // as soon as it would be with memory at hand.
+  // as soon as it would be with memory at hand; large draws are shared
+  // out among helper threads on any machine.
   void SetUp() override {
     KitDraw::SetUp();
     kitblend::gKitWarmPixelsPerFrame = std::numeric_limits<size_t>::max();
+    kitblend::KitSetDrawHelpers(3);
   }
   void TearDown() override {
     kitblend::gKitWarmPixelsPerFrame = kWarmPixelsPerFrame;
