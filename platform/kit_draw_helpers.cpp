@@ -21,7 +21,7 @@ namespace {
 constexpr int kMostHelpers = 3;
 constexpr int kLeastPieceRows = 8;
 constexpr int kPiecesPerThread = 4;  // so that a thread done early takes another
-constexpr auto kSpinFor = std::chrono::microseconds(300);
+constexpr auto kSpinFor = std::chrono::microseconds(150);
 
 // gState is even while no job is open and odd while one is; it moves on at
 // each opening and each closing, so a helper that saw a job open can tell
