@@ -411,6 +411,7 @@ void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel 
     }
   }
 }
+
 // A turned draw waits for the draws after it, and a run of them is drawn
 // together: a boss's death or its arms are hundreds of turned draws in a
 // row. A large run's rows are shared out with the helper threads, a piece

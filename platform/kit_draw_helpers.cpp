@@ -61,7 +61,7 @@ void TakePieces() {
 void Help(int index) {
   uint32_t seen = 0;
   auto idleSince = std::chrono::steady_clock::now();
-  for (int spins = 0;; ++spins) {
+  for (uint32_t spins = 0;; ++spins) {
     const uint32_t state = gState.load();
     if ((state & 1) == 0 || state == seen || index >= gWanted.load(std::memory_order_relaxed)) {
       if ((spins & 255) != 255 || std::chrono::steady_clock::now() - idleSince < kSpinFor) {
