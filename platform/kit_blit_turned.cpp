@@ -429,7 +429,6 @@ struct PendingTurn {
   KitBlitMode mode;
 };
 std::vector<PendingTurn> gPending;
-size_t gPendingPixels = 0;            // the box pixels the waiting draws cover
 constexpr size_t kMostPending = 4096;
 constexpr size_t kShareLeast = size_t{1} << 17;  // less is drawn sooner than shared
 
@@ -459,13 +458,16 @@ void KitNoteNewFrame() { ++gKitFrame; }
 
 void KitFlushTurned() {
   if (gPending.empty()) return;
-  if (gPendingPixels >= kShareLeast) {
+  size_t pixels = 0;  // the box pixels the waiting draws cover
+  for (const PendingTurn& job : gPending) {
+    pixels += static_cast<size_t>(job.p.endX - job.p.firstX) * static_cast<size_t>(job.p.endY - job.p.firstY);
+  }
+  if (pixels >= kShareLeast) {
     KitShareRows(0, kKitScreenHeight, DrawPendingRows, nullptr);
   } else {
     DrawPendingRows(nullptr, 0, kKitScreenHeight);
   }
   gPending.clear();
-  gPendingPixels = 0;
 }
 
 void KitForgetTurnedCopies() {
@@ -533,7 +535,6 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
     return true;
   }
   gPending.push_back(job);
-  gPendingPixels += static_cast<size_t>(p.endX - p.firstX) * static_cast<size_t>(p.endY - p.firstY);
   if (gPending.size() >= kMostPending) KitFlushTurned();
   return true;
 }

@@ -408,7 +408,6 @@ bool KitLookUpImagePixels(int handle, bool opaque, SDL_Texture** texture, SDL_Re
 }
 
 void KitReleaseAllImages() {
-  KitFlushTurned();
   for (size_t i = 0; i < gImages.size(); i++) {
     if (gImages[i].used) {
       gImages[i].used = false;
@@ -515,7 +514,6 @@ int GetImageSize(int handle, int* width, int* height) {
 }
 
 int ReleaseHandle(int handle) {
-  KitFlushTurned();
   if (handle <= 0) return 0;
   if (KitIsSoundHandle(handle)) return KitReleaseSound(handle);
   Image* image = FindImage(handle);
