@@ -241,6 +241,13 @@ void SlideHalf(ActorPart& p, short across) {
   p.offsetAcross = ApproachValue(p.offsetAcross, 2, Side(p) * across);
 }
 
+// The halves turn once their wait is over, the upper one also in the
+// battery phase.
+void TurnOpen(const Actor& boss, ActorPart& p) {
+  const bool upper = p.variant == 0;
+  if (p.counter0 > kHalfWait || (upper && boss.phase == Stage5Form4PhaseBattery)) TurnHalf(p, OpenTurn(p), 4);
+}
+
 // Slide out, wait, turn; the upper half's turn ends the opening.
 void OpenHalf(Actor& boss, ActorPart& p) {
   const bool upper = p.variant == 0;
@@ -248,11 +255,15 @@ void OpenHalf(Actor& boss, ActorPart& p) {
   if (p.offsetAcross != Side(p) * kHalfOpen) return;
   p.counter0 = static_cast<int16_t>(p.counter0 + 1);
   if (upper && p.counter0 == kHalfWait + 1) RequestSoundEffect(SoundEffectMech);
-  if (p.counter0 > kHalfWait || (upper && boss.phase == Stage5Form4PhaseBattery)) TurnHalf(p, OpenTurn(p), 4);
+  TurnOpen(boss, p);
   if (upper && p.baseAngle == kHalfOpenTurn) boss.phase = Stage5Form4PhaseBattery;
 }
 
+// The upper half starts the battery before the lower one has run in that
+// frame: the lower half makes its last turn here, its wait not yet
+// cleared, so both reach their angles together.
 void RunHalfBattery(Actor& boss, ActorPart& p) {
+  TurnOpen(boss, p);
   p.counter0 = 0;
   if (boss.counter0 >= kBatteryFiresFrom && boss.counter0 <= kBatteryFiresUntil) FireHalf(boss, p);
   if (boss.counter0 > kBatteryFiresUntil) p.command = ApproachShort(p.command, 1, 0);
@@ -277,11 +288,16 @@ void MoveHalf(Actor& boss, ActorPart& p) {
     case Stage5Form4PhaseBattery:
       RunHalfBattery(boss, p);
       break;
-    case Stage5Form4PhaseClosing:
     case Stage5Form4PhaseBays:
+      // The wait counts only while opening and closing.
+      p.counter0 = 0;
+      CloseHalf(boss, p);
+      break;
+    case Stage5Form4PhaseClosing:
       CloseHalf(boss, p);
       break;
     default:
+      p.counter0 = 0;
       break;
   }
 }

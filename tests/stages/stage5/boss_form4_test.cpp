@@ -122,6 +122,62 @@ TEST_F(Stage5Form4, TurningHalfShutsItsBays) {
   }
 }
 
+// Both halves start turning together and reach their open angles in the
+// same frame, the one in which the upper half ends the opening: the lower
+// half makes its last turn too, and the battery phase sees it at 768.
+TEST_F(Stage5Form4, HalvesReachTheirOpenAnglesTogether) {
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
+  RunEntry(form);
+  ASSERT_TRUE(RunUntilPhase(form, Stage5Form4PhaseOpening, 1000));
+  const ActorPart& upper = form.parts1[kForm4UpperHalf];
+  const ActorPart& lower = form.parts1[kForm4LowerHalf];
+  int frame = 0, upperOpen = -1, lowerOpen = -1;
+  while (form.phase != Stage5Form4PhaseBattery && frame < 200) {
+    Frame();
+    ++frame;
+    if (upperOpen < 0 && upper.baseAngle == 256) upperOpen = frame;
+    if (lowerOpen < 0 && lower.baseAngle == 768) lowerOpen = frame;
+  }
+  ASSERT_EQ(form.phase, Stage5Form4PhaseBattery);
+  EXPECT_EQ(upperOpen, frame);
+  EXPECT_EQ(lowerOpen, frame);
+  Frames(100);
+  ASSERT_EQ(form.phase, Stage5Form4PhaseBattery);
+  EXPECT_EQ(upper.angle, 256);
+  EXPECT_EQ(lower.angle, 768);
+}
+
+// The halves' wait counter runs only while opening and closing and is 0
+// otherwise, so every opening slides out for 10 frames, waits 16, asks for
+// the mechanical sound and turns for 64: 88 frames in phase 1, the sound
+// in its 26th.
+TEST_F(Stage5Form4, EveryOpeningWaitsAndSounds) {
+  Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
+  RunEntry(form);
+  const ActorPart& upper = form.parts1[kForm4UpperHalf];
+  const ActorPart& lower = form.parts1[kForm4LowerHalf];
+  std::vector<int> openingFrames, soundAt;
+  int run = 0, heldInBays = 0;
+  for (int frame = 0; frame < 8000 && openingFrames.size() < 3; ++frame) {
+    const short before = form.phase;
+    ClearSounds();
+    Frame();
+    if (form.phase == Stage5Form4PhaseOpening) {
+      ++run;
+      if (gSoundEffectRequests[SoundEffectMech] != 0) soundAt.push_back(run);
+    } else if (before == Stage5Form4PhaseOpening) {
+      openingFrames.push_back(run);
+      run = 0;
+    }
+    if (before == Stage5Form4PhaseBays && form.phase == Stage5Form4PhaseBays) {
+      heldInBays = std::max({heldInBays, static_cast<int>(upper.counter0), static_cast<int>(lower.counter0)});
+    }
+  }
+  EXPECT_EQ(heldInBays, 0);
+  EXPECT_EQ(openingFrames, (std::vector<int>{88, 88, 88}));
+  EXPECT_EQ(soundAt, (std::vector<int>{26, 26, 26}));
+}
+
 // The emitters start together every ScaleIntervalFlat(240) frames outside
 // the bay phase and run the common laser cycle; while one runs the body's
 // vertical speed is held to half its limit.
