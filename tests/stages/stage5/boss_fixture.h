@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <tuple>
+#include <vector>
+
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
@@ -90,6 +95,63 @@ class BossFixture : public BossFightTest {
     }
     ASSERT_NE(form.phase, kFormPhaseEntering);
     ASSERT_NE(form.phase, kFormPhaseBraking);
+  }
+
+  // A bullet or missile as the actor walk spawned it: the form's frame
+  // counter in that frame, its type (pool-C launches as -1 - their type),
+  // angle and speed, and its place relative to the form.
+  struct Shot {
+    int frame;
+    int type;
+    int angle;
+    double speed;
+    double dx, dy;
+  };
+
+  // One stage frame; appends to `shots` what the actors spawned in it of
+  // the bullet types listed, and every pool-C launch.
+  static void FrameRecording(const Actor& form, std::initializer_list<int> types, std::vector<Shot>& shots) {
+    gScrollStepX = gScrollStepY = 0;
+    UpdateActors();
+    for (const EnemyBullet& b : gEnemyBullets) {
+      if (b.state != 1 || std::find(types.begin(), types.end(), b.type) == types.end()) continue;
+      shots.push_back({form.frameCounter, b.type, b.heading, b.speed, b.posX - form.posX, b.posY - form.posY});
+    }
+    // Pool C is walked before pool A: what the form launched waits unset.
+    for (const Actor& c : gActorPoolC) {
+      if (c.state != ActorStateSpawned) continue;
+      shots.push_back({form.frameCounter, -1 - c.type, c.angle, 0, c.posX - form.posX, c.posY - form.posY});
+    }
+    UpdateEnemyBullets();
+    UpdateEffects();
+    ++gStageFrame;
+  }
+
+  // The shots against the expected ones, both in order of frame, type and
+  // place; places and speeds to within 1e-6.
+  static void ExpectShots(std::vector<Shot> got, std::vector<Shot> want) {
+    const auto order = [](const Shot& a, const Shot& b) {
+      return std::tie(a.frame, a.type, a.dy, a.dx, a.angle, a.speed) <
+             std::tie(b.frame, b.type, b.dy, b.dx, b.angle, b.speed);
+    };
+    std::sort(got.begin(), got.end(), order);
+    std::sort(want.begin(), want.end(), order);
+    EXPECT_EQ(got.size(), want.size());
+    const auto near = [](double a, double b) { return a - b < 1e-6 && b - a < 1e-6; };
+    for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+      const Shot& g = got[i];
+      const Shot& w = want[i];
+      if (g.frame == w.frame && g.type == w.type && g.angle == w.angle && near(g.speed, w.speed) &&
+          near(g.dx, w.dx) && near(g.dy, w.dy)) {
+        continue;
+      }
+      // The first difference is enough to tell what went wrong.
+      ADD_FAILURE() << "shot " << i << ": got frame " << g.frame << " type " << g.type << " angle " << g.angle
+                    << " speed " << g.speed << " at (" << g.dx << ", " << g.dy << "); want frame " << w.frame
+                    << " type " << w.type << " angle " << w.angle << " speed " << w.speed << " at (" << w.dx
+                    << ", " << w.dy << ")";
+      return;
+    }
   }
 
   static int CountEffects(int type) {

@@ -1,9 +1,11 @@
-// The stage-5 boss's second form: the split at half its core or after
-// 2400 frames, the plates and arm guns going with it, the pods leaving and
-// swooping together into the player's column, and the flame guns' fans.
+// The stage-5 boss's second form: what it fires with its pods attached,
+// the split at half its core or after 2400 frames, the plates and arm guns
+// going with it, the pods leaving and swooping together into the player's
+// column, and the flame guns' fans.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/collisions.h"
@@ -30,6 +32,130 @@ bool PartsOfThePodsPhaseLeft(const Actor& form) {
     if (form.parts2[i].state != 0) return false;
   }
   return form.parts1[2].state == 0 && form.parts1[3].state == 0;
+}
+
+// What form 2 fires with its pods attached, from its rest after braking
+// (frame counter 0) until the split after 2400 frames and the pods' leaving.
+// The player sits at screen (20, 200), level with the body and left of it
+// all along. The body steers only toward the player's height and keeps
+// the velocity of its last braking frame across, -0.2: it comes to rest
+// at screen x 768 - 24 x 6.4 - (6.2 + 6.0 + ... + 0.2) = 515.2 and is at
+// 515.2 - 0.2 f in frame f, so late shots from its left side fall off the
+// screen and are not spawned.
+//
+// Worked out from the rules at time rank 0 on normal (intervals base x 120
+// / c, truncated: by rank c 44, flat 56) and hard (by rank 82, flat 75):
+// - volley cycles start on frames 240 + 320 k (unscaled); the cycle count
+//   is 1 there, so four pointed shots at (-62, -31), (-80, -4), (-80, 4),
+//   (-62, 31) come 49, 79 and 109 frames later and a homing pair at (-39,
+//   -+47) 79 frames later, angle 512, speeds 3.2 and 2.8. The count passes
+//   120 at start + 120. The split waits for a frame past 2400 between
+//   cycles: 2401. The pods then slide out 4 px a frame from 64; the body
+//   sees the upper one at screen y -64 or above after 51 frames: phase 3
+//   at 2452.
+// - pod volleys on the beats (120, 30) and (120, 60) flat: normal 257 at 64
+//   and 128, hard 192 at 48 and 96; each pod fires twin shots at 4.8:
+//   angle 512 from (-109, t) and (-87, 0), angle 0 from (87, 0) and (109,
+//   t) about itself, t = 47 for the upper pod and -47 for the lower. A pod
+//   sits at the offset it reached in the frame before: 64, moving out by 3
+//   a frame to 135 while a cycle runs and back after it.
+// - arm guns: the arms start out; a gun's count starts two frames after
+//   the form's set-up (it hangs from its arm, which hangs from its pod),
+//   so it is the form's frame counter + 54; its volley starts on the beat
+//   (90, 30) by rank, normal 245 at 81 (frames 27 + 245 k), hard 131 at
+//   43 (-11 + 131 k: the first beat comes while it brakes), and fires 14
+//   frames later. Both guns aim 512 (the player lies in neither's arc),
+//   so from 32 px left of the gun: small
+//   round shots at 512 (3.2), 480 and 544 (2.4) and 512 (1.6). A gun takes
+//   its arm's place of the frame before, the arm its pod's: 40 px beyond
+//   the pod offset of three frames before, and 0.4 px right of the body
+//   (two frames of its drift).
+// - speeds: v x 16 / 19 on normal, v x 16 / 17 on hard.
+TEST_F(Stage5BossForm2Fight, AttachedAttackTable) {
+  struct At {
+    int frame;
+    double offset;  // of the pods
+  };
+  struct Case {
+    const char* name;
+    short difficulty;
+    double scale;
+    std::vector<At> podVolleys, gunVolleys;
+  };
+  const Case cases[] = {
+      {"normal", DifficultyNormal, 16.0 / 19,
+       {{64, 64},    {128, 64},   {321, 135},  {385, 64},   {578, 118},  {642, 135},  {835, 64},
+        {899, 121},  {1092, 64},  {1156, 64},  {1349, 64},  {1413, 64},  {1606, 135}, {1670, 64},
+        {1863, 133}, {1927, 135}, {2120, 64},  {2184, 135}, {2377, 64}},
+       {{41, 64},
+        {286, 135},
+        {531, 64},
+        {776, 64},
+        {1021, 78},
+        {1266, 135},
+        {1511, 64},
+        {1756, 64},
+        {2001, 64},
+        {2246, 135}}},
+      {"hard", DifficultyHard, 16.0 / 17,
+       {{48, 64},    {96, 64},    {240, 64},   {288, 135},  {432, 64},   {480, 64},   {624, 135},
+        {672, 135},  {816, 64},   {864, 64},   {1008, 111}, {1056, 64},  {1200, 64},  {1248, 135},
+        {1392, 64},  {1440, 64},  {1584, 135}, {1632, 135}, {1776, 64},  {1824, 64},  {1968, 111},
+        {2016, 64},  {2160, 64},  {2208, 135}, {2352, 64},  {2400, 64}},
+       {{3, 64},     {134, 64},   {265, 133},  {396, 64},   {527, 64},   {658, 135},  {789, 64},   {920, 135},
+        {1051, 64},  {1182, 64},  {1313, 135}, {1444, 64},  {1575, 135}, {1706, 64},  {1837, 64},
+        {1968, 117}, {2099, 64},  {2230, 135}, {2361, 64}}},
+  };
+  const std::vector<std::pair<int, short>> phaseChanges = {{2401, 1}, {2452, 3}};
+  const std::pair<int, int> kVolley[] = {{-62, -31}, {-80, -4}, {-80, 4}, {-62, 31}};
+  const std::pair<int, double> kSpread[] = {{512, 3.2}, {480, 2.4}, {544, 2.4}, {512, 1.6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    gDifficulty = c.difficulty;
+    gPlayerX = ScreenToWorldX(20);
+    Actor& form = FightingForm2();
+    ASSERT_EQ(form.frameCounter, 0);
+    std::vector<Shot> want;
+    const auto onScreen = [](int frame, double dx) { return 515.2 - 0.2 * frame + dx >= 0; };
+    const int P = BulletTypePointed, H = BulletTypeHoming, T = BulletTypeTwin, S = BulletTypeSmallRound;
+    for (int start = 240; start <= 2160; start += 320) {
+      for (int after : {49, 79, 109}) {
+        for (const auto& [dx, dy] : kVolley) {
+          if (onScreen(start + after, dx)) want.push_back({start + after, P, 512, 3.2 * c.scale, double(dx), double(dy)});
+        }
+      }
+      for (double dy : {-47.0, 47.0}) want.push_back({start + 79, H, 512, 2.8 * c.scale, -39, dy});
+    }
+    for (const At& v : c.podVolleys) {
+      for (double side : {-1.0, 1.0}) {
+        const double y = side * v.offset, t = -side * 47;
+        for (const Shot& s : {Shot{0, T, 512, 0, -109, y + t}, Shot{0, T, 512, 0, -87, y},
+                              Shot{0, T, 0, 0, 87, y}, Shot{0, T, 0, 0, 109, y + t}}) {
+          if (onScreen(v.frame, s.dx)) want.push_back({v.frame, s.type, s.angle, 4.8 * c.scale, s.dx, s.dy});
+        }
+      }
+    }
+    for (const At& v : c.gunVolleys) {
+      for (double side : {-1.0, 1.0}) {
+        const double y = side * (v.offset + 40);
+        for (const auto& [angle, speed] : kSpread) {
+          want.push_back({v.frame, S, angle, speed * c.scale, -31.6, y});
+        }
+      }
+    }
+    std::vector<Shot> got;
+    std::vector<std::pair<int, short>> phases;
+    while (phases.size() < phaseChanges.size() && form.frameCounter < 3000) {
+      const short phase = form.phase;
+      FrameRecording(form, {P, H, T, S}, got);
+      ASSERT_EQ(form.state, ActorStateActive);
+      if (form.phase != phase) phases.push_back({form.frameCounter, form.phase});
+    }
+    EXPECT_EQ(phases, phaseChanges);
+    ExpectShots(got, want);
+    TearDown();
+  }
 }
 
 // The split comes at half the core's hit points at once, and after 2400
@@ -90,8 +216,9 @@ TEST_F(Stage5BossForm2Fight, PodsSwoopTogether) {
   gPlayerX = ScreenToWorldX(260);
   ActorPart& upper = form.parts2[kUpperPod];
   ActorPart& lower = form.parts2[kLowerPod];
-  const short interval = ScaleIntervalFlat(280, form.rankAtSpawn);
-  const short beat = ScaleIntervalFlat(80, form.rankAtSpawn);
+  // Flat on normal at rank 0: 280 x 120 / 56 and 80 x 120 / 56.
+  const short interval = 600;
+  const short beat = 171;
   int dives = 0;
   int twins = 0;
   for (int frame = 0; frame < 3 * interval; ++frame) {
@@ -146,9 +273,11 @@ TEST_F(Stage5BossForm2Fight, FlameFansInOrder) {
       if (d.empty()) continue;
       std::sort(d.begin(), d.end());
       const ActorPart& gun = form.parts1[g];
-      const IntervalScale s = g == 0 ? ScaleIntervalByRank : ScaleIntervalFlat;
-      const int at = gun.frameCounter % s(32, form.rankAtSpawn);
-      const bool beatB = at == s(16, form.rankAtSpawn);
+      // Insane at rank 0: by rank 32 x 120 / 132 = 29 and 14; flat 32 x
+      // 120 / 90 = 42 and 21.
+      const int period = g == 0 ? 29 : 42;
+      const int at = gun.frameCounter % period;
+      const bool beatB = at == (g == 0 ? 14 : 21);
       EXPECT_TRUE(beatB || at == 0) << g << " at " << at;
       (g == 0 ? upperFans : lowerFans).push_back({beatB, d});
     }
@@ -172,8 +301,6 @@ TEST_F(Stage5BossForm2Fight, FlameFansInOrder) {
       if (f.beatB) c = c + 2 > 5 ? c - 3 : c + 2;
     }
   }
-  // A flat and a rank-scaled rhythm differ on insane.
-  EXPECT_NE(ScaleIntervalByRank(32, form.rankAtSpawn), ScaleIntervalFlat(32, form.rankAtSpawn));
 }
 
 }  // namespace

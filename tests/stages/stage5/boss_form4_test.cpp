@@ -1,6 +1,6 @@
-// Form 4 of the stage-5 boss: the bay table and the torpedoes' codes, the
-// body's muzzle step carried from the battery into the bay phase, a bay
-// shut by its turning half, and what its death hands on by difficulty.
+// Form 4 of the stage-5 boss: the bay table and the torpedoes' codes, what
+// it fires over a cycle, a bay shut by its turning half, the hull halves'
+// opening, the lasers, and what its death hands on by difficulty.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,39 +59,120 @@ TEST_F(Stage5Form4, BaysOpenByTheTableAndCodeTheirTorpedoes) {
   }
 }
 
-// Body muzzle steps: pointed and twin bullets fired at each step of the bay
-// phase's table. The step is shared with the battery's table and never
-// reset, so the first bay beat after a battery fires the step the battery
-// left.
-TEST_F(Stage5Form4, MuzzleStepCarriesOverIntoTheBayPhase) {
-  struct Fired {
-    int pointed, twin;
+// What form 4 fires over a whole cycle from its rest after braking (frame
+// counter 0): bay phase, opening, battery, closing and the next bay phase,
+// up to the frame the second opening starts. The player sits at screen
+// (300, 200), level with the body, which therefore holds its height.
+//
+// Worked out from the rules, for normal at time rank 0 and hard at time
+// rank 100 (rank at spawn 100):
+// - intervals base x 120 / (rank / k + c), truncated: normal c 44 (by rank
+//   and by half rank), flat 56; hard by rank 100 / 5 + 82 = 102, by half
+//   rank 100 / 10 + 82 = 92, flat 100 / 13 + 75 = 82.
+// - body muzzles, bay phase: beat (21, 7) by half rank: normal 57 at 19,
+//   hard 27 at 9. Battery: beat (14, 7) by rank: normal 38 at 19, hard 16
+//   at 8. The step runs on across phases: normal 10 bay beats leave step
+//   2, 17 battery beats step 3; hard 21 leave 5, 39 (664 to 1272) leave 4.
+// - phases: the bay count passes 560 at frame 560 (it is 1 in frame 0);
+//   the halves slide 10 frames, wait 16 and turn 64 times, so the upper
+//   half writes phase 3 at 560 + 88 = 648 and the battery count is frame -
+//   648. The halves fire while it is 81 to 600 (frames 729 to 1248), each
+//   leaving its command at 32, run down from frame 1249: 0 at 1280, so the
+//   body closes at 1281. The halves turn back in 32 frames (0 at 1312),
+//   wait 16 and slide in 10 frames: phase -3 at 1337, the next bay count 1
+//   at 1338, the next opening at 1338 + 560 = 1898.
+// - halves: their frame counter is 2 in the form's set-up frame and the
+//   form comes to rest 63 frames later, so it is the form's + 65; they fire
+//   when it is a multiple of the half-rank interval 12: normal 32 (frames
+//   735, 767 ... 1247, 17 times), hard 15 (730 ... 1240, 35 times). Open,
+//   a half sits 78 along and 76 across from the body.
+// - lasers: beat (240, 30) flat outside the bay phase: normal 514 at 64
+//   (578 opening, 1092 battery; 1606 falls in the bay phase), hard 351 at
+//   43 (394 and 1447 in bay phases, 745 and 1096 in the battery).
+// - speeds: v x 16 / 19 on normal; v x 16 / 17 x (1 + 100 / 800) on hard.
+TEST_F(Stage5Form4, AttackTable) {
+  struct Beats {
+    int first, period, count, firstStep;
   };
-  const Fired bayTable[8] = {{2, 0}, {0, 2}, {0, 0}, {0, 2}, {0, 0}, {2, 0}, {0, 0}, {0, 2}};
-  gPlayerX = ScreenToWorldX(200);
-  Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
-  RunEntry(form);
-  int batteryLeft = -1;
-  int bayBeatsAfterBattery = 0;
-  for (int frame = 0; frame < 6000 && bayBeatsAfterBattery < 3; ++frame) {
-    const short phase = form.phase;
-    const int step = form.counter3;
-    Frame();
-    if (form.counter3 == step) continue;
-    ASSERT_EQ(form.counter3, (step + 1) % 8);
-    if (phase == Stage5Form4PhaseBattery) batteryLeft = form.counter3;
-    if (phase != Stage5Form4PhaseBays) continue;
-    SCOPED_TRACE(step);
-    EXPECT_EQ(CountNewBullets(BulletTypePointed), bayTable[step].pointed);
-    EXPECT_EQ(CountNewBullets(BulletTypeTwin), bayTable[step].twin);
-    if (batteryLeft >= 0) {
-      if (bayBeatsAfterBattery == 0) {
-        EXPECT_EQ(step, batteryLeft);
+  struct Case {
+    const char* name;
+    short difficulty;
+    short timeRank;
+    double scale;  // of a bullet speed
+    Beats bays, battery, halves, nextBays;
+    std::vector<int> laserStarts;
+  };
+  const Case cases[] = {
+      {"normal", DifficultyNormal, 0, 16.0 / 19, {19, 57, 10, 0}, {665, 38, 17, 2}, {735, 32, 17, 0},
+       {1387, 57, 9, 3}, {578, 1092}},
+      {"hard, time rank 100", DifficultyHard, 100, 16.0 / 17 * 1.125, {9, 27, 21, 0}, {664, 16, 39, 5},
+       {730, 15, 35, 0}, {1359, 27, 20, 4}, {745, 1096}},
+  };
+  struct Point {
+    int type;
+    double dx, dy;
+  };
+  const int P = BulletTypePointed, T = BulletTypeTwin;
+  const std::vector<Point> baySteps[8] = {
+      {{P, -73, -3}, {P, -73, 3}}, {{T, -118, -24}, {T, -118, 24}}, {}, {{T, -90, -37}, {T, -90, 37}},
+      {},                          {{P, -73, -3}, {P, -73, 3}},     {}, {{T, -118, -24}, {T, -118, 24}},
+  };
+  const std::vector<Point> batterySteps[8] = {
+      {{P, -73, -3}, {P, -73, 3}}, {{T, -118, -24}}, {{T, -118, 24}}, {{T, -90, -37}},
+      {{T, -90, 37}}, {{P, -73, -3}, {P, -73, 3}}, {}, {{T, -118, -24}, {T, -90, 37}},
+  };
+  // A half's points: x offset and the distance outward from the half.
+  const std::vector<std::pair<double, double>> halfSteps[8] = {
+      {{-12, 60}}, {{-10, 77}}, {{-15, 43}}, {{-9, 98}}, {{-16, 22}}, {{-12, 60}}, {{-9, 98}, {-15, 43}},
+      {{-10, 77}, {-16, 22}},
+  };
+  const std::vector<std::pair<int, short>> phaseChanges = {
+      {560, Stage5Form4PhaseOpening}, {648, Stage5Form4PhaseBattery}, {1281, Stage5Form4PhaseClosing},
+      {1337, Stage5Form4PhaseBays},   {1898, Stage5Form4PhaseOpening}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    gDifficulty = c.difficulty;
+    gTimeRank = c.timeRank;
+    Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
+    RunEntry(form);
+    ASSERT_EQ(form.frameCounter, 0);
+    std::vector<Shot> want;
+    const auto body = [&](const Beats& b, const std::vector<Point>* steps) {
+      for (int k = 0; k < b.count; ++k) {
+        for (const Point& p : steps[(b.firstStep + k) % 8]) {
+          want.push_back({b.first + k * b.period, p.type, 512, (p.type == P ? 2.4 : 2.8) * c.scale, p.dx, p.dy});
+        }
       }
-      ++bayBeatsAfterBattery;
+    };
+    body(c.bays, baySteps);
+    body(c.battery, batterySteps);
+    body(c.nextBays, baySteps);
+    for (int k = 0; k < c.halves.count; ++k) {
+      for (const auto& [x, out] : halfSteps[k % 8]) {
+        for (double side : {-1.0, 1.0}) {
+          want.push_back({c.halves.first + k * c.halves.period, T, 512, 3.6 * c.scale, 78 + x, side * (76 + out)});
+        }
+      }
     }
+    std::vector<Shot> got;
+    std::vector<std::pair<int, short>> phases;
+    std::vector<int> lasers;
+    while (phases.size() < phaseChanges.size() && form.frameCounter < 2500) {
+      const short phase = form.phase;
+      const int16_t laser = form.parts2[kForm4UpperEmitter].command;
+      FrameRecording(form, {BulletTypePointed, BulletTypeTwin}, got);
+      ASSERT_EQ(form.state, ActorStateActive);
+      if (form.phase != phase) phases.push_back({form.frameCounter, form.phase});
+      if (form.parts2[kForm4UpperEmitter].command > laser) lasers.push_back(form.frameCounter);
+    }
+    EXPECT_EQ(phases, phaseChanges);
+    EXPECT_EQ(lasers, c.laserStarts);
+    // The torpedoes are the bays' (their own test).
+    got.erase(std::remove_if(got.begin(), got.end(), [](const Shot& s) { return s.type < 0; }), got.end());
+    ExpectShots(got, want);
+    TearDown();
   }
-  EXPECT_EQ(bayBeatsAfterBattery, 3);
 }
 
 // An open bay whose half starts to turn shuts at once; open less than 6
@@ -178,9 +259,9 @@ TEST_F(Stage5Form4, EveryOpeningWaitsAndSounds) {
   EXPECT_EQ(soundAt, (std::vector<int>{26, 26, 26}));
 }
 
-// The emitters start together every ScaleIntervalFlat(240) frames outside
-// the bay phase and run the common laser cycle; while one runs the body's
-// vertical speed is held to half its limit.
+// The emitters start together outside the bay phase (their frames are in
+// the attack table) and run the common laser cycle; while one runs the
+// body's vertical speed is held to half its limit.
 TEST_F(Stage5Form4, LasersFireOutsideTheBayPhase) {
   gPlayerY = ScreenToWorldY(380);
   Actor& form = SpawnForm(Stage5PoolATypeBossForm4);
@@ -195,7 +276,6 @@ TEST_F(Stage5Form4, LasersFireOutsideTheBayPhase) {
     if (emitter.command == 119 && before != 120) {
       ++starts;
       EXPECT_NE(form.phase, Stage5Form4PhaseBays);
-      EXPECT_EQ(form.frameCounter % ScaleIntervalFlat(240, 0), ScaleIntervalFlat(30, 0));
     }
     if (emitter.command > 0 && emitter.command < 70 && CountNewBullets(BulletTypeLaserBeam) == 2) beamSeen = true;
     // From the full limit the body needs 20 frames to slow to half.
