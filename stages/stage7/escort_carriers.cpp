@@ -16,11 +16,12 @@ namespace {
 struct CarrierSize {
   double enterBeyondRightEdge;  // px past screen x 640 where it starts
   double drift;                 // px per frame, relative to the scroll
+  int marginX;                  // cull and draw: the hull's half length and more
   bool hasThruster;
 };
 
-constexpr CarrierSize kLargeCarrier = {464, -1.6, false};
-constexpr CarrierSize kSmallCarrier = {232, -1.0, true};
+constexpr CarrierSize kLargeCarrier = {464, -1.6, 470, false};
+constexpr CarrierSize kSmallCarrier = {232, -1.0, 240, true};
 
 // The small carrier's thruster, behind its hull.
 constexpr int kThrusterIndex = 0;
@@ -30,8 +31,8 @@ constexpr int kThrusterFrames = 4;
 void SetUpCarrier(short slot, const CarrierSize& size) {
   Actor& a = gActorPoolA[slot];
   SetUpBody(gActorPoolA, slot,
-            {.hitKind = HitKindNone, .cullMarginX = 470, .cullMarginY = 40, .drawMarginX = 240,
-             .drawMarginY = 40});
+            {.hitKind = HitKindNone, .cullMarginX = size.marginX, .cullMarginY = 40,
+             .drawMarginX = size.marginX, .drawMarginY = 40});
   a.posX = ScreenToWorldX(640) + size.enterBeyondRightEdge;
   a.speed = size.drift;
   a.velX = a.velY = 0;

@@ -244,12 +244,14 @@ TEST_F(EndingObjects, ScriptSpawnsTheEscortIntoItsSlotsInTheGoodEndingOnly) {
 }
 
 TEST_F(EndingObjects, CarriersDriftLeftAcrossTheScreenWhateverTheScroll) {
+  // Each size culls and draws with its own x margin: 470 large, 240 small.
   struct Case {
     int type;
     double startScreenX, drift;
+    int marginX;
   };
-  const Case cases[] = {{Stage7PoolATypeLargeCarrier, 1104, -1.6},
-                        {Stage7PoolATypeSmallCarrier, 872, -1.0}};
+  const Case cases[] = {{Stage7PoolATypeLargeCarrier, 1104, -1.6, 470},
+                        {Stage7PoolATypeSmallCarrier, 872, -1.0, 240}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type);
     engine_test::ResetEngine(7);
@@ -260,21 +262,25 @@ TEST_F(EndingObjects, CarriersDriftLeftAcrossTheScreenWhateverTheScroll) {
     // The set-up places it; the drift starts on the next call.
     Frame(16);
     ExpectActiveAndHarmless(a);
+    EXPECT_EQ(a.cullMarginX, c.marginX);
+    EXPECT_EQ(a.drawMarginX, c.marginX);
+    EXPECT_EQ(a.cullMarginY, 40);
+    EXPECT_EQ(a.drawMarginY, 40);
     EXPECT_EQ(a.speed, c.drift);
     EXPECT_DOUBLE_EQ(WorldToScreenX(a.posX), c.startScreenX);
     const double screenX = WorldToScreenX(a.posX);
     for (int i = 1; i <= 50; i++) Frame(i % 2 == 0 ? 16 : 4);
     EXPECT_NEAR(WorldToScreenX(a.posX), screenX + 50 * c.drift, 1e-6);
     EXPECT_DOUBLE_EQ(WorldToScreenY(a.posY), 40);
-    // Gone once it is more than 470 px past the left edge.
+    // Gone once it is more than its margin past the left edge.
     int frames = 0;
     while (a.state != ActorStateFree && frames < 2000) {
       Frame(16);
       frames++;
     }
     EXPECT_EQ(a.state, ActorStateFree);
-    EXPECT_LT(WorldToScreenX(a.posX), -470);
-    EXPECT_GT(WorldToScreenX(a.posX), -470 - 16 + c.drift);
+    EXPECT_LT(WorldToScreenX(a.posX), -c.marginX);
+    EXPECT_GT(WorldToScreenX(a.posX), -c.marginX - 16 + c.drift);
   }
 }
 
