@@ -317,7 +317,9 @@ TEST_F(Stage6BigWalker, GunsOnTheBeat) {
     EXPECT_EQ(a.parts2[kRightBarrel].command, expected);
     int slowShots = 0;
     for (const EnemyBullet& b : gEnemyBullets) {
-      slowShots += b.state != 0 && b.type == BulletTypeTwin && b.speed == ScaleBulletSpeed(1.6);
+      // 1.6 scaled at rank 0: x 16/16 on insane, 16/19 on normal.
+      const double slow = c.difficulty == DifficultyInsane ? 1.6 : 1.6 * 16 / 19;
+      slowShots += b.state != 0 && b.type == BulletTypeTwin && std::abs(b.speed - slow) < 1e-12;
     }
     EXPECT_EQ(slowShots, c.fire == kSingle ? 2 : 0);
     if (c.fire == kBurst) {

@@ -155,12 +155,13 @@ TEST_F(Stage6JointedArms, JointsSwingAndTipsFireFaster) {
         if (std::abs(b.flashX - RotateOffsetX(tip.posX, 52, 0, b.angle)) < 1e-9 &&
             std::abs(b.flashY - RotateOffsetY(tip.posY, 52, 0, b.angle)) < 1e-9) {
           shooter = arm;
-          EXPECT_EQ(tip.frameCounter % ScaleIntervalByThirdRank(static_cast<short>(tipBase), boss.rankAtSpawn), 0);
+          // The third-rank interval on hard at rank 0: base x 120 / 82.
+          EXPECT_EQ(tip.frameCounter % (tipBase * 120 / 82), 0);
         }
       }
       ASSERT_GE(shooter, 0);
       ++tipShots[shooter];
-      EXPECT_DOUBLE_EQ(b.speed, ScaleBulletSpeed(4.4));
+      EXPECT_NEAR(b.speed, 4.4 * 16 / 17, 1e-12);  // hard, rank 0
     }
   }
   std::vector<int> expectedSteps;

@@ -197,11 +197,11 @@ TEST_F(Stage6Escorts, PodGunsByRadius) {
                                      AngleToRadians(b->heading),
                                  2 * M_PI),
                   0, 2e-3);
-      EXPECT_DOUBLE_EQ(b->speed, ScaleBulletSpeed(2.5));
+      EXPECT_NEAR(b->speed, 2.5 * 16 / 19, 1e-12);  // normal, rank 0
     }
     for (const EnemyBullet* b : pointed) {
       EXPECT_TRUE(b->heading == WrapAngle(512 - 100) || b->heading == WrapAngle(1024 - 100));
-      EXPECT_DOUBLE_EQ(b->speed, ScaleBulletSpeed(3));
+      EXPECT_NEAR(b->speed, 3.0 * 16 / 19, 1e-12);
     }
   }
 }
@@ -310,7 +310,7 @@ TEST_F(Stage6Escorts, CrawlersEnterAndFireVolleys) {
     }
     ASSERT_EQ(speeds.size(), 8u);
     for (size_t i = 0; i < speeds.size(); ++i) {
-      EXPECT_NEAR(speeds[i], ScaleBulletSpeed(4 - 0.8 * static_cast<double>(i % 4)), 1e-9) << i;
+      EXPECT_NEAR(speeds[i], (4 - 0.8 * static_cast<double>(i % 4)) * 16 / 19, 1e-9) << i;  // normal, rank 0
     }
   }
 }
