@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ inline void StartNewGameOnStage(short stage, short difficulty) {
 inline void KeepPicture(const std::string& name) { SaveStagePicture(ArtifactPath((name + ".png").c_str())); }
 #endif
 
-// Runs frames from the stage load until the stage-clear scene or the frame
+// Runs frames from the stage load until the stage-clear scene (the game
+// clear after the ending flight) or the frame
 // limit, with the pilot at the stick while the ship flies; `observe` sees
 // every frame played. Only the pictures kept are drawn: fast forward skips
 // seven frames in eight, and the skip counter is held on a skipped frame.
@@ -78,7 +80,7 @@ void RunToStageClear(StageRunResult& r, int frameLimit, void (*pilot)(), Observe
     const short deathTimerBefore = gDeathTimer;
     if (!RunFrame()) break;
     if (deathTimerBefore == 0 && gDeathTimer > 0) ++r.deaths;
-    if (gSceneState == SceneStageClear) {
+    if (gSceneState == SceneStageClear || gSceneState == SceneGameClear) {
       r.cleared = true;
       break;
     }
@@ -92,5 +94,33 @@ void RunToStageClear(StageRunResult& r, int frameLimit, void (*pilot)(), Observe
 // The draws made since `seed`, as the last thing a run does: the count
 // takes a few draws of its own.
 inline void CountDraws(StageRunResult& r, uint32_t seed) { r.draws = engine_test::DrawsSinceSeed(seed); }
+
+// What a whole-stage run is pinned to, one row per difficulty: frames to
+// the stage clear (the game clear after the ending), score, random draws
+// and the digest of every frame. A change that moves a run says why and
+// takes the row its failure prints.
+struct StageRunPin {
+  short difficulty;
+  int frames, score, draws;
+  uint64_t digest;
+};
+
+// A run that moved prints its row as it now stands, ready to paste into
+// the table once the change is meant.
+inline void ExpectPinned(const StageRunResult& r, const StageRunPin& pin) {
+  const bool same = r.frames == pin.frames && r.score == pin.score && r.draws == pin.draws && r.digest == pin.digest;
+  char row[160];
+  std::snprintf(row, sizeof row, "{%d, %d, %d, %d, 0x%016llxull},", pin.difficulty, r.frames, r.score, r.draws,
+                static_cast<unsigned long long>(r.digest));
+  EXPECT_TRUE(same) << "the pinned run moved; its row now reads:\n    " << row;
+}
+
+template <std::size_t N>
+void ExpectPinned(const StageRunResult& r, short difficulty, const StageRunPin (&pins)[N]) {
+  for (const StageRunPin& pin : pins) {
+    if (pin.difficulty == difficulty) return ExpectPinned(r, pin);
+  }
+  ADD_FAILURE() << "no pinned row for difficulty " << difficulty;
+}
 
 }  // namespace stage_run

@@ -22,6 +22,12 @@ namespace {
 
 using stage_run::StageRunResult;
 
+// The runs as they stand (see StageRunPin).
+constexpr stage_run::StageRunPin kPins[] = {
+    {DifficultyNormal, 18370, 17320, 12356, 0xd5fffe97b08c7e7eull},
+    {DifficultyHard, 18611, 30558, 15472, 0x7bd101c60b3b91f5ull},
+};
+
 constexpr int kFrameLimit = 40000;
 constexpr uint32_t kSeed = 3;
 // The snake holds the scroll from the view's right edge at this world x.
@@ -135,6 +141,7 @@ TEST_P(Stage3Run, ReachesTheStageClearTheSameWayTwice) {
   EXPECT_TRUE(first.walkerSeen);
   EXPECT_TRUE(first.slabSeen);
   EXPECT_TRUE(first.droneSeen);
+  stage_run::ExpectPinned(first.run, difficulty, kPins);
   const RunResult second = FlyStage3(difficulty, suffix);
   EXPECT_EQ(second.run.frames, first.run.frames);
   EXPECT_EQ(second.run.digest, first.run.digest);

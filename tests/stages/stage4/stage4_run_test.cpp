@@ -26,6 +26,12 @@ namespace {
 
 using stage_run::StageRunResult;
 
+// The runs as they stand (see StageRunPin).
+constexpr stage_run::StageRunPin kPins[] = {
+    {DifficultyNormal, 8229, 24386, 15094, 0x70679a98338c880eull},
+    {DifficultyHard, 8240, 36579, 15526, 0xad9aa6b32650f278ull},
+};
+
 struct RunResult {
   StageRunResult run;
   bool gateStopped = false;
@@ -123,6 +129,7 @@ void RunTwice(short difficulty) {
   ::testing::Test::RecordProperty("frames", first.run.frames);
   ASSERT_TRUE(first.run.cleared) << "frames " << first.run.frames;
   EXPECT_EQ(first.run.deaths, 0);
+  stage_run::ExpectPinned(first.run, difficulty, kPins);
   EXPECT_TRUE(first.gateStopped);
   EXPECT_TRUE(first.midBossStopped);
   EXPECT_TRUE(first.rammed);

@@ -3,9 +3,12 @@
 // loss of either sub-core with the unit it sits on.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/collisions.h"
+#include "engine/missiles.h"
 #include "tests/stages/stage5/boss_fixture.h"
 
 namespace stage5_boss_test {
@@ -143,6 +146,101 @@ TEST_F(Stage5BossForm1Fight, SubCoreDeaths) {
         EXPECT_EQ(form.parts2[i].state, 0) << i;
       }
     }
+    TearDown();
+  }
+}
+
+// What form 1 fires while it hovers, over the first 149 frames after it
+// comes to rest: its phase timer, 100 at the set-up and 101 in the frame it
+// comes to rest, only passes 250 at frame 150, so no sweep can start
+// before. The player sits at screen (300, 200).
+//
+// Worked out from the rules at time rank 0 on normal (intervals base x 120
+// / c, truncated: by rank c 44, flat 56) and hard (by rank 82, flat 75):
+// - small guns: beat (45, 8) by rank, normal 122 at 21 (frames 21, 143),
+//   hard 65 at 11 (11, 76, 141); each gun's count, 2 in the frame of the
+//   beat, fires on its multiples of 4: three pointed shots 2, 6 and 10
+//   frames after the beat, at 4.4, from 44 px along the gun's angle, which
+//   the burst holds and which stays in the gun's arc (512 to 576 for the
+//   upper gun, 448 to 512 for the lower).
+// - launchers: beat (90, 32) flat, normal 192 at 68, hard 144 at 51: a
+//   homing missile from each, at their angles 640 and 384, from 8 px back
+//   and 8 across (turned by the angle) from the launcher.
+// - the laser's beat (360, 240) by rank (normal 981 at 654, hard 526 at
+//   351) and the cannons and fan (they need the arm's sub-core gone) fall
+//   outside this window.
+// - speeds: v x 16 / 19 on normal, v x 16 / 17 on hard.
+TEST_F(Stage5BossForm1Fight, HoverAttackTable) {
+  struct Case {
+    const char* name;
+    short difficulty;
+    double scale;
+    std::vector<int> gunBeats;
+    int launches;
+  };
+  const Case cases[] = {
+      {"normal", DifficultyNormal, 16.0 / 19, {21, 143}, 68},
+      {"hard", DifficultyHard, 16.0 / 17, {11, 76, 141}, 51},
+  };
+  constexpr short kUpperGun = 6, kLowerGun = 7, kUpperLauncher = 8, kLowerLauncher = 9;
+  const int missile = -1 - PoolCTypeHomingMissile;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    gDifficulty = c.difficulty;
+    Actor& form = FightingForm1();
+    ASSERT_EQ(form.frameCounter, 0);
+    std::vector<Shot> got;
+    // Each gun's shots: frame and angle.
+    std::vector<std::pair<int, int>> upperShots, lowerShots;
+    while (form.frameCounter < 149) {
+      const size_t before = got.size();
+      FrameRecording(form, {BulletTypePointed}, got);
+      ASSERT_EQ(form.phase, kFormPhaseHover);
+      for (size_t i = before; i < got.size(); ++i) {
+        const Shot& s = got[i];
+        const double x = form.posX + s.dx, y = form.posY + s.dy;
+        const double rad = s.angle * 3.14159265358979323846 / 512;
+        if (s.type == missile) {
+          const ActorPart& l = form.parts2[s.dy < 0 ? kUpperLauncher : kLowerLauncher];
+          EXPECT_EQ(s.angle, s.dy < 0 ? 640 : 384);
+          EXPECT_NEAR(x - l.posX, -8 * std::cos(rad) + 8 * std::sin(rad), 1e-6);
+          EXPECT_NEAR(y - l.posY, -8 * std::sin(rad) - 8 * std::cos(rad), 1e-6);
+          continue;
+        }
+        ASSERT_EQ(s.type, BulletTypePointed);
+        EXPECT_NEAR(s.speed, 4.4 * c.scale, 1e-9);
+        const bool upper = s.dy < 0;
+        const ActorPart& gun = form.parts2[upper ? kUpperGun : kLowerGun];
+        EXPECT_NEAR(x - gun.posX, 44 * std::cos(rad), 1e-6);
+        EXPECT_NEAR(y - gun.posY, 44 * std::sin(rad), 1e-6);
+        EXPECT_GE(s.angle, upper ? 512 : 448);
+        EXPECT_LE(s.angle, upper ? 576 : 512);
+        (upper ? upperShots : lowerShots).push_back({s.frame, s.angle});
+      }
+    }
+    std::vector<int> frames;
+    for (int beat : c.gunBeats) {
+      for (int after : {2, 6, 10}) {
+        if (beat + after <= 149) frames.push_back(beat + after);
+      }
+    }
+    for (const auto* shots : {&upperShots, &lowerShots}) {
+      ASSERT_EQ(shots->size(), frames.size());
+      for (size_t k = 0; k < shots->size(); ++k) {
+        EXPECT_EQ((*shots)[k].first, frames[k]) << k;
+        // The first shot of each burst leaves 2 frames after its beat.
+        const size_t first = k - k % 3;
+        EXPECT_EQ((*shots)[k].second, (*shots)[first].second) << k;
+      }
+    }
+    int launched = 0;
+    for (const Shot& s : got) {
+      if (s.type != missile) continue;
+      EXPECT_EQ(s.frame, c.launches);
+      ++launched;
+    }
+    EXPECT_EQ(launched, 2);
     TearDown();
   }
 }

@@ -122,7 +122,8 @@ TEST_F(Stage5BossForm2Fight, AttachedAttackTable) {
     for (int start = 240; start <= 2160; start += 320) {
       for (int after : {49, 79, 109}) {
         for (const auto& [dx, dy] : kVolley) {
-          if (onScreen(start + after, dx)) want.push_back({start + after, P, 512, 3.2 * c.scale, double(dx), double(dy)});
+          if (!onScreen(start + after, dx)) continue;
+          want.push_back({start + after, P, 512, 3.2 * c.scale, double(dx), double(dy)});
         }
       }
       for (double dy : {-47.0, 47.0}) want.push_back({start + 79, H, 512, 2.8 * c.scale, -39, dy});

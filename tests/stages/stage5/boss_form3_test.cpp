@@ -194,7 +194,8 @@ TEST_F(Stage5Form3, AttackTable) {
           const int jaw = side < 0 ? 896 : 128;
           const auto [cx, cy] = Turned(10, 90 * side, 32, 0, jaw);
           const auto [mx, my] = Turned(cx, cy, 48, -69 * side, side < 0 ? 384 : 640);
-          want.push_back({first + k * c.missileGap, Stage5BulletTypeDashMissile, 512, (3.2 + 1.2 * step) * c.scale, mx, my});
+          want.push_back(
+              {first + k * c.missileGap, Stage5BulletTypeDashMissile, 512, (3.2 + 1.2 * step) * c.scale, mx, my});
         }
       }
     }

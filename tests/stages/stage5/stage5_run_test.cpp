@@ -25,6 +25,12 @@ namespace {
 
 using stage_run::StageRunResult;
 
+// The runs as they stand (see StageRunPin).
+constexpr stage_run::StageRunPin kPins[] = {
+    {DifficultyNormal, 11467, 55746, 9134, 0x24a004abd59489e3ull},
+    {DifficultyHard, 11828, 99717, 13656, 0x5eab16ffe1ca7b4aull},
+};
+
 struct RunResult {
   StageRunResult run;
   std::vector<int> forms;  // the boss forms in the order they fought
@@ -102,6 +108,7 @@ void RunTwice(short difficulty, const std::vector<int>& forms) {
   ::testing::Test::RecordProperty("frames", first.run.frames);
   ASSERT_TRUE(first.run.cleared) << "frames " << first.run.frames;
   EXPECT_EQ(first.run.deaths, 0);
+  stage_run::ExpectPinned(first.run, difficulty, kPins);
   EXPECT_EQ(first.forms, forms);
   EXPECT_TRUE(first.bomberFlew);
   EXPECT_TRUE(first.gateSeen);

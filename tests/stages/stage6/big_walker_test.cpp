@@ -3,7 +3,10 @@
 // the core's time-out, and the death with its landing shockwave.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
@@ -314,13 +317,149 @@ TEST_F(Stage6BigWalker, GunsOnTheBeat) {
     EXPECT_EQ(a.parts2[kRightBarrel].command, expected);
     int slowShots = 0;
     for (const EnemyBullet& b : gEnemyBullets) {
-      slowShots += b.state != 0 && b.type == BulletTypeTwin && b.speed == ScaleBulletSpeed(1.6);
+      // 1.6 scaled at rank 0: x 16/16 on insane, 16/19 on normal.
+      const double slow = c.difficulty == DifficultyInsane ? 1.6 : 1.6 * 16 / 19;
+      slowShots += b.state != 0 && b.type == BulletTypeTwin && std::abs(b.speed - slow) < 1e-12;
     }
     EXPECT_EQ(slowShots, c.fire == kSingle ? 2 : 0);
     if (c.fire == kBurst) {
       for (int i = 0; i < 14; ++i) Step();
       EXPECT_EQ(CountBullets(BulletTypeTwin), 8);
       EXPECT_EQ(a.parts2[kLeftBarrel].command, 0);
+    }
+  }
+}
+
+// What the walker fires, frame by frame by its frame count, on normal and
+// hard at rank 0, from a fixed state: set up standing, then put at screen
+// x 370 and told it is walking right with its sweep owed, its count at 0,
+// the view following it and the ship kept under its body. By hand:
+// the sweep starts on count 1 (N -320 on both cannons): per cannon, 50
+// warning lines (counts 1-50) with 25 charge sparks, the ring on 51 and
+// beams on 51-320, each bound 132 px along the cannon at 15; the walker
+// stands through it. Foot-shot pairs on counts divisible by 24 while the
+// count the walker reads (-320 + count - 1) lies within -270..-115: counts
+// 72 to 192, at 7 from 51 px either side of the body, 39 below it plus the
+// bob, angles 420 + 12d and 92 - 12d. Gun beats (90, 30) of the rank scaler
+// at rank 0, base x 120 / 44 (normal) or / 82 (hard): 245 / 81 and 131 /
+// 43; during the sweep one slow shot per barrel at 1.6 scaled (x 16/19,
+// 16/17), after it a burst of four twins 2, 6, 10, 14 frames after the
+// beat at 3.2 (normal) or 3.4 (hard), 80 px along the barrel's aim. The
+// shot laser comes when the count modulo the flat scaler of 210 (450 /
+// 336) equals the rank scaler of 120 (327 / 175) with no cycle running:
+// normal 327 and 777, hard 511 and 847 (175 falls in the sweep): 50
+// warnings, the ring 50 frames after the start and 70 beams.
+TEST_F(Stage6BigWalker, AttacksFrameByFrame) {
+  struct Laser {
+    int start, beams;
+  };
+  struct Case {
+    short difficulty;
+    int leftFootAngle, rightFootAngle;
+    double slowShot, burstShot;
+    std::vector<int> singles, bursts;
+    std::vector<Laser> lasers;
+  };
+  const Case cases[] = {
+      {DifficultyNormal, 432, 80, 1.6 * 16 / 19, 3.2, {81}, {326, 571, 816, 1061}, {{1, 270}, {327, 70}, {777, 70}}},
+      {DifficultyHard, 444, 68, 1.6 * 16 / 17, 3.4, {43, 174, 305}, {436, 567, 698, 829, 960, 1091},
+       {{1, 270}, {511, 70}, {847, 70}}},
+  };
+  const std::vector<int> footShots = {72, 96, 120, 144, 168, 192};
+  constexpr int kCounts = 1110;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    MakeFloor();
+    gDifficulty = c.difficulty;
+    const short slot = Place(370);
+    Actor& a = gActorPoolA[slot];
+    for (int i = 0; i < 4; ++i) Step();  // the chained parts set up
+    ClearBullets();
+    a.posX = ScreenToWorldX(370);
+    a.frameCounter = 0;
+    a.phase = 1;
+    a.counter0 = 1;
+    a.counter1 = 0;
+    a.speed = 0;
+    std::map<int, std::vector<int>> laser[2];  // by cannon, by type: counts
+    std::vector<int> leftFoot, rightFoot, singles[2], bursts[2];
+    double lastX = a.posX;
+    for (int count = 1; count <= kCounts; ++count) {
+      gPlayerX = a.posX;
+      gPlayerY = a.posY + 200;
+      const double x = a.posX, y = a.posY + a.drawOffsetY;
+      gScrollStepX = a.posX - lastX;
+      lastX = a.posX;
+      SetView(gCameraLeft + gScrollStepX, gCameraTop);
+      ClearSoundEffectRequests();
+      for (short& cooldown : gSoundEffectCooldowns) cooldown = 0;
+      UpdateActors();
+      ASSERT_EQ(a.frameCounter, count);
+      for (const EnemyBullet& b : gEnemyBullets) {
+        if (b.state != 1 || b.type == Stage6BulletTypeSmokePuff) continue;
+        if (b.type == Stage6BulletTypeFootShot) {
+          EXPECT_EQ(b.speed, 7);
+          EXPECT_EQ(b.posY, y + 39);
+          const bool left = b.posX == x - 51;
+          EXPECT_TRUE(left || b.posX == x + 51);
+          EXPECT_EQ(b.angle, left ? c.leftFootAngle : c.rightFootAngle);
+          (left ? leftFoot : rightFoot).push_back(count);
+        } else if (b.type == BulletTypeTwin) {
+          int barrel = -1;
+          for (int k = 0; k < 2; ++k) {
+            const ActorPart& p = a.parts2[k == 0 ? kLeftBarrel : kRightBarrel];
+            const double turn = b.angle * 2 * 3.14159265358979323846 / 1024;
+            if (std::abs(b.posX - p.posX - 80 * std::cos(turn)) < 1e-6 &&
+                std::abs(b.posY - p.posY - 80 * std::sin(turn)) < 1e-6) {
+              barrel = k;
+              // Aimed at the ship below, inside the barrel's arc.
+              const double aim = std::atan2(gPlayerY - p.posY, gPlayerX - p.posX) * 1024 / (2 * 3.14159265358979323846);
+              EXPECT_NEAR(b.angle, aim, 8) << "count " << count;
+            }
+          }
+          ASSERT_GE(barrel, 0) << "count " << count;
+          if (b.speed == c.burstShot) {
+            bursts[barrel].push_back(count);
+          } else {
+            EXPECT_NEAR(b.speed, c.slowShot, 1e-12);
+            singles[barrel].push_back(count);
+          }
+        } else {
+          ASSERT_TRUE(b.ownerPart == kLeftCannon || b.ownerPart == kRightCannon) << "type " << b.type;
+          EXPECT_EQ(b.muzzleAlong, 132);
+          EXPECT_EQ(b.muzzleAcross, 0);
+          if (b.type == BulletTypeLaserWarning || b.type == BulletTypeLaserBeam) {
+            EXPECT_EQ(b.speed, 15);
+          }
+          laser[b.ownerPart == kLeftCannon ? 0 : 1][b.type].push_back(count);
+        }
+      }
+      UpdateEnemyBullets();
+      UpdateEffects();
+      ++gStageFrame;
+    }
+    EXPECT_EQ(leftFoot, footShots);
+    EXPECT_EQ(rightFoot, footShots);
+    std::vector<int> burstCounts;
+    for (int beat : c.bursts) {
+      for (int k : {2, 6, 10, 14}) burstCounts.push_back(beat + k);
+    }
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k == 0 ? "left" : "right");
+      EXPECT_EQ(singles[k], c.singles);
+      EXPECT_EQ(bursts[k], burstCounts);
+      std::vector<int> warnings, rings, beams;
+      size_t sparks = 0;
+      for (const Laser& l : c.lasers) {
+        for (int i = 0; i < 50; ++i) warnings.push_back(l.start + i);
+        rings.push_back(l.start + 50);
+        for (int i = 0; i < l.beams; ++i) beams.push_back(l.start + 50 + i);
+        sparks += 25;
+      }
+      EXPECT_EQ(laser[k][BulletTypeLaserWarning], warnings);
+      EXPECT_EQ(laser[k][BulletTypeLaserMuzzleRing], rings);
+      EXPECT_EQ(laser[k][BulletTypeLaserBeam], beams);
+      EXPECT_EQ(laser[k][BulletTypeLaserCharge].size(), sparks);
     }
   }
 }

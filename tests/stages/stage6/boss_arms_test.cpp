@@ -109,7 +109,8 @@ TEST_F(Stage6CrusherArms, GunsAndTurretsFireOnTheirBeats) {
   const std::vector<int> oddTurret = {84, 88, 92, 330, 334, 338, 820, 824, 828};
   const std::vector<int>* expected[8] = {&evenGun,  &oddGun, &evenTurret, &oddTurret,
                                          &evenGun, &oddGun, &evenTurret, &oddTurret};
-  const double burst[3] = {ScaleBulletSpeed(3.2), ScaleBulletSpeed(3.2 - 0.8), ScaleBulletSpeed(3.2 - 0.8 - 0.8)};
+  // 3.2, 2.4 and 1.6 scaled for normal at rank 0 (x 16/19).
+  const double burst[3] = {3.2 * 16 / 19, 2.4 * 16 / 19, 1.6 * 16 / 19};
   for (short i = 6; i <= 13; ++i) {
     SCOPED_TRACE(i);
     std::vector<int> counts;
@@ -117,7 +118,7 @@ TEST_F(Stage6CrusherArms, GunsAndTurretsFireOnTheirBeats) {
       const Shot& s = shots[i][k];
       counts.push_back(s.count);
       if (boss.parts2[i].kind == Stage6PartKindBossArmTurret) {
-        EXPECT_DOUBLE_EQ(s.speed, burst[k % 3]);
+        EXPECT_NEAR(s.speed, burst[k % 3], 1e-12);
       } else {
         EXPECT_EQ(s.angle, i < 10 ? kAngleDown : kAngleUp);
       }
@@ -297,7 +298,7 @@ TEST_F(Stage6FlameCannon, ThreeFlamesAfterTheGlowUnlessTheCoreShuts) {
         if (!IsNewBullet(b) || b.type != Stage6BulletTypeGrowingFlame) continue;
         flames.push_back(f);
         EXPECT_EQ(b.heading, kAngleLeft);
-        EXPECT_DOUBLE_EQ(b.aux1, ScaleBulletSpeed(10.8));
+        EXPECT_NEAR(b.aux1, 10.8 * 16 / 19, 1e-12);  // normal, rank 0
         EXPECT_DOUBLE_EQ(b.flashX, cannon.posX);
         EXPECT_DOUBLE_EQ(b.flashY, cannon.posY);
       }

@@ -4,9 +4,12 @@
 // base at the body's death with one draw per link and frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/angles.h"
+#include "engine/camera.h"
 #include "engine/rank_score.h"
 #include "tests/stages/stage6/boss_arms_fixture.h"
 
@@ -152,12 +155,13 @@ TEST_F(Stage6JointedArms, JointsSwingAndTipsFireFaster) {
         if (std::abs(b.flashX - RotateOffsetX(tip.posX, 52, 0, b.angle)) < 1e-9 &&
             std::abs(b.flashY - RotateOffsetY(tip.posY, 52, 0, b.angle)) < 1e-9) {
           shooter = arm;
-          EXPECT_EQ(tip.frameCounter % ScaleIntervalByThirdRank(static_cast<short>(tipBase), boss.rankAtSpawn), 0);
+          // The third-rank interval on hard at rank 0: base x 120 / 82.
+          EXPECT_EQ(tip.frameCounter % (tipBase * 120 / 82), 0);
         }
       }
       ASSERT_GE(shooter, 0);
       ++tipShots[shooter];
-      EXPECT_DOUBLE_EQ(b.speed, ScaleBulletSpeed(4.4));
+      EXPECT_NEAR(b.speed, 4.4 * 16 / 17, 1e-12);  // hard, rank 0
     }
   }
   std::vector<int> expectedSteps;
@@ -168,6 +172,90 @@ TEST_F(Stage6JointedArms, JointsSwingAndTipsFireFaster) {
   for (int i = 0; i < 24; ++i) {
     if (i % 6 == 0) continue;
     EXPECT_TRUE(reachedUpper[i] && reachedLower[i]) << i;
+  }
+}
+
+// The tips' double shots frame by frame from the body's let-go (frame 1 is
+// the first after it), on hard and insane at rank 0, every link's count
+// set to 0 with the let-go and the fire base at 36. Worked out by hand:
+// the base links are out on frame 27, the others on 42, and only then do
+// tips fire; a tip fires on counts divisible by the third-rank interval of
+// the base, base x 120 / 82 (hard) or / 132 (insane): 36 -> 52 / 32, 35 ->
+// 51 / 31, 34 -> 49 / 30, 33 -> 48 / 30, 32 -> 46 / 29; link 2 lowers the
+// base on its counts 90, 180, 270, 360 before any tip looks. Each shot
+// leaves 52 px along the tip's aim of the frame before at 4.4 scaled (x
+// 16/17 hard, 1 insane), unless that point is off the screen.
+TEST_F(Stage6JointedArms, TipShotsFrameByFrame) {
+  struct Case {
+    short difficulty;
+    double speed;
+    std::vector<int> beats;
+  };
+  const Case cases[] = {
+      {DifficultyHard, 4.4 * 16 / 17, {52, 102, 153, 196, 245, 288, 336, 368}},
+      {DifficultyInsane, 4.4, {64, 93, 124, 155, 180, 210, 240, 270, 300, 330, 377}},
+  };
+  const double kTurn = 2 * 3.14159265358979323846 / 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    SetUp();
+    gDifficulty = c.difficulty;
+    gPlayerX = ScreenToWorldX(100);
+    gPlayerY = ScreenToWorldY(200);
+    Actor& boss = SpawnBoss(true);
+    for (EnemyBullet& b : gEnemyBullets) b.state = 0;
+    for (short i = kStage6BossFirstArmLink; i <= kStage6BossLastArmLink; ++i) boss.parts1[i].frameCounter = 0;
+    Unfold(boss);
+    gStageWorkA[kStage6WorkArmFireBase] = 36;
+    int basesOut = -1, chainOut = -1;
+    std::vector<int> fired[4];
+    int onScreenBeats = 0;
+    for (int f = 1; f <= 400; ++f) {
+      short aims[4];
+      for (int arm = 0; arm < 4; ++arm) aims[arm] = Link(boss, arm, 5).angle;
+      gScrollStepX = gScrollStepY = 0;
+      UpdateActors();
+      if (basesOut < 0 && Link(boss, 0, 0).command == 2) basesOut = f;
+      if (chainOut < 0 && Link(boss, 0, 1).command == 2) chainOut = f;
+      int shots[4] = {0, 0, 0, 0};
+      for (const EnemyBullet& b : gEnemyBullets) {
+        if (b.state != 1) continue;
+        ASSERT_EQ(b.type, Stage6BulletTypeDoubleShot);
+        int from = -1;
+        for (int arm = 0; arm < 4; ++arm) {
+          const ActorPart& tip = Link(boss, arm, 5);
+          if (std::abs(b.posX - tip.posX - 52 * std::cos(aims[arm] * kTurn)) < 1e-6 &&
+              std::abs(b.posY - tip.posY - 52 * std::sin(aims[arm] * kTurn)) < 1e-6) {
+            from = arm;
+          }
+        }
+        ASSERT_GE(from, 0) << "frame " << f;
+        EXPECT_EQ(b.angle, aims[from]);
+        EXPECT_NEAR(b.speed, c.speed, 1e-12);
+        ++shots[from];
+        fired[from].push_back(f);
+      }
+      const bool beat = std::find(c.beats.begin(), c.beats.end(), f) != c.beats.end();
+      for (int arm = 0; arm < 4; ++arm) {
+        const ActorPart& tip = Link(boss, arm, 5);
+        const double x = WorldToScreenX(tip.posX + 52 * std::cos(aims[arm] * kTurn));
+        const double y = WorldToScreenY(tip.posY + 52 * std::sin(aims[arm] * kTurn));
+        const bool inside = x > 0 && x < 640 && y > 0 && y < 400;
+        if (!beat) {
+          EXPECT_EQ(shots[arm], 0) << "frame " << f << " arm " << arm;
+        } else if (inside) {
+          EXPECT_EQ(shots[arm], 1) << "frame " << f << " arm " << arm;
+          ++onScreenBeats;
+        }
+      }
+      UpdateEnemyBullets();
+      UpdateEffects();
+      ++gStageFrame;
+    }
+    EXPECT_EQ(basesOut, 27);
+    EXPECT_EQ(chainOut, 42);
+    EXPECT_EQ(gStageWorkA[kStage6WorkArmFireBase], 32);
+    EXPECT_GT(onScreenBeats, static_cast<int>(c.beats.size()));
   }
 }
 

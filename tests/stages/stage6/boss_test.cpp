@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/enemy_bullets.h"
 #include "engine/items.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
@@ -84,6 +88,49 @@ class Stage6BossTest : public BossFightTest {
       }
     }
     return false;
+  }
+
+  static void ClearBulletsAndEffects() {
+    ClearEffects();
+    for (EnemyBullet& b : gEnemyBullets) b.state = 0;
+  }
+
+  struct Shot {
+    short part;
+    int type, angle;
+    double speed;
+  };
+
+  // One frame whose new shots are traced to the part of parts2 that fired
+  // them, by the muzzle: the guns' and the cannon's own place, 15 px along
+  // its aim for a turret.
+  std::vector<Shot> FiringFrame() {
+    gScrollStepX = gScrollStepY = 0;
+    ClearSounds();
+    UpdateActors();
+    std::vector<Shot> fired;
+    for (const EnemyBullet& b : gEnemyBullets) {
+      // The jointed arms' shots have their own table.
+      if (b.state != 1 || b.type == Stage6BulletTypeDoubleShot) continue;
+      short from = -1;
+      for (short i = 0; i < kStage6BossParts2 && from < 0; ++i) {
+        const ActorPart& p = Part(i);
+        if (p.state == 0) continue;
+        const double along = b.type == BulletTypePointed ? 15 : 0;
+        const double turn = b.angle * 2 * 3.14159265358979323846 / 1024;
+        if (std::abs(b.posX - (p.posX + along * std::cos(turn))) < 1e-6 &&
+            std::abs(b.posY - (p.posY + along * std::sin(turn))) < 1e-6) {
+          from = i;
+        }
+      }
+      EXPECT_GE(from, 0) << "a shot of type " << b.type << " from no part";
+      if (from < 0) continue;
+      fired.push_back({from, b.type, b.angle, b.speed});
+    }
+    UpdateEnemyBullets();
+    UpdateEffects();
+    ++gStageFrame;
+    return fired;
   }
 
   short slot_ = -1;
@@ -315,6 +362,134 @@ TEST_F(Stage6BossTest, FinalPhaseLightsTheLampsAndMovesTheBody) {
   EXPECT_LT(boss.posX, x);
   EXPECT_GT(boss.posY, y);
   EXPECT_EQ(gScrollSpeedTarget, 3);
+}
+
+// The arm phase's attacks, frame by frame from its first frame (f 0), on
+// normal and hard at rank 0, from a fixed state: side cores, hatch and shell
+// gone, the crawlers sent off, the core at full strength. Worked out by
+// hand: the arms slide in and slam on f 79 (upper) and 99 (lower); a gun or
+// turret counts 1 on its arm's slam frame, so its count c falls on f 78 + c
+// (upper arm) or 98 + c (lower). Guns glow 64 frames from their beat and
+// drop one braking shot at 2.4 (down from the upper arm, up from the
+// lower); turrets fire three pointed shots 3, 7 and 11 frames after their
+// beat at 3.2, 2.4, 1.6 scaled (x 16/19 normal, 16/17 hard), from 15 px
+// along their aim. The half-rank scaler at rank 0 is base x 120 / 44
+// (normal) or / 82 (hard): 360 -> 981 / 526, 200 -> 545 / 292, 320 -> 872 /
+// 468, 230 -> 627 / 336, 350 -> 954 / 512, 270 -> 736 / 395, 90 -> 245 /
+// 131, 30 -> 81 / 43, 120 -> 327 / 175, 0 -> 3 (the least) and no beat
+// before count 81. The open core (from f 19) calls the flame cannon on its
+// count, f + 4 (1 from its creation, then one per call since the set-up),
+// on the flat scaler's beats, 360 / 120 -> 771 / 257 and 540 / 300 -> 1157
+// / 642 on normal (base x 120 / 56), 576 / 192 and 864 / 480 on hard (/ 75);
+// the cannon glows 64 frames from the call, then throws three flames 12
+// frames apart, leftward at 10.8 scaled, from its own place.
+// The aims from the turrets to the ship at (14260, 200): 461, 484, 598, 573.
+TEST_F(Stage6BossTest, ArmPhaseAttacksFrameByFrame) {
+  struct Volley {
+    short part;
+    int type;
+    int angle;
+    std::vector<double> speeds;  // in turn
+    std::vector<int> frames;
+  };
+  struct Case {
+    short difficulty;
+    std::vector<Volley> volleys;
+  };
+  const double n = 16.0 / 19, h = 16.0 / 17;
+  const int kGun = Stage6BulletTypeBrakingAim, kFlame = Stage6BulletTypeGrowingFlame, kTurret = BulletTypePointed;
+  const Case cases[] = {
+      {DifficultyNormal,
+       {
+           {6, kGun, 256, {2.4}, {686, 1013}},
+           {7, kGun, 256, {2.4}, {768, 1095}},
+           {10, kGun, 768, {2.4}, {706, 1033}},
+           {11, kGun, 768, {2.4}, {788, 1115}},
+           {8, kTurret, 461, {3.2 * n, 2.4 * n, 1.6 * n}, {326, 330, 334, 820, 824, 828, 1062, 1066, 1070}},
+           {9, kTurret, 484, {3.2 * n, 2.4 * n, 1.6 * n}, {162, 166, 170, 408, 412, 416, 898, 902, 906}},
+           {12, kTurret, 598, {3.2 * n, 2.4 * n, 1.6 * n}, {346, 350, 354, 840, 844, 848, 1082, 1086, 1090}},
+           {13, kTurret, 573, {3.2 * n, 2.4 * n, 1.6 * n}, {182, 186, 190, 428, 432, 436, 918, 922, 926}},
+           {19, kFlame, 512, {10.8 * n}, {316, 328, 340, 701, 713, 725, 1087, 1099, 1111}},
+       }},
+      {DifficultyHard,
+       {
+           {6, kGun, 256, {2.4}, {433, 609, 959}},
+           {7, kGun, 256, {2.4}, {477, 653, 1003}},
+           {10, kGun, 768, {2.4}, {453, 629, 979}},
+           {11, kGun, 768, {2.4}, {497, 673, 1023}},
+           {8, kTurret, 461, {3.2 * h, 2.4 * h, 1.6 * h},
+            {212, 216, 220, 479, 483, 487, 607, 611, 615, 874, 878, 882, 1002, 1006, 1010}},
+           {9, kTurret, 484, {3.2 * h, 2.4 * h, 1.6 * h},
+            {256, 260, 264, 519, 523, 527, 651, 655, 659, 914, 918, 922, 1046, 1050, 1054}},
+           {12, kTurret, 598, {3.2 * h, 2.4 * h, 1.6 * h},
+            {232, 236, 240, 499, 503, 507, 627, 631, 635, 894, 898, 902, 1022, 1026, 1030}},
+           {13, kTurret, 573, {3.2 * h, 2.4 * h, 1.6 * h},
+            {276, 280, 284, 539, 543, 547, 671, 675, 679, 934, 938, 942, 1066, 1070, 1074}},
+           {19, kFlame, 512, {10.8 * h}, {251, 263, 275, 539, 551, 563, 827, 839, 851}},
+       }},
+  };
+  constexpr int kFrames = 1120;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    SetUp();
+    gScrollSpeedTarget = 0;  // no gun bar
+    SpawnBoss(c.difficulty);
+    SkipToShell();
+    gStageWorkA[kStage6WorkCrawlerPhase] = 0;  // the crawlers leave
+    Part(kStage6BossShell).state = ActorStateFree;
+    Part(kStage6BossUpperCrusherArm).state = Part(kStage6BossLowerCrusherArm).state = ActorStateActive;
+    ClearBulletsAndEffects();
+    ASSERT_EQ(Core().hitPoints, Core().maxHitPoints);
+    std::map<short, std::vector<int>> frames;
+    std::map<short, std::vector<double>> speeds;
+    std::map<short, std::set<int>> angles, types;
+    int upperSlam = -1, lowerSlam = -1;
+    for (int f = 0; f < kFrames; ++f) {
+      for (const Shot& shot : FiringFrame()) {
+        frames[shot.part].push_back(f);
+        speeds[shot.part].push_back(shot.speed);
+        angles[shot.part].insert(shot.angle);
+        types[shot.part].insert(shot.type);
+      }
+      if (f == 0) {
+        EXPECT_EQ(Part(kStage6BossUpperCrusherArm).command, kStage6BossGo);
+        EXPECT_EQ(Part(kStage6BossLowerCrusherArm).command, kStage6BossGo);
+        EXPECT_EQ(Core().hitKind, HitKindShootableHarmful);
+      }
+      if (upperSlam < 0 && Part(kStage6BossUpperCrusherArm).counter1 == kStage6CrusherArmInPlace) upperSlam = f;
+      if (lowerSlam < 0 && Part(kStage6BossLowerCrusherArm).counter1 == kStage6CrusherArmInPlace) lowerSlam = f;
+    }
+    EXPECT_EQ(upperSlam, 79);
+    EXPECT_EQ(lowerSlam, 99);
+    for (const Volley& v : c.volleys) {
+      SCOPED_TRACE(testing::Message() << "part " << v.part);
+      EXPECT_EQ(frames[v.part], v.frames);
+      for (size_t k = 0; k < speeds[v.part].size(); ++k) {
+        EXPECT_NEAR(speeds[v.part][k], v.speeds[k % v.speeds.size()], 1e-12) << "shot " << k;
+      }
+      EXPECT_EQ(angles[v.part], std::set<int>{v.angle});
+      EXPECT_EQ(types[v.part], std::set<int>{v.type});
+      frames.erase(v.part);
+    }
+    EXPECT_TRUE(frames.empty()) << "shots from part " << frames.begin()->first;
+
+    // On hard the arm phase ends once the core falls below a third: the
+    // arms break, the core closes, and nothing on them or the cannon fires
+    // through the arms' 80-frame break. On normal the arms hold.
+    Core().hitPoints = Core().maxHitPoints / 3 - 1;
+    Frame();
+    const bool ends = c.difficulty == DifficultyHard;
+    EXPECT_EQ(Part(kStage6BossUpperCrusherArm).state >= ActorStateDestroyed, ends);
+    EXPECT_EQ(Part(kStage6BossLowerCrusherArm).state >= ActorStateDestroyed, ends);
+    EXPECT_EQ(Core().hitKind, ends ? HitKindNone : HitKindShootableHarmful);
+    int later = 0;
+    for (int f = 0; f < 80; ++f) later += static_cast<int>(FiringFrame().size());
+    if (ends) {
+      EXPECT_EQ(later, 0);
+    } else {
+      EXPECT_GT(later, 0);
+    }
+  }
 }
 
 TEST_F(Stage6BossTest, HandsOverToTheStageClearOnTheEightiethDeathFrame) {

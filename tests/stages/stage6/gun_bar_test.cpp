@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "engine/angles.h"
@@ -196,11 +197,11 @@ TEST_F(Stage6Escorts, PodGunsByRadius) {
                                      AngleToRadians(b->heading),
                                  2 * M_PI),
                   0, 2e-3);
-      EXPECT_DOUBLE_EQ(b->speed, ScaleBulletSpeed(2.5));
+      EXPECT_NEAR(b->speed, 2.5 * 16 / 19, 1e-12);  // normal, rank 0
     }
     for (const EnemyBullet* b : pointed) {
       EXPECT_TRUE(b->heading == WrapAngle(512 - 100) || b->heading == WrapAngle(1024 - 100));
-      EXPECT_DOUBLE_EQ(b->speed, ScaleBulletSpeed(3));
+      EXPECT_NEAR(b->speed, 3.0 * 16 / 19, 1e-12);
     }
   }
 }
@@ -309,7 +310,165 @@ TEST_F(Stage6Escorts, CrawlersEnterAndFireVolleys) {
     }
     ASSERT_EQ(speeds.size(), 8u);
     for (size_t i = 0; i < speeds.size(); ++i) {
-      EXPECT_NEAR(speeds[i], ScaleBulletSpeed(4 - 0.8 * static_cast<double>(i % 4)), 1e-9) << i;
+      EXPECT_NEAR(speeds[i], (4 - 0.8 * static_cast<double>(i % 4)) * 16 / 19, 1e-9) << i;  // normal, rank 0
+    }
+  }
+}
+
+// What the escorts fire, frame by frame, on normal and hard at rank 0.
+// The bar from a fixed state: pods armed, its count and the pods' counts
+// at 0, angle 0 turning 3 a frame, radius 80 growing by 0.25, ring bases
+// 128. Worked out by hand: the radius is below 125 on frames 1-179 and
+// 621-800 and above 130 on 201-599. A ring base falls by 1 a frame (not on
+// multiples of 80) to 64, whose rank interval is 64 x 120 / 44 = 174
+// (normal) or / 82 = 93 (hard); a ring needs that many frames since the
+// last and the pod closed (frame 0; it opens on multiples of 4 above 130
+// and closes below 125, so again from 632): normal 174 and 632, hard 93,
+// 632 and 725. A ring is eight twins at 2.5 scaled (x 16/19, 16/17), 69 px
+// out along each eighth of a turn (50, 50 on the diagonals), refused off
+// the screen: at 174 on normal pod 0 stands near x 57, so its leftward
+// shot is refused. The twin pods are fully open from frame 212 and fire
+// on the flat beat (12, 4) of their count, 25 / 8 (normal) and 19 / 6
+// (hard), while above 130: two pointed shots at 3 scaled, 20 px either
+// side, along 512 - 3f (pod 2) and 1024 - 3f (pod 3).
+// The crawlers from their spawn at rank 0: 64 frames to come in; a volley
+// starts where the count modulo the third-rank interval of 200 / 150
+// (normal 545 / 409, hard 292 / 219) equals that of 40 (109 / 58) while
+// roaming; the launcher opens on the next three multiples of 4, then one
+// levelling missile on counts divisible by the half-rank interval of 20 /
+// 15 (54 / 40 normal, 29 / 21 hard) at 4, 3.2, 2.4, 1.6 scaled, up from 10
+// px above the floor crawler, down from 10 px below the ceiling one.
+TEST_F(Stage6Escorts, AttacksFrameByFrame) {
+  struct Case {
+    short difficulty;
+    double scale;
+    std::vector<int> rings;
+    int refusedAt;  // the ring in which pod 0 loses its leftward shot, or 0
+    std::vector<int> twins;
+    std::vector<int> floorMissiles, ceilingMissiles;
+  };
+  const Case cases[] = {
+      {DifficultyNormal, 16.0 / 19, {174, 632}, 174,
+       {233, 258, 283, 308, 333, 358, 383, 408, 433, 458, 483, 508, 533, 558, 583},
+       {162, 216, 270, 324, 702, 756, 810, 864},
+       {120, 160, 200, 240, 560, 600, 640, 680, 960, 1000}},
+      {DifficultyHard, 16.0 / 17, {93, 632, 725}, 0,
+       {215, 234, 253, 272, 291, 310, 329, 348, 367, 386, 405, 424, 443, 462, 481, 500, 519, 538, 557, 576, 595},
+       {377, 406, 435, 464, 667, 696, 725, 754, 957, 986},
+       {294, 315, 336, 357, 525, 546, 567, 588, 735, 756, 777, 798, 945, 966, 987}},
+  };
+  const double kTurn = 2 * 3.14159265358979323846 / 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty);
+    SetUp();
+    gDifficulty = c.difficulty;
+    gTimeRank = 0;
+    Actor& bar = ArmedBar();
+    bar.frameCounter = 0;
+    bar.angle = 0;
+    bar.aux1 = 80;
+    bar.aux2 = 0.25;
+    bar.phase = 0;
+    bar.counter0 = -3;
+    bar.counter1 = 0;
+    for (short i = 0; i < 4; ++i) {
+      ActorPart& pod = bar.parts2[i];
+      pod.frameCounter = 0;
+      pod.frame = i < 2 ? 0 : 5;
+      pod.aux1 = 0;
+      pod.counter1 = 128;
+    }
+    ClearBullets();
+    std::map<int, std::vector<int>> rings, ringSizes;
+    std::vector<int> twins[2];
+    for (int f = 1; f <= 800; ++f) {
+      gScrollStepX = 0;
+      UpdateActors();
+      std::map<int, int> ringShots;
+      int twinShots[2] = {0, 0};
+      for (const EnemyBullet& b : gEnemyBullets) {
+        if (b.state != 1) continue;
+        const double ca = std::cos(b.angle * kTurn), sa = std::sin(b.angle * kTurn);
+        if (b.type == BulletTypeTwin) {
+          EXPECT_NEAR(b.speed, 2.5 * c.scale, 1e-12);
+          const double out = b.angle % 256 == 0 ? 69 : 50 * std::sqrt(2.0);
+          int from = -1;
+          for (short i = 0; i < 2; ++i) {
+            const ActorPart& pod = bar.parts2[i];
+            if (std::abs(b.posX - pod.posX - out * ca) < 1e-6 && std::abs(b.posY - pod.posY - out * sa) < 1e-6) {
+              from = i;
+            }
+          }
+          ASSERT_GE(from, 0) << "frame " << f;
+          ++ringShots[from];
+        } else {
+          ASSERT_EQ(b.type, BulletTypePointed) << "frame " << f;
+          EXPECT_NEAR(b.speed, 3 * c.scale, 1e-12);
+          const int pod2 = ((512 - 3 * f) % 1024 + 1024) % 1024;
+          const int pod3 = ((1024 - 3 * f) % 1024 + 1024) % 1024;
+          const int k = b.angle == pod2 ? 0 : 1;
+          EXPECT_EQ(b.angle, k == 0 ? pod2 : pod3) << "frame " << f;
+          const ActorPart& pod = bar.parts2[2 + k];
+          EXPECT_NEAR(std::abs((b.posX - pod.posX) * ca + (b.posY - pod.posY) * sa), 0, 1e-6);
+          EXPECT_NEAR(std::abs(-(b.posX - pod.posX) * sa + (b.posY - pod.posY) * ca), 20, 1e-6);
+          ++twinShots[k];
+        }
+      }
+      for (const auto& [pod, n] : ringShots) {
+        rings[pod].push_back(f);
+        ringSizes[pod].push_back(n);
+      }
+      for (int k = 0; k < 2; ++k) {
+        if (twinShots[k] == 0) continue;
+        EXPECT_EQ(twinShots[k], 2) << "frame " << f;
+        twins[k].push_back(f);
+      }
+      UpdateEnemyBullets();
+      ++gStageFrame;
+    }
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(testing::Message() << "pod " << i);
+      EXPECT_EQ(rings[i], c.rings);
+      for (size_t k = 0; k < ringSizes[i].size() && k < c.rings.size(); ++k) {
+        EXPECT_EQ(ringSizes[i][k], i == 0 && c.rings[k] == c.refusedAt ? 7 : 8) << "ring at " << c.rings[k];
+      }
+      EXPECT_EQ(twins[i], c.twins);
+    }
+
+    // The crawlers.
+    SetUp();
+    gDifficulty = c.difficulty;
+    gTimeRank = 0;
+    SetView(2000, 100);
+    gPlayerX = 1000;  // off to the left: no missile levels
+    const short floor = SpawnA(Stage6PoolATypeFloorMissileCrawler, 0, 0);
+    const short ceiling = SpawnA(Stage6PoolATypeCeilingMissileCrawler, 0, 0);
+    Step();
+    std::vector<int> missiles[2];
+    std::vector<double> speeds[2];
+    for (int f = 1; f <= 1000; ++f) {
+      UpdateActors();
+      for (const EnemyBullet& b : gEnemyBullets) {
+        if (b.state != 1 || b.type == Stage6BulletTypeMissileSmokePuff) continue;
+        ASSERT_EQ(b.type, Stage6BulletTypeLevellingMissile);
+        const bool up = b.angle == kAngleUp;
+        const Actor& a = gActorPoolA[up ? floor : ceiling];
+        EXPECT_EQ(b.angle, up ? kAngleUp : kAngleDown);
+        EXPECT_EQ(a.frameCounter, f);
+        EXPECT_DOUBLE_EQ(b.posY, a.posY + (up ? -10 : 10));
+        EXPECT_NEAR(b.posX, a.posX, 2.5);  // the same call may bounce the crawler
+        missiles[up ? 0 : 1].push_back(f);
+        speeds[up ? 0 : 1].push_back(b.speed);
+      }
+      UpdateEnemyBullets();
+      ++gStageFrame;
+    }
+    EXPECT_EQ(missiles[0], c.floorMissiles);
+    EXPECT_EQ(missiles[1], c.ceilingMissiles);
+    for (int k = 0; k < 2; ++k) {
+      for (size_t i = 0; i < speeds[k].size(); ++i) {
+        EXPECT_NEAR(speeds[k][i], (4 - 0.8 * static_cast<double>(i % 4)) * c.scale, 1e-9) << k << " " << i;
+      }
     }
   }
 }

@@ -23,6 +23,12 @@ namespace {
 
 using stage_run::StageRunResult;
 
+// The runs as they stand (see StageRunPin).
+constexpr stage_run::StageRunPin kPins[] = {
+    {DifficultyNormal, 27420, 0, 12191, 0xb0370dad43691a68ull},
+    {DifficultyHard, 28420, 0, 13776, 0x4ec87a54c904c88bull},
+};
+
 struct RunResult {
   StageRunResult run;
   bool robotFought = false;
@@ -77,6 +83,7 @@ void RunTwice(short difficulty) {
   ::testing::Test::RecordProperty("frames", first.run.frames);
   ASSERT_TRUE(first.run.cleared) << "frames " << first.run.frames;
   EXPECT_EQ(first.run.deaths, 0);
+  stage_run::ExpectPinned(first.run, difficulty, kPins);
   EXPECT_TRUE(first.robotFought);
   EXPECT_TRUE(first.bigWalkerFought);
   EXPECT_TRUE(first.bossFought);
