@@ -190,7 +190,7 @@ TEST_F(BossPatrol, RouteBlockIsAnInvisibleSolidMarker) {
 
 // A fan leaves fixed points around the centre, not turned with the body,
 // in slot order from the upper one down.
-void ExpectFanShape(const Actor& boss) {
+void ExpectFanShape(const Actor& boss, double speed) {
   struct Muzzle {
     double dx, dy;
     int angle;
@@ -204,7 +204,7 @@ void ExpectFanShape(const Actor& boss) {
     EXPECT_DOUBLE_EQ(b.flashX, boss.posX + expected[k].dx);
     EXPECT_DOUBLE_EQ(b.flashY, boss.posY + expected[k].dy);
     EXPECT_EQ(b.heading, expected[k].angle);
-    EXPECT_DOUBLE_EQ(b.aux1, ScaleBulletSpeed(4.8));
+    EXPECT_NEAR(b.aux1, speed, 1e-9);
     ++k;
   }
   EXPECT_EQ(k, 5);
@@ -229,6 +229,13 @@ TEST_F(BossPatrol, SpreadArmsFireFansAndHoldBackTheTransformation) {
       {0, 530, DifficultyNormal, 0, false, true},
       {0, 510, DifficultyNormal, 0, false, false},
   };
+  // The fans' beat at rank 0: every 48 at 24, times 120 / 44 on normal,
+  // 120 / 26 on easy; their speed 4.8 x 16 / 19 (normal) or 16 / 21 (easy),
+  // plus the time rank's share of 1 / 800.
+  auto fanSpeed = [](const Case& c) {
+    const double x = 4.8 * 16 / (c.difficulty == DifficultyEasy ? 21 : 19);
+    return x + c.timeRank * x / 800;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.arms << " " << c.screenX << " " << c.difficulty);
     SetUp();
@@ -242,7 +249,8 @@ TEST_F(BossPatrol, SpreadArmsFireFansAndHoldBackTheTransformation) {
       ActorPart& arm = boss.parts2[i];
       if (c.arms == kStage1BossArmsSpreadDone) arm.offsetAcross = i == 1 ? -38 : i == 2 ? -61 : i == 3 ? 38 : 61;
     }
-    const int period = ScaleIntervalByRank(48, 0);
+    const int period = c.difficulty == DifficultyEasy ? 221 : 130;
+    const int beat = c.difficulty == DifficultyEasy ? 110 : 65;
     int fans = 0;
     bool transformed = false;
     ClearSounds();
@@ -252,8 +260,8 @@ TEST_F(BossPatrol, SpreadArmsFireFansAndHoldBackTheTransformation) {
       const int fired = CountBullets(Stage1BulletTypeReaiming) - before;
       if (fired > 0) {
         EXPECT_EQ(fired, 5);
-        EXPECT_EQ(boss.frameCounter % period, ScaleIntervalByRank(24, 0));
-        if (fans == 0) ExpectFanShape(boss);
+        EXPECT_EQ(boss.frameCounter % period, beat);
+        if (fans == 0) ExpectFanShape(boss, fanSpeed(c));
         ++fans;
       }
       transformed = boss.phase == Stage1BossTransforming;

@@ -82,8 +82,8 @@ TEST_F(Stage2BossTest, EntersFromTheRightThenOpensItsCoreOnce) {
   }
 }
 
-// The first hop of a fighting phase is a pause of ScaleIntervalByRank(48)
-// frames; each later one moves 100 px toward the player's height, and on
+// The first hop of a fighting phase is a pause of the hop interval (48,
+// scaled by rank); each later one moves 100 px toward the player's height, and on
 // its 4th standing frame the four panels and both arms fire their twin
 // bullets and the body and arms their large ones. The nose gun's fan of
 // five goes with every hop set after the fight's 80th frame, except on easy
@@ -94,12 +94,13 @@ TEST_F(Stage2BossTest, HopsTowardThePlayerAndFiresAfterEachHop) {
     short timeRank;
     bool playerAbove;
     bool noseGunFires;
+    short interval;  // 48 x 120 / (rank / k + c): normal (6, 44), easy (9, 26)
   };
   const Case cases[] = {
-      {DifficultyNormal, 0, true, true},
-      {DifficultyNormal, 0, false, true},
-      {DifficultyEasy, 133, true, false},
-      {DifficultyEasy, 134, true, true},
+      {DifficultyNormal, 0, true, true, 130},
+      {DifficultyNormal, 0, false, true, 130},
+      {DifficultyEasy, 133, true, false, 144},
+      {DifficultyEasy, 134, true, true, 144},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.difficulty << " " << c.timeRank << " " << c.playerAbove);
@@ -110,7 +111,8 @@ TEST_F(Stage2BossTest, HopsTowardThePlayerAndFiresAfterEachHop) {
     // Room on the screen for two hops.
     boss.posY = ScreenToWorldY(c.playerAbove ? 330 : 70);
     const double sign = c.playerAbove ? -1 : 1;
-    const short interval = ScaleIntervalByRank(48, boss.rankAtSpawn);
+    ASSERT_EQ(boss.rankAtSpawn, c.timeRank);
+    const short interval = c.interval;
     // The pause.
     const double y0 = boss.posY;
     for (int i = 0; i < interval; ++i) {

@@ -155,7 +155,7 @@ TEST_F(Stage4BossTest, RamOpensTheCore) {
   }
   ASSERT_GT(arrived, 0);
   EXPECT_EQ(Core(boss).frame, 5);
-  EXPECT_EQ(Core(boss).hitPoints, ScaleHitPoints(4900));
+  EXPECT_EQ(Core(boss).hitPoints, 4900);  // power rank 0
   int opened = -1;
   for (int f = 1; f <= 30 && opened < 0; ++f) {
     Frame();
@@ -164,8 +164,8 @@ TEST_F(Stage4BossTest, RamOpensTheCore) {
   EXPECT_GT(opened, 0);
   EXPECT_LE(opened, 20);
   EXPECT_EQ(gStageWorkA[kStage4WorkRamArrived], 0);
-  EXPECT_EQ(Core(boss).hitPoints, ScaleHitPoints(4900));
-  EXPECT_EQ(Core(boss).maxHitPoints, ScaleHitPoints(4900));
+  EXPECT_EQ(Core(boss).hitPoints, 4900);
+  EXPECT_EQ(Core(boss).maxHitPoints, 4900);
 }
 
 // With no core x written the ram flies on and is culled past the view.

@@ -87,7 +87,7 @@ TEST_F(Stage4Gate, SetUpAndLayout) {
   const ActorPart& core = a.parts1[0];
   EXPECT_EQ(core.kind, Stage4PartKindGateLaserCore);
   EXPECT_EQ(core.angle, 512);
-  EXPECT_EQ(core.hitPoints, ScaleHitPoints(3500));
+  EXPECT_EQ(core.hitPoints, 3500);  // power rank 0
   EXPECT_EQ(Circles(core), (CircleList{{40, -33, 0}}));
   EXPECT_EQ(core.offsetAlong, 880);
 
@@ -389,7 +389,7 @@ TEST_F(Stage4Gate, GunsFireThePattern) {
     Actor& a = Gate(slot);
     a.counter1 = c.cyclesBefore;
     if (c.cyclesBefore > 0) a.counter0 = 6;
-    const int interval = ScaleIntervalByRank(100, 0);
+    const int interval = 272;  // 100 x 120 / 44 on normal at rank 0
     std::vector<int> fired;
     std::vector<std::vector<int>> cycles;
     // Frames from the gate's set-up; a cycle ends at its lower gun's shot.
@@ -397,7 +397,8 @@ TEST_F(Stage4Gate, GunsFireThePattern) {
          ++frame) {
       Step();
       for (int h : NewBallHeadings()) fired.push_back(h);
-      if (a.frameCounter % interval == (ScaleIntervalByRank(70, 0) + 16) % interval) {
+      // The lower gun's beat, 190, and its ball 16 calls on.
+      if (a.frameCounter % interval == (190 + 16) % interval) {
         cycles.push_back(fired);
         fired.clear();
       }

@@ -23,9 +23,11 @@ class Stage4MidBossTest : public Stage4BossFixture {
   // The mid-boss's cell centre, and a view 60 px short of the stop.
   static constexpr double kCellX = 10800;
   static constexpr double kCellY = 180;
+  // The scroll stops once the view's right edge reaches this world x.
+  static constexpr double kStopX = 11200;
 
   Actor& SpawnMidBoss() {
-    SetView(kStage4MidBossStopX - 700, 0);
+    SetView(kStopX - 700, 0);
     const short slot = SpawnA(Stage4PoolATypeMidBoss, kCellX, kCellY);
     Frame();
     return gActorPoolA[slot];
@@ -33,7 +35,7 @@ class Stage4MidBossTest : public Stage4BossFixture {
 
   // Scrolls 2 px a frame until the view's right edge is at the stop.
   static void ScrollToTheStop() {
-    while (ScreenToWorldX(640) < kStage4MidBossStopX) Frame(2);
+    while (ScreenToWorldX(640) < kStopX) Frame(2);
   }
 
   static ActorPart& Core(Actor& boss) { return boss.parts2[kStage4MidBossCore]; }
@@ -48,8 +50,8 @@ TEST_F(Stage4MidBossTest, SetUpAndParts) {
   EXPECT_DOUBLE_EQ(boss.posY, kCellY + 20);
   EXPECT_EQ(boss.hitPoints, -1);
   EXPECT_EQ(boss.cullMarginX, -1);
-  ASSERT_EQ(boss.partCount1, kStage4MidBossParts1);
-  ASSERT_EQ(boss.partCount2, kStage4MidBossParts2);
+  ASSERT_EQ(boss.partCount1, 7);
+  ASSERT_EQ(boss.partCount2, 3);
   struct Expected {
     const ActorPart* part;
     int kind;
@@ -79,7 +81,7 @@ TEST_F(Stage4MidBossTest, SetUpAndParts) {
 // from then and only then takes damage.
 TEST_F(Stage4MidBossTest, StopsTheScrollAt11200AndOnlyThenOpensItsCore) {
   Actor& boss = SpawnMidBoss();
-  while (ScreenToWorldX(640) + 2 < kStage4MidBossStopX) {
+  while (ScreenToWorldX(640) + 2 < kStopX) {
     Frame(2);
     ASSERT_EQ(boss.frameCounter, 0);
     ASSERT_EQ(gScrollSpeedTarget, 1);
@@ -87,7 +89,7 @@ TEST_F(Stage4MidBossTest, StopsTheScrollAt11200AndOnlyThenOpensItsCore) {
     ASSERT_EQ(Core(boss).hitPoints, -1);
   }
   Frame(2);
-  ASSERT_GE(ScreenToWorldX(640), kStage4MidBossStopX);
+  ASSERT_GE(ScreenToWorldX(640), kStopX);
   EXPECT_EQ(gScrollSpeedTarget, 0);
   int opened = -1;
   for (int f = 1; f <= 30 && opened < 0; ++f) {
@@ -99,8 +101,8 @@ TEST_F(Stage4MidBossTest, StopsTheScrollAt11200AndOnlyThenOpensItsCore) {
   EXPECT_GE(opened, 12);
   EXPECT_LE(opened, 15);
   EXPECT_EQ(Core(boss).frame, 0);
-  EXPECT_EQ(Core(boss).hitPoints, ScaleHitPoints(3500));
-  EXPECT_EQ(Core(boss).scoreValue, ScaleHitPoints(3500));
+  EXPECT_EQ(Core(boss).hitPoints, 3500);  // power rank 0
+  EXPECT_EQ(Core(boss).scoreValue, 3500);
 }
 
 // Each cycle fires the turrets down the row and back up; the fourth is
@@ -112,19 +114,20 @@ TEST_F(Stage4MidBossTest, TurretCyclesWithASilentFourth) {
   gPlayerX = boss.posX - 300;
   gPlayerY = boss.posY - 190;
   ScrollToTheStop();
-  const short cycle = ScaleIntervalByRank(210, boss.rankAtSpawn);
+  ASSERT_EQ(boss.rankAtSpawn, 0);
+  const short cycle = 572;  // 210 x 120 / 44 on normal
   std::array<std::vector<short>, 6> fired;
   bool restedBeforeFifth = false;
   while (boss.frameCounter < 6 * cycle) {
     Frame();
     const int n = boss.frameCounter / cycle;
-    for (short t = 0; t < kStage4MidBossTurrets; ++t) {
+    for (short t = 0; t < 4; ++t) {
       // Set by the body and stepped once by the turret in the same frame.
       if (boss.parts1[t].command == 2) fired[n].push_back(t);
     }
-    if (boss.frameCounter == 4 * cycle + ScaleIntervalByRank(10, boss.rankAtSpawn)) {
+    if (boss.frameCounter == 4 * cycle + 27) {  // the fifth cycle's first beat
       restedBeforeFifth = true;
-      for (short t = 0; t < kStage4MidBossTurrets; ++t) EXPECT_EQ(boss.parts1[t].angle, 512) << t;
+      for (short t = 0; t < 4; ++t) EXPECT_EQ(boss.parts1[t].angle, 512) << t;
     }
   }
   const std::vector<short> full = {0, 1, 2, 3, 3, 2, 1, 0};
@@ -174,7 +177,7 @@ TEST_F(Stage4MidBossTest, DeathRestartsTheScrollReleasesTheRamAndBringsTheFireBa
     int shockwaves = 0;
     for (const Effect& e : gEffects) shockwaves += e.state != 0 && e.type == EffectTypeShockwave;
     EXPECT_EQ(shockwaves, 1);
-    for (short i = 0; i < kStage4MidBossParts1; ++i) EXPECT_EQ(boss.parts1[i].state, 0) << i;
+    for (short i = 0; i < 7; ++i) EXPECT_EQ(boss.parts1[i].state, 0) << i;
     // The body's count of 80 runs from the third of its explosions (the
     // timed-out core blows up a frame earlier in its own call).
     for (int f = c.timedOut ? 3 : 2; f <= 82; ++f) {
@@ -183,9 +186,9 @@ TEST_F(Stage4MidBossTest, DeathRestartsTheScrollReleasesTheRamAndBringsTheFireBa
       ASSERT_EQ(gScrollSpeedTarget, 0) << f;
     }
     Frame();
-    EXPECT_EQ(boss.frameCounter, kStage4MidBossDeathFrames);
+    EXPECT_EQ(boss.frameCounter, 80);
     EXPECT_EQ(gStageWorkA[kStage4WorkMidBossDead], 1);
-    EXPECT_EQ(gScrollSpeedTarget, kStage4MidBossRestartSpeed);
+    EXPECT_EQ(gScrollSpeedTarget, 8);
     // The hull halves drift apart while it dies.
     EXPECT_LT(boss.parts2[kStage4MidBossHull0].posY, boss.posY - 60);
     EXPECT_GT(boss.parts2[kStage4MidBossHull0 + 1].posY, boss.posY + 60);
