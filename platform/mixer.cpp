@@ -97,13 +97,29 @@ void CutWavChunksToTheFile(std::vector<uint8_t>& bytes) {
   }
 }
 
-bool SampleRateSupported(int rate) { return rate >= 1000 && rate <= 384000; }
+bool SampleRateSupported(long rate) { return rate >= 1000 && rate <= 384000; }
+
+// A WAV is converted to the mixer's format in one buffer, which holds the
+// converted sound and the steps on the way (twice the result for a mono
+// 16-bit sound, 720 times the file for 8-bit mono at 1 kHz). The
+// longest of the game's sounds is 2.5 s and needs under 1 MB; 128 MiB is
+// over six minutes of 44.1 kHz sound, room for any sound effect or even a
+// music track saved as WAV, while a damaged or hostile file cannot make the
+// loader take gigabytes. It also keeps every size SDL counts in an int
+// far from wrapping. A sound's data never needs less than its own size
+// there, so a file larger than the bound is refused before it is read whole.
+constexpr uint64_t kMaxWavConversionBytes = 128u << 20;
 
 // Reads the open file; it stays the caller's.
 bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   std::vector<uint8_t> contents;
   uint8_t piece[4096];
   for (size_t got = std::fread(piece, 1, sizeof piece, file); got > 0; got = std::fread(piece, 1, sizeof piece, file)) {
+    if (contents.size() + got > kMaxWavConversionBytes) {
+      std::snprintf(reason, reasonSize, "file longer than %llu bytes, more than any sound may take",
+                    static_cast<unsigned long long>(kMaxWavConversionBytes));
+      return false;
+    }
     contents.insert(contents.end(), piece, piece + got);
   }
   if (std::ferror(file) != 0) {
@@ -133,7 +149,17 @@ bool LoadWav(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
     SDL_FreeWAV(data);
     return false;
   }
-  std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+  const uint64_t needed = static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult > 0 ? cvt.len_mult : 1);
+  if (needed > kMaxWavConversionBytes) {
+    std::snprintf(reason, reasonSize,
+                  "converting its %u bytes of %d Hz sound to %d Hz takes %llu bytes, more than the %llu any sound may "
+                  "take",
+                  static_cast<unsigned>(length), spec.freq, kMixerRate, static_cast<unsigned long long>(needed),
+                  static_cast<unsigned long long>(kMaxWavConversionBytes));
+    SDL_FreeWAV(data);
+    return false;
+  }
+  std::vector<Uint8> buffer(static_cast<size_t>(needed));
   // A data chunk of no bytes comes without a buffer.
   if (length > 0) std::memcpy(buffer.data(), data, length);
   SDL_FreeWAV(data);
@@ -162,17 +188,17 @@ const char* OggErrorText(int code) {
 }
 
 // Makes a converter from the format of the bitstream now being read.
-bool RenewStream(Voice& v, int channels, int rate) {
+bool RenewStream(Voice& v, int channels, long rate) {
   if (v.stream != nullptr && channels == v.streamChannels && rate == v.streamRate) return true;
   if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
   if (!SampleRateSupported(rate)) {
     v.stream = nullptr;
     return false;
   }
-  v.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, kMixerChannels,
-                                kMixerRate);
+  v.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate), AUDIO_S16SYS,
+                                kMixerChannels, kMixerRate);
   v.streamChannels = channels;
-  v.streamRate = rate;
+  v.streamRate = static_cast<int>(rate);
   return v.stream != nullptr;
 }
 
@@ -189,7 +215,7 @@ bool OpenOgg(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   }
   const vorbis_info* info = ov_info(v.ogg, -1);
   if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0 ||
-      !RenewStream(v, info->channels, static_cast<int>(info->rate))) {
+      !RenewStream(v, info->channels, info->rate)) {
     std::snprintf(reason, reasonSize, "unsupported Vorbis format");
     return false;
   }
@@ -212,7 +238,7 @@ void FeedStream(Voice& v, bool& seekedWithoutData) {
   const long got = ov_read(v.ogg, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
   if (got > 0) {
     const vorbis_info* info = ov_info(v.ogg, bitstream);
-    if (info != nullptr && !RenewStream(v, info->channels, static_cast<int>(info->rate))) {
+    if (info != nullptr && !RenewStream(v, info->channels, info->rate)) {
       v.inputEnded = true;
       return;
     }

@@ -21,13 +21,23 @@ cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
+# The longest input each target tries: a replay plays at most 1000 frames,
+# one byte each; sound files are longer than the other files.
+max_len_of() {
+  case $1 in
+    replay) echo 1024 ;;
+    sound) echo 262144 ;;
+    *) echo 16384 ;;
+  esac
+}
+
 # The first folder collects what a run finds; the seeds are only read.
 # Leaks are left to the sanitizer test build, which replays the seeds: a
 # leak scan after every input would cost most of the run.
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/crashes/$target"
-  "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 -detect_leaks=0 \
+  "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len="$(max_len_of "$target")" -timeout=10 -detect_leaks=0 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$target/" \
     "$build/corpus/$target" "$root/tests/fuzz/corpus/$target" >"$build/$target.log" 2>&1 &
   pids+=($!)

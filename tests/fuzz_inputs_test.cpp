@@ -1,8 +1,8 @@
 // The seeds of the fuzz targets of the game's file readers, and every input
 // that once made one of them fail, replayed as the targets run them (the map
-// reader's are replayed with the map tests). Under the sanitizer build any
-// read or write outside a buffer, any leak and any undefined behaviour
-// fails here.
+// target's reading from memory is replayed with the map tests, its reading
+// from the file into a stage here). Under the sanitizer build any read or
+// write outside a buffer, any leak and any undefined behaviour fails here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,8 +24,8 @@ TEST(FuzzInputs, EveryKeptInputOfTheFileReadersStaysHarmless) {
     const char* name;
     void (*run)(const uint8_t*, size_t);
   } targets[] = {
-      {"replay", RunReplayFuzzInput},   {"option", RunOptionFuzzInput}, {"ending_text", RunEndingTextFuzzInput},
-      {"image", RunImageFuzzInput},     {"sound", RunSoundFuzzInput},
+      {"fmf", RunFmfFileFuzzInput},     {"replay", RunReplayFuzzInput}, {"option", RunOptionFuzzInput},
+      {"ending_text", RunEndingTextFuzzInput}, {"image", RunImageFuzzInput}, {"sound", RunSoundFuzzInput},
   };
   for (const Target& target : targets) {
     int seeds = 0;

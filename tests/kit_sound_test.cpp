@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -126,6 +128,58 @@ TEST_F(KitSound, AWavChunkLongerThanItsFilePlaysWhatTheFileHolds) {
     Pull(20);
     EXPECT_EQ(IsSoundPlaying(h), 0);
     ReleaseHandle(h);
+  }
+}
+
+// 8-bit mono PCM at a rate, of the given length in bytes (one per sample).
+std::vector<unsigned char> Wav8Mono(int rate, uint32_t dataBytes) {
+  std::vector<unsigned char> out;
+  for (char c : std::string("RIFF")) out.push_back(static_cast<unsigned char>(c));
+  PutLittle(out, 36 + dataBytes, 4);
+  for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<unsigned char>(c));
+  PutLittle(out, 16, 4);                           // fmt chunk length
+  PutLittle(out, 1, 2);                            // PCM
+  PutLittle(out, 1, 2);                            // channels
+  PutLittle(out, static_cast<uint32_t>(rate), 4);  // frames per second
+  PutLittle(out, static_cast<uint32_t>(rate), 4);  // bytes per second
+  PutLittle(out, 1, 2);                            // bytes per frame
+  PutLittle(out, 8, 2);                            // bits per sample
+  for (char c : std::string("data")) out.push_back(static_cast<unsigned char>(c));
+  PutLittle(out, dataBytes, 4);
+  out.resize(out.size() + dataBytes, 0xC0);
+  return out;
+}
+
+// A WAV is converted to the mixer's 44.1 kHz stereo in one buffer: 200 s of
+// 8-bit mono at 1 kHz (200 kB) would take 144 MB there, past the bound of
+// 128 MiB; it is refused with a message saying why, before that buffer is
+// allocated. The same format, short, still plays.
+TEST_F(KitSound, AWavTooLongToConvertIsRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    uint32_t bytes;
+    bool loads;
+  } cases[] = {{"short.wav", 2000, true}, {"long.wav", 200000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.File(c.name);
+    WriteBytes(path, Wav8Mono(1000, c.bytes));
+    testing::internal::CaptureStderr();
+    const int h = Load(path);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.loads) {
+      ASSERT_GT(h, 0) << err;
+      PlaySoundHandle(h, 1, 1);
+      Pull(88200 - 100);  // two seconds at 44.1 kHz
+      EXPECT_EQ(IsSoundPlaying(h), 1);
+      Pull(200);
+      EXPECT_EQ(IsSoundPlaying(h), 0);
+      ReleaseHandle(h);
+    } else {
+      EXPECT_EQ(h, -1);
+      EXPECT_NE(err.find(path), std::string::npos) << err;
+      EXPECT_NE(err.find("more than"), std::string::npos) << err;
+    }
   }
 }
 

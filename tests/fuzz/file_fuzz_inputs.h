@@ -18,10 +18,18 @@
 #include <vector>
 
 #include "draw/stage_draw.h"
+#include "engine/actors.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/enemy_bullets.h"
+#include "engine/fmf_map.h"
+#include "engine/items.h"
+#include "engine/map_spawn.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
+#include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/input.h"
 #include "shell/replay.h"
@@ -30,6 +38,8 @@
 #include "shell/sound.h"
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
+#include "tests/fuzz/fmf_fuzz_input.h"
+#include "tests/test_support.h"
 
 namespace fuzz_input {
 
@@ -76,17 +86,143 @@ inline std::vector<std::string> SplitInput(const uint8_t* data, size_t size, cha
   return parts;
 }
 
+// The generated stage maps linked into data/map/, for the inputs that play
+// a stage. Their pictures are left out: every image is then a failed
+// handle that draws nothing, and a stage loads at once. False when the
+// build has no generated data.
+inline bool LinkStageMaps() {
+#ifdef KORVANEX_DATA_ROOT
+  mkdir("data/map", 0700);
+  for (int stage = 1; stage <= 7; stage++) {
+    char folder[64];
+    std::snprintf(folder, sizeof folder, "data/map/stage%d_1", stage);
+    mkdir(folder, 0700);
+    for (const char* pattern : {"map%db.fmf", "map%d.fmf", "map%de.fmf"}) {
+      char name[32];
+      std::snprintf(name, sizeof name, pattern, stage);
+      const std::string link = std::string(folder) + "/" + name;
+      const std::string target = std::string(KORVANEX_DATA_ROOT) + "/" + link;
+      if (access(link.c_str(), F_OK) != 0 && symlink(target.c_str(), link.c_str()) != 0) return false;
+    }
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+// The spawned actors' first frames, when their type's set-up reads the map
+// parameter, then a picture of them; the pools are emptied for the next.
+inline void RunAndClearSpawnedActors() {
+  for (int frame = 0; frame < 3; frame++) {
+    UpdateActors();
+    UpdateItemsAndPopups();
+    UpdateEnemyBullets();
+    UpdateEffects();
+  }
+  DrawStageFrame();
+  ClearAllPools();
+}
+
+// A pool-A or pool-B object code whose pool has no free slot.
+inline bool ObjectPoolFull(int value) {
+  const int code = value % 1000;
+  if (code >= 1 && code < 64) return FindFreeActorSlot(gActorPoolA, kPoolACount, -1, 0) < 0;
+  if (code >= 65 && code < 128) return FindFreeActorSlot(gActorPoolB, kPoolBCount, -1, 0) < 0;
+  return false;
+}
+
 }  // namespace fuzz_input
 
-// A replay file: as it is (too short or too long is refused), then the same
-// bytes at the length of a replay, played back from a stage's weapon
-// choices at a position the input gives. Then the list: the input's lines
-// become file names in replay/normal/ (a line whose first byte is even
-// gets ".rpy"), scanned and drawn as the replay list.
+// A map file through the file-reading half of the map loader and into the
+// stage: the input is a stage's main map (and its background map too,
+// unless bit 6 of its last byte asks for a one-cell background), read as
+// the stage load reads them on the stage (bits 1-3) and difficulty (bits
+// 4-5) of its last byte, from a checkpoint the byte before gives. Bytes
+// past the layer data are not read as map, so a seed chooses with two
+// bytes there. The area start then decodes the view as the game does and a
+// few stage frames run (scrolling scans, camera codes, stage script).
+// Then, on each stage in turn, every object cell of the map is decoded at
+// both edges through the spawner, a pool's worth at a time, and the actors
+// run their first frames, where their set-up reads the map parameter.
+inline void RunFmfFileFuzzInput(const uint8_t* data, size_t size) {
+  using namespace fuzz_input;
+  if (size < 2) return;
+  Begin(nullptr, data, size);
+  ResetGameStateForTest();
+  const uint8_t last = data[size - 1];
+  const short stage = static_cast<short>(1 + ((last >> 1) & 7) % 7);
+  const short difficulty = static_cast<short>((last >> 4) & 3);
+  char folder[32];
+  std::snprintf(folder, sizeof folder, "data/map/stage%d_1", stage);
+  mkdir("data/map", 0700);
+  mkdir(folder, 0700);
+  char path[64];
+  std::snprintf(path, sizeof path, stage == 7 || difficulty >= DifficultyHard ? "%s/map%d.fmf" : "%s/map%de.fmf",
+                folder, stage);
+  WriteWholeFile(path, data, size);
+  std::snprintf(path, sizeof path, "%s/map%db.fmf", folder, stage);
+  // "FMF_", 4 bytes of layer data, 1 x 1 cells of 40 pixels, 2 layers of 16 bits.
+  static const uint8_t kOneCellBackground[] = {'F', 'M', 'F', '_', 4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+                                               40, 40, 2, 16, 0, 0, 0, 0};
+  if ((last & 0x40) != 0) {
+    WriteWholeFile(path, kOneCellBackground, sizeof kOneCellBackground);
+  } else {
+    WriteWholeFile(path, data, size);
+  }
+  gStageNumber = stage;
+  gDifficulty = difficulty;
+  InitStage(stage);
+  if (LoadStageMaps(stage) != 1) return;
+  gSceneState = ScenePlaying;
+  gCheckpointIndex = static_cast<short>(data[size - 2] % gCheckpointCount);
+  if (gCheckpointIndex > 0) RestartAtCheckpoint();
+  gStageFrame = 0;
+  for (int frame = 0; frame < 30; frame++) RunStageFrame();
+
+  // Object codes mean a different actor on every stage: each stage's.
+  for (short objectStage = 1; objectStage <= 7; objectStage++) {
+    gStageNumber = objectStage;
+    InitStage(objectStage);
+    gStageFrame = 1;
+    ClearAllPools();
+    for (int column = 0; column < gMapWidth; column++) {
+      for (int row = 0; row < gMapHeight; row++) {
+        const int value = GetObjectCell(column, row);
+        for (uint8_t leading : {1, 0}) {
+          if (ObjectPoolFull(value)) RunAndClearSpawnedActors();
+          DecodeMapCell(value, column, row, 0, leading);
+        }
+      }
+    }
+    RunAndClearSpawnedActors();
+  }
+}
+
+// The fmf fuzz target: the map read from memory (fmf_fuzz_input.h), then
+// from its file into a stage.
+inline void RunWholeFmfFuzzInput(const uint8_t* data, size_t size) {
+  RunFmfFuzzInput(data, size);
+  RunFmfFileFuzzInput(data, size);
+}
+
+// A replay file as it is: shorter than a replay is refused, a longer one is
+// read to the replay's length and the rest left unread. Then the same bytes
+// padded with zeros (no button held) to a replay's length: a stage's weapon
+// choices read at a position the input gives, and the replay watched from
+// the start of a game on a difficulty its eighth byte gives, as a viewer
+// holding shot watches it (seven frames in eight not drawn), until its
+// stream passes the input's end, the game ends or kReplayFuzzFrames frames
+// have run. Then the list: the input's lines become file names in
+// replay/normal/ (a line whose first byte is even gets ".rpy"), scanned and
+// drawn as the replay list.
+constexpr int kReplayFuzzFrames = 1000;
 inline void RunReplayFuzzInput(const uint8_t* data, size_t size) {
   using namespace fuzz_input;
   const char* path = "replay/normal/normal_000000001.rpy";
   Begin(path, data, size);
+  ResetGameStateForTest();
+  InitPowerOnDefaults();
   LoadReplayFile(path);
   std::vector<uint8_t> whole(kReplayBufferSize, 0);
   std::memcpy(whole.data(), data, size < whole.size() ? size : whole.size());
@@ -98,12 +234,26 @@ inline void RunReplayFuzzInput(const uint8_t* data, size_t size) {
     gSceneFrame = 1;
     gReplayPosition = from;
     UpdateWeaponSelectScene();
-    gSceneState = ScenePlaying;
-    for (int frame = 0; frame < 64; frame++) {
-      UpdatePadCountersAndReplay();
-      gReplayPosition += 1;
-    }
     gDemoActive = 0;
+    if (LinkStageMaps()) {
+      gDifficulty = static_cast<short>(size >= 8 ? data[7] % 4 : DifficultyNormal);
+      gMenuCursor[MenuPageTop] = GameModeReplay;
+      gSceneState = SceneTitleMenu;
+      StartGame();
+      HeadlessSetPad(1 << gPadButtonOfAction[ActionShot]);
+      const int end = static_cast<int>(size < whole.size() ? size : whole.size());
+      for (int frame = 0; frame < kReplayFuzzFrames && gReplayPosition <= end; frame++) {
+        if (!RunFrame()) break;
+        const int scene = gSceneState;
+        if (scene != SceneWeaponSelectLoad && scene != SceneWeaponSelect && scene != SceneStageLoad &&
+            scene != ScenePlaying && scene != SceneStageClear && scene != SceneContinuePrompt) {
+          break;
+        }
+      }
+      HeadlessReleaseAllInput();
+      FreeSceneResources();
+    }
+    gSceneState = SceneTitleMenu;
   }
   unlink(path);
 
