@@ -17,17 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "draw/stage_draw.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/input_read.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
 

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/items.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage6/boss.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"
