@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -19,7 +20,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
-#include "shell/game_state.h"
 
 namespace {
 

@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "shell/title_menu.h"
 #include "test_support.h"
 #include "whole_game_session.h"

@@ -31,6 +31,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -41,9 +44,6 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/sound.h"
 
 namespace {
 

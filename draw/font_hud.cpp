@@ -1,12 +1,11 @@
 #include "draw/font_hud.h"
 
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/fmf_map.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
-#include "shell/settings_files.h"
 
 void DrawFontText(int x, int y, const char* text, int size) {
   if (text == nullptr) return;

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/game_state.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "draw/font_hud.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -13,9 +16,6 @@
 #include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
 
 namespace {
 

@@ -1,28 +1,48 @@
 #include "engine/actors.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
+#include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/hit_geometry.h"
+#include "engine/items.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
-#include "engine/stage_types.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
+#include "engine/weapons.h"
 
 Actor gActorPoolA[kPoolACount];
 Actor gActorPoolB[kPoolBCount];
 Actor gActorPoolC[kPoolCCount];
 Actor gActorPoolD[kPoolDCount];
 short gActiveBossType = -1;
+
+void ClearAllPools() {
+  gActiveBossType = -1;
+  std::memset(gActorPoolA, 0, sizeof gActorPoolA);
+  std::memset(gActorPoolB, 0, sizeof gActorPoolB);
+  std::memset(gActorPoolC, 0, sizeof gActorPoolC);
+  std::memset(gActorPoolD, 0, sizeof gActorPoolD);
+  std::memset(gItems, 0, sizeof gItems);
+  std::memset(gPopups, 0, sizeof gPopups);
+  std::memset(gEnemyBullets, 0, sizeof gEnemyBullets);
+  std::memset(gPlayerShots, 0, sizeof gPlayerShots);
+  std::memset(gEffects, 0, sizeof gEffects);
+  gRedFlash = 0;
+  gRedFlashStep = 0;
+  std::memset(&gScreenShake, 0, sizeof gScreenShake);
+}
 
 namespace {
 

@@ -131,6 +131,10 @@ extern Actor gActorPoolC[kPoolCCount];
 extern Actor gActorPoolD[kPoolDCount];
 extern short gActiveBossType;
 
+// Empties every pool of the stage: actors, items, popups, bullets, shots
+// and effects, with the red flash and the shake.
+void ClearAllPools();
+
 // The walk.
 void UpdateActors();
 void UpdateActorPool(Actor* pool, short poolIndex, short count);

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/collisions.h"
@@ -12,9 +15,6 @@
 #include "engine/stage_script.h"
 #include "engine/terrain.h"
 #include "engine/weapons.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/sound.h"
 
 short gCheckpointIndex;
 short gPlayerControllable;

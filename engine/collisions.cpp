@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -18,8 +20,6 @@
 #include "engine/shot_types.h"
 #include "engine/solid_actors.h"
 #include "engine/weapons.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "engine/effects.h"
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
@@ -7,8 +9,6 @@
 #include "engine/frame_count.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 Effect gEffects[kEffectCount];
 ScreenShake gScreenShake;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
@@ -10,8 +12,6 @@
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 // The pools are cleared with memset.
 static_assert(std::is_trivially_copyable_v<EnemyBullet>);

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/map_spawn.h"
-#include "shell/game_state.h"
 
 int gBackLayer0[kBackMapMaxRows][kBackMapMaxColumns];
 int gBackLayer1[kBackMapMaxRows][kBackMapMaxColumns];

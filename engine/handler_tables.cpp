@@ -1,11 +1,11 @@
 #include "engine/handler_tables.h"
 
+#include "core/game_state.h"
 #include "engine/enemy_bullets.h"
 #include "engine/missiles.h"
 #include "engine/part_kinds.h"
 #include "engine/pool_a_actors.h"
 #include "engine/pool_b_actors.h"
-#include "shell/game_state.h"
 
 void EmptyTypeHandler(short) {}
 void EmptyTypeHandler(Actor*, short, ActorPart*, short) {}

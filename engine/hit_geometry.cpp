@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/frame_count.h"
 #include "engine/stage_script.h"
-#include "shell/sound.h"
 
 short gSolidActorTimer;
 short gSolidPartTimer;

@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
@@ -9,8 +11,6 @@
 #include "engine/frame_count.h"
 #include "engine/rank_score.h"
 #include "engine/weapons.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 // The pools are cleared with memset.
 static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_copyable_v<TextPopup>);

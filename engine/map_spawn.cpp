@@ -1,10 +1,10 @@
 #include "engine/map_spawn.h"
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
-#include "shell/game_state.h"
 
 int gScanColumnFirst;
 int gScanColumnEnd;

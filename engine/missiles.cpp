@@ -1,5 +1,7 @@
 #include "engine/missiles.h"
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -10,8 +12,6 @@
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 namespace {
 

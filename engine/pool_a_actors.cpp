@@ -1,5 +1,6 @@
 #include "engine/pool_a_actors.h"
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -13,7 +14,6 @@
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
 
 namespace {
 

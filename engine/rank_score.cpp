@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "shell/game_state.h"
-#include "shell/sound.h"
+#include "core/game_state.h"
+#include "core/sound.h"
 
 short gTimeRank;
 short gPowerRank;

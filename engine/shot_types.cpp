@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
-#include "engine/terrain.h"
 #include "engine/solid_actors.h"
+#include "engine/terrain.h"
 #include "engine/weapons.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 const ShotHandler gShotHandlers[kShotHandlerCount] = {
     StraightShot,      SpreadShot,        BladeShot,        ShellShot,

@@ -1,14 +1,14 @@
 #include "engine/stage_script.h"
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
 
 int gStageWorkA[256];
 int gStageWorkB[256];

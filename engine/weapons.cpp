@@ -2,12 +2,12 @@
 
 #include <type_traits>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/shot_types.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/sound.h"
 
 // The pools are cleared with memset.
 static_assert(std::is_trivially_copyable_v<PlayerShot>);

@@ -2,18 +2,20 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "draw/font_hud.h"
 #include "engine/camera.h"
 #include "engine/items.h"
 #include "engine/rank_score.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "shell/stage_resources.h"
+#include "shell/title_menu.h"
 
 short gPromptCursor;
 

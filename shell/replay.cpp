@@ -8,10 +8,13 @@
 #include <cstring>
 #include <new>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/input_read.h"
+#include "shell/lifetimes.h"
 #include "shell/settings_files.h"
+#include "shell/title_menu.h"
 
 uint8_t gReplayBuffer[kReplayBufferSize];
 int gReplayPosition;

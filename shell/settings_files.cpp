@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/sound.h"
+#include "shell/title_menu.h"
 
 const char* const gOptionFileNames[kOptionFileCount] = {
     "Option/volumese.dat",     "Option/volumemusic.dat",  "Option/conf0.dat",
@@ -24,7 +25,6 @@ const char* const gOptionFileNames[kOptionFileCount] = {
 
 const char* const gDifficultyNames[4] = {"easy", "normal", "hard", "insane"};
 
-int gHighScores[4];
 short gStageProgress[4];
 int gScreenshotCounter;
 

@@ -3,13 +3,14 @@
 // Option/ and ScreenShots/ must exist in the working directory.
 #pragma once
 
+#include "core/game_state.h"  // gHighScores
+
 constexpr int kOptionFileCount = 27;
 // Volumes 0-1, pad buttons 2-6, keys 7-17, high scores 18-21, stage
 // progress 22-25, screenshot counter 26. conf4 and confKey10 are unused.
 extern const char* const gOptionFileNames[kOptionFileCount];
 extern const char* const gDifficultyNames[4];
 
-extern int gHighScores[4];
 // Per difficulty: the highest stage reached plus one, 1 to 7.
 extern short gStageProgress[4];
 // The number of the next screenshot; negative turns screenshots off.

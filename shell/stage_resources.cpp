@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/fmf_map.h"
 #include "platform/kit.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
 
 uint8_t gStageSetLoaded;
 

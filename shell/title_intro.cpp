@@ -1,12 +1,12 @@
 #include "shell/title_intro.h"
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
 
 short gIntroExplosionFrames[5];
 

@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "draw/font_hud.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/input_read.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 
 short gMenuPage;
 short gMenuCursor[10];
@@ -21,6 +23,9 @@ int gReplayListTopRow;
 int gReplayListVisibleRows;
 short gReplayListSlide;
 short gLastCapturedKey;
+
+short GetGameMode() { return gDemoActive ? static_cast<short>(GameModeReplay) : gMenuCursor[MenuPageTop]; }
+bool IsConfigPageOpen() { return gMenuPage >= MenuPageConfig; }
 
 namespace {
 

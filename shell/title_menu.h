@@ -22,6 +22,11 @@ extern int gReplayListVisibleRows;
 extern short gReplayListSlide;
 extern short gLastCapturedKey;
 
+// The mode the top page's cursor chose, or replay while the title's
+// demonstration plays.
+short GetGameMode();
+bool IsConfigPageOpen();
+
 // Hard opens once normal has been cleared, insane once hard has; a
 // replay can be watched on every difficulty.
 bool IsHardOpen();

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "draw/font_hud.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "shell/title_menu.h"
 
 namespace {
 

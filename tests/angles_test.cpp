@@ -4,9 +4,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/game_state.h"
 #include "engine/angles.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
 
 namespace {
 

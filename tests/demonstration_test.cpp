@@ -8,14 +8,14 @@
 #include <string>
 #include <system_error>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 #include "tools/demo_pilot/demo_session.h"

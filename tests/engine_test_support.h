@@ -4,17 +4,18 @@
 
 #include <cstdint>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
-#include "engine/effects.h"
 #include "engine/collisions.h"
+#include "engine/effects.h"
 #include "engine/fmf_map.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
+#include "shell/lifetimes.h"
 
 namespace engine_test {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "core/resources.h"
 #include "draw/font_hud.h"
 #include "platform/headless/headless.h"
-#include "shell/resources.h"
 
 namespace {
 

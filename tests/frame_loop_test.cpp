@@ -5,11 +5,12 @@
 
 #include <climits>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "engine/camera.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/lifetimes.h"
 #include "shell/title_menu.h"
 #include "test_support.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "draw/font_hud.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -14,8 +16,6 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "screen_text.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
 
 namespace {

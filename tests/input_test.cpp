@@ -3,8 +3,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "shell/input_read.h"
 #include "shell/replay.h"
 #include "shell/title_menu.h"
 

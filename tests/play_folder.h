@@ -12,13 +12,13 @@
 #include <system_error>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
 
 namespace {
 

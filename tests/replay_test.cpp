@@ -9,20 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_state.h"
-#include "shell/resources.h"
-#include "shell/replay.h"
-#include "shell/settings_files.h"
-#include "shell/sound.h"
-#include "shell/title_menu.h"
-#include "engine/angles.h"
+#include "core/game_state.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/actors.h"
+#include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/items.h"
 #include "engine/rank_score.h"
 #include "engine/weapons.h"
+#include "shell/lifetimes.h"
+#include "shell/replay.h"
+#include "shell/settings_files.h"
+#include "shell/title_menu.h"
 
 #include "session_support.h"
 #include "test_support.h"

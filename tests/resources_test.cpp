@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
 
 #include "test_support.h"
 

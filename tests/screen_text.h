@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/resources.h"
 #include "platform/headless/headless.h"
-#include "shell/resources.h"
 
 // Gives glyph n the handle 1000 + n, so the draw log tells characters apart.
 inline void UseLoggedFontGlyphs() {

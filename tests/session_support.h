@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "shell/title_menu.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/input.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
-#include "shell/input.h"
 
 using engine_test::DrawsSinceSeed;
 using engine_test::ResetEngine;

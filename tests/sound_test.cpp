@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
-#include "shell/sound.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
+#include "core/resources.h"
 #include "draw/stage_draw.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
@@ -15,13 +17,11 @@
 #include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
-#include "play_folder.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "play_folder.h"
 #include "screen_text.h"
 #include "shell/frame_loop.h"
-#include "shell/input.h"
-#include "shell/resources.h"
 
 using engine_test::ResetEngine;
 

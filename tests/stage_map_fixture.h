@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/title_menu.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"

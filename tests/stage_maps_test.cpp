@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "platform/headless/headless.h"
-#include "draw/stage_draw.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/lifetimes.h"
 #include "shell/stage_resources.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"

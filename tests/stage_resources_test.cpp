@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
+#include "shell/lifetimes.h"
 #include "shell/stage_resources.h"
 #include "tools/mapc/map_compile.h"
 

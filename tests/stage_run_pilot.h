@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/game_state.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -17,7 +18,6 @@
 #include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
 
 namespace stage_run {
 

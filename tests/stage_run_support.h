@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -25,11 +27,10 @@
 #include "engine_test_support.h"
 #include "platform/headless/headless.h"
 #include "play_folder.h"
-#include "stage_run_pilot.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/lifetimes.h"
 #include "shell/title_menu.h"
+#include "stage_run_pilot.h"
 #include "test_support.h"
 
 namespace stage_run {

@@ -8,15 +8,15 @@
 #include <ostream>
 #include <vector>
 
+#include "core/input.h"
+#include "core/resources.h"
+#include "draw/stage_draw.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_types.h"
-#include "draw/stage_draw.h"
 #include "engine_test_support.h"
-#include "play_folder.h"
 #include "platform/headless/headless.h"
+#include "play_folder.h"
 #include "shell/frame_loop.h"
-#include "shell/input.h"
-#include "shell/resources.h"
 
 using engine_test::ResetEngine;
 using engine_test::ScopedHandler;

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -24,12 +28,8 @@
 #include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "shell/stage_resources.h"
 #include "shell/title_intro.h"
 #include "shell/title_menu.h"

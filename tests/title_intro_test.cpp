@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/sound.h"
 #include "engine/stage_script.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/title_intro.h"
-#include "shell/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "shell/title_intro.h"
 #include "test_support.h"
 
 #include <map>

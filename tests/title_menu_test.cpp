@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
-#include "shell/resources.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "shell/title_menu.h"
 
 #include "screen_text.h"

@@ -10,12 +10,12 @@
 #include <functional>
 #include <string>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
 #include "test_support.h"
 

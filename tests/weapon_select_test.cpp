@@ -3,12 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "core/game_state.h"
+#include "core/input.h"
+#include "platform/headless/headless.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
-#include "platform/headless/headless.h"
 
 #include "screen_text.h"
 #include "test_support.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/game_state.h"
+#include "core/game_state.h"
 #include "tools/demo_pilot/demo_session.h"
 #include "whole_game_session.h"
 

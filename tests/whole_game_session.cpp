@@ -6,6 +6,8 @@
 #include <functional>
 #include <system_error>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
@@ -14,8 +16,6 @@
 #include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"

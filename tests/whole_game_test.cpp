@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/game_state.h"
 #include "play_folder.h"
-#include "shell/game_state.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 #include "test_support.h"

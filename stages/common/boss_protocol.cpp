@@ -1,12 +1,12 @@
 #include "stages/common/boss_protocol.h"
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/items.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 namespace {
 

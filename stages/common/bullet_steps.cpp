@@ -1,7 +1,7 @@
 #include "stages/common/bullet_steps.h"
 
+#include "core/sound.h"
 #include "engine/angles.h"
-#include "shell/sound.h"
 
 void TurnBackOutsideBand(EnemyBullet& b, bool outside, int mirrorAngle, short lockFrames) {
   if (b.work0 == 0 && outside) {

@@ -15,6 +15,8 @@
 // 0, rising to 3 in the transformation.
 #include <iterator>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
@@ -22,8 +24,6 @@
 #include "engine/enemy_bullets.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_handlers.h"

@@ -10,6 +10,7 @@
 // its laser for this spreading of the arms. Thruster: command 1 asks for a
 // flame burst; counter0 its stage (0 rising, 1 full, 2 dying down), counter1
 // the frames at full. Blade: command 1 while the boss charges.
+#include "core/game_state.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -18,7 +19,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage1/boss.h"

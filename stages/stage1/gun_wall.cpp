@@ -9,6 +9,8 @@
 //       resting offsetAcross, aux2 its sinking step;
 // gun:  variant 0 left, 1 right; command its burst clock (0 idle);
 // core: nothing of its own.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -17,8 +19,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
 

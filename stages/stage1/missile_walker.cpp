@@ -6,6 +6,8 @@
 // began); counter1 0, then after 600 frames 1 (leaves leftward) or 2
 // (rightward); counter2 the shells of this launch; aux1 the x it walks to;
 // angle the launcher's angle (512 or 0 at rest, by facing).
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -15,8 +17,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {

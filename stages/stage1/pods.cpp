@@ -10,6 +10,7 @@
 // Cross shooter: counter0 0 approaching, 1-127 firing, 128 turning away,
 // 129 and above leaving; counter1 the turn per volley (+24 or -24);
 // counter2 the angle the body turns to.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -19,7 +20,6 @@
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {

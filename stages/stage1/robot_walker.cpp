@@ -11,6 +11,7 @@
 // Legs, as the jointed-leg routine keeps them: the thigh's command is its
 // step timer; the shin's counter0 its knee bend, counter1 its knee's rest
 // angle.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -22,7 +23,6 @@
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
 

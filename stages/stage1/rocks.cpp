@@ -6,13 +6,13 @@
 // Boulder: angle 0 (param 1) or 512 turns its sprite; nothing else moves.
 // Fragments: heading the direction they were thrown.
 // Loose rocks 16 and 17: counter1 the frames since the screen last shook.
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/sound.h"
 #include "stages/stage1/stage1_handlers.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // and two sweeping lasers, then sinks; and the laser emitter part that the
 // off-screen emitters and the robot walker carry. Every part here but the
 // emitter is decoration: it cannot be damaged, hit or touched.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -12,8 +14,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
 

@@ -7,6 +7,8 @@
 // speed is the leftward speed. Hull sections: command 1 opens them.
 // Turret guns: command counts a five-shot burst. Lasers: command counts
 // the laser cycle down and rests at 1 once it has fired.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -16,8 +18,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"

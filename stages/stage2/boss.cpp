@@ -14,14 +14,14 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage2/boss.h"
 #include "stages/stage2/stage2_handlers.h"

@@ -6,6 +6,7 @@
 // open), 1000 leaving; counter1: volleys fired; aux1: the weave's vertical
 // distance; aux2: the weave's turning point, its sign the direction.
 // Panels: command 1 opens them.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -14,7 +15,6 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"

@@ -11,6 +11,8 @@
 // while the piece is down.
 // Orb fields: counter0 is the brightness step (0, 4, 8, 12) added to the
 // animation frame.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -18,8 +20,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"

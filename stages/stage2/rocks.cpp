@@ -10,6 +10,7 @@
 // Spawner fields: none beyond its position; it lives two calls.
 #include <cstddef>
 
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/collisions.h"
@@ -19,7 +20,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/sound.h"
 #include "stages/stage2/stage2_handlers.h"
 
 namespace {

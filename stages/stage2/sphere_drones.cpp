@@ -7,6 +7,7 @@
 // counter0 its step (0-7 below), counter1 frames spent opening, aux1 the
 // vertical distance flown since the last turn, frame the opening pose 0-3;
 // parts1[0] its jet. Both keep phase as frames on screen.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -16,7 +17,6 @@
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"

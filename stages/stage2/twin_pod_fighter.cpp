@@ -6,6 +6,7 @@
 // done; counter1: the fan's half-width for the next volley (0 before the
 // first, straight one); aux1, aux2: the player's position when it stopped.
 // Pods: baseAngle their swing from the fighter's angle; command 1 closes.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -16,7 +17,6 @@
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"

@@ -11,12 +11,12 @@
 // angle the attack turns to (0: core 0 faces left, 512: core 1); the chains
 // read it. angle2 the heading the loop turns toward. hitPoints counts the
 // dead cores down from -1. counter0, counter1 stay 0.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage3/boss.h"
 #include "stages/stage3/stage3_handlers.h"

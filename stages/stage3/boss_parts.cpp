@@ -12,6 +12,7 @@
 // counter1 the fire count, beamFiring 1 while it charges.
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -19,7 +20,6 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage3/boss.h"

@@ -9,6 +9,8 @@
 // (param - 54) x 64 + 256. Fireball fields: heading the flight direction;
 // angle the sprite angle (random at first, then the heading); frame the
 // animation step 0..3.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -17,8 +19,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/stage3/stage3_handlers.h"
 
 namespace {

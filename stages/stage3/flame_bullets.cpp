@@ -6,12 +6,12 @@
 // braking, then the frames since it stopped; work1 1 once it has stopped;
 // heading the flight direction (angle stays 0). Flame trail: animFrame its
 // age step; harmless from frame 5 on.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/stage3/stage3_handlers.h"
 
 void Stage3SparkBullet(short slot) {

@@ -12,6 +12,7 @@
 // angle; work0 the pulse direction; animFrame the flame's size step.
 #include <algorithm>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -21,7 +22,6 @@
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/sound.h"
 #include "stages/stage3/stage3_handlers.h"
 
 namespace {

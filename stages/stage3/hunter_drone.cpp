@@ -10,6 +10,7 @@
 // distance travelled, the terrain test waiting until it passes 40.
 // Ring gun: command 0 idle, then counts after a trigger; counter0 the
 // frames idle, counter1 the frames fully open; frame 0 shut to 3 open.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -19,7 +20,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage3/stage3_handlers.h"
 

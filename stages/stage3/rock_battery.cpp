@@ -9,6 +9,7 @@
 // Gun: counter0 0 until the slab has stopped, then its beat counter;
 // counter1 0 idle, from 1 the count to the shot after a beat; command the
 // preset its aim turns to (0 to 3, one step per beat).
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -19,7 +20,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage3/stage3_handlers.h"
 

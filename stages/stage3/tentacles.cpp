@@ -12,11 +12,11 @@
 // hangs from, 0 to 16.
 #include <algorithm>
 
+#include "core/game_state.h"
 #include "engine/angles.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage3/stage3_handlers.h"
 
 namespace {

@@ -9,6 +9,7 @@
 // Rock: angle its throw angle; frameCounter the frames since its set-up.
 // Curtain: aux1 the screen y of its centre, sinking by aux2 per frame to
 // -60; blend 511 at first, lowered by one per frame while it fades.
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -17,7 +18,6 @@
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/sound.h"
 #include "stages/stage3/stage3_handlers.h"
 
 namespace {

@@ -13,6 +13,7 @@
 // Leg segment: variant 0 to 11 (hip, knee, foot of two pairs, as the
 // stomping-leg routine reads them); command, counter0 and counter1 are that
 // routine's step timer and bends.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -23,7 +24,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage3/stage3_handlers.h"
 

@@ -12,15 +12,15 @@
 // target of a phase is only dropped); counter3 the folded phases
 // completed; aux1 the hop's target y, aux2 its offset (+-60); hitPoints
 // counts the dead core down from -1.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
+#include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "engine/hit_geometry.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/stage4_handlers.h"

@@ -10,6 +10,8 @@
 // (0 idle, 1..90). Cannon: offsetAlong 16 retracted to 64 extended;
 // command its laser countdown; counter0 1 fires a twin pair.
 // Growing orb: aux1 its top speed, aux2 its acceleration.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -21,8 +23,6 @@
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/boss.h"

@@ -5,6 +5,7 @@
 // counter0: 0 flying in and braking, then the attack frames counted from 1;
 // aux1, aux2: the aim point, the player's position when it stopped;
 // frame: 0 to 5, also the attack's clock (the spread leaves at frame 3).
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -14,7 +15,6 @@
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "shell/game_state.h"
 #include "stages/stage4/stage4_handlers.h"
 
 namespace {

@@ -18,6 +18,7 @@
 // command 9999 switch off, 10000 switched off.
 // Gun: command its shot count (0 idle, 1 to 24); counter0 and counter1 the
 // gate's pattern step and cycle count at the trigger.
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -28,7 +29,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/bullet_steps.h"
 #include "stages/common/part_steps.h"

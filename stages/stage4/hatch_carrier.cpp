@@ -11,6 +11,7 @@
 // Drone: counter1 0 flying out, 1 braking, 2 to 63 hanging still, 64 and
 // on leaving; aux1 its vertical travel since launch; phase frames in view;
 // heading its course, angle its gun.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -22,7 +23,6 @@
 #include "engine/part_kinds.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 

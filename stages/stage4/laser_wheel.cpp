@@ -7,6 +7,7 @@
 // Wheel: counter0 its spin per frame; counter1 the trigger state
 // (WheelTrigger).
 // Emitter: baseAngle its place on the rim; command the laser count.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -14,7 +15,6 @@
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 

@@ -17,6 +17,8 @@
 // frame; work1 1 once it has burst.
 // Fire band: aux1 its screen x, aux2 its speed across the screen, counter0
 // 1 once it has first slid fully in.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -27,8 +29,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/mid_boss.h"

@@ -8,6 +8,8 @@
 // which of the pair fires next (0 or 1).
 // Segment: variant 0 ordinary, 2 middle, 4 core; command 1 fires once;
 // counter1 1 once burst; angle toward the ring's centre.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -15,10 +17,8 @@
 #include "engine/frame_count.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
-#include "stages/common/part_steps.h"
 #include "stages/common/holder_steps.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 
 namespace {

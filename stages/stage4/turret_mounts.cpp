@@ -9,6 +9,7 @@
 // base's parent part (-1: the owner); counter1 frames since set-up or the
 // last destruction; gun command 0 aiming, 1 to 20 a trigger running;
 // base offsetAcross its slide.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -17,7 +18,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
 

@@ -1,10 +1,10 @@
 #include "stages/stage5/arm_guns.h"
 
+#include "core/game_state.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/rank_score.h"
-#include "shell/game_state.h"
 
 namespace {
 

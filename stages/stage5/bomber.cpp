@@ -9,6 +9,7 @@
 // counter3 the deflection heading, -1 none.
 // Jet: baseAngle its angle on the bomber; frame 0..3, one step every
 // third frame.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -18,7 +19,6 @@
 #include "engine/map_spawn.h"
 #include "engine/missiles.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 

@@ -10,12 +10,12 @@
 // the cruise speed, aux2 its acceleration step. Turning missile: work0 1
 // once turned, work1 frames of flight, aux1 the cruise speed, aux2 its
 // acceleration step. Smoke puff: animFrame its age step.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/missile_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 

@@ -8,6 +8,8 @@
 // destroyed; variant which form's core it is (boss_chain.h).
 #include "stages/stage5/boss_chain.h"
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -16,8 +18,6 @@
 #include "engine/items.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"

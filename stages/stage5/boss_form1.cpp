@@ -15,6 +15,8 @@
 // trigger the body writes (120 starts the emitter's laser).
 #include <iterator>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
@@ -23,8 +25,6 @@
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/boss_chain.h"

@@ -12,6 +12,7 @@
 // idle). Launcher: command 1 drops one bomb.
 #include <iterator>
 
+#include "core/game_state.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -21,7 +22,6 @@
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/boss_chain.h"

@@ -17,6 +17,8 @@
 // the torpedo's code. Laser emitter: command the laser countdown.
 #include <iterator>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -26,8 +28,6 @@
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/boss_chain.h"

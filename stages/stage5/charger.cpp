@@ -11,6 +11,7 @@
 // its aim, held through the burst.
 #include <initializer_list>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -20,7 +21,6 @@
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 

@@ -4,13 +4,13 @@
 // to insane, once it has been 32 frames in view.
 //
 // Cannon: frame the parameter (its picture); phase the frames in view.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/enemy_bullets.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage5/stage5_handlers.h"
 
 namespace {

@@ -6,6 +6,7 @@
 // the next gun pair (0 to 7), counter2 which gun of the pair fires next.
 // Gun: command 1 fires once; baseAngle its place on the ring; frame 0 to 5
 // its animation.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -13,9 +14,8 @@
 #include "engine/frame_count.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "stages/common/part_steps.h"
 #include "stages/common/holder_steps.h"
+#include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 
 namespace {

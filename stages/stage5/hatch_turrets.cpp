@@ -7,6 +7,7 @@
 // Base: frame the parameter (its picture). Turret: frame the hatch
 // opening (0 closed to 3 open); counter0 the mount (0 floor, 1 ceiling);
 // angle its aim; recoil 8 per shot.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -15,7 +16,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 

@@ -12,6 +12,7 @@
 // Pod gun: the index picks the side (0 left, frames 0..3; 1 right, frames
 // 4..7); command 1 from the pod opens it, counted up to the shot at 15.
 // Hatch: frame 0..3, one step every 4 frames.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -21,7 +22,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 

@@ -6,13 +6,13 @@
 // Block: variant picks box and travel (even the upper block, odd the lower);
 // aux1 the closed offset, aux2 the open offset; counter0 1 while closing
 // toward aux1, 0 while opening; command the frames since the last change.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 

@@ -6,11 +6,11 @@
 // Block part: variant 0 carries the box, any other none.
 // Animation: frame 0..9, one step every 2 frames (every frame on hard and
 // above).
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
 

@@ -4,11 +4,11 @@
 //
 // Entrance: no field of its own; it only takes damage and blows up.
 // Gates: none either; they read the scroll target and free the spawner.
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/hit_geometry.h"
-#include "shell/sound.h"
 #include "stages/stage6/stage6_handlers.h"
 
 namespace {

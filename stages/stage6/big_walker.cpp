@@ -25,6 +25,8 @@
 // up, counter1 the shots fired), -1 asks for one slow shot.
 // Rear-leg copy (pool D) and its parts (kind 30): posed by the walker.
 // Foot shot: work0 the turn lock, 16 after a turn.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -36,8 +38,6 @@
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/bullet_steps.h"
 #include "stages/common/part_steps.h"

@@ -10,14 +10,14 @@
 // stored: it follows from the parts' states (see the phase table below).
 #include <initializer_list>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_handlers.h"

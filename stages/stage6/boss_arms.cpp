@@ -11,6 +11,8 @@
 // Braking aimed shot: work0 0 braking, 1 waiting (work1 counts to 80),
 // 2 aimed and speeding up. Growing flame: aux1 the speed it flies at once
 // grown; scale its size in percent.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -20,8 +22,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_handlers.h"

@@ -8,6 +8,8 @@
 // (the body writes kStage6SideCoreRelease). Shell and hatch: variant 0 the
 // shell, 1 the hatch; the hatch's command counts its opening. Lamp: blend
 // 0 (unlit) to 255; counter0 the flash countdown; frame the colour.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
@@ -15,8 +17,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/boss.h"

@@ -9,6 +9,7 @@
 // first two); counter0 the joint angle J; counter1 the signed turn step;
 // baseAngle the turn rate R; angle where the next link hangs (the tip's:
 // its aim); offsetAlong its length, unfolding.
+#include "core/game_state.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
@@ -17,7 +18,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_handlers.h"
 

@@ -14,6 +14,7 @@
 // linked part's command.
 // Windmill: its parameter (0 to 3) picks blades, turning and position.
 // Blade: variant 0 short, 1 long; angle its turning angle.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -23,7 +24,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/holder_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"

@@ -15,6 +15,8 @@
 // open, 1 closing, 2 to 15 holding closed, 16 opening).
 #include <cmath>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
@@ -22,8 +24,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/holder_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"

@@ -17,6 +17,8 @@
 // the horizontal step on the screen.
 // Levelling missile: work0 1 once levelled, work1 frames of flight, aux1
 // the launch speed, aux2 its acceleration step.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -27,8 +29,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/missile_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"

@@ -9,6 +9,7 @@
 // offsets hold its retreat into the block.
 // Shutter block: renews the solid-actor timer while active.
 // Slab: variant 0 the upper, 1 the lower; aux1 its closed offset across.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -18,7 +19,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/holder_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"

@@ -17,6 +17,8 @@
 // Head gun: command 1 fires one shot. Hatch: command 0 shut or shutting,
 // else counts up while it opens; counter0 the frames it has stood open.
 // Flame shell: work0 the way its flicker runs (+1 or -1).
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -28,8 +30,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
 #include "engine/terrain.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"

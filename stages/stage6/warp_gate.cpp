@@ -14,14 +14,14 @@
 // Particle: work0 its travel base (travel 90 % of it), work1 its
 // direction; velX its distance from the glow layer, velY the distance
 // step; muzzleX/Y the glow layer's position.
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"
 

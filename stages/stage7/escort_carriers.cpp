@@ -3,11 +3,11 @@
 // scroll, and the flickering thruster of the small one. None of them can
 // be hit or touched. Fields: speed is the drift relative to the scroll;
 // nothing else is used.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/frame_count.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage7/stage7_handlers.h"
 

@@ -2,13 +2,13 @@
 // across the middle of the screen setting off explosions around itself
 // until the white-out, then places the ship for the ending to come.
 // Fields: aux1 its screen x, aux2 its screen step; its screen y is fixed.
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage7/stage7_handlers.h"
 
 namespace {

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -30,12 +34,10 @@
 #include "platform/kit.h"
 #include "platform/mixer.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
+#include "shell/input_read.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
 #include "tests/fuzz/fmf_fuzz_input.h"

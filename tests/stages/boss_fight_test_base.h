@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/sound.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/items.h"
-#include "shell/sound.h"
 #include "tests/engine_test_support.h"
 
 class BossFightTest : public ::testing::Test {

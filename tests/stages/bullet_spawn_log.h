@@ -7,11 +7,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
-#include "engine/effects.h"
 #include "engine/camera.h"
+#include "engine/effects.h"
 #include "engine/enemy_bullets.h"
-#include "shell/game_state.h"
 
 struct SpawnedBullet {
   int frame;  // the log's frame count, 1 for the first logged frame

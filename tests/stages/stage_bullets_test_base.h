@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/sound.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "shell/sound.h"
 #include "tests/engine_test_support.h"
 
 class StageBulletsTest : public ::testing::Test {

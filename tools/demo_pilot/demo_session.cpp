@@ -5,14 +5,14 @@
 #include <sys/resource.h>
 #include <filesystem>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "engine/actors.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"

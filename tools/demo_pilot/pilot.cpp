@@ -18,16 +18,16 @@
 #include <fcntl.h>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/items.h"
 #include "engine/solid_actors.h"
 #include "engine/terrain.h"
-#include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/input.h"
 #include "platform/headless/headless.h"
+#include "shell/frame_loop.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <string>
 
-#include "play_folder.h"
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
-#include "engine/stage_types.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
+#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
+#include "play_folder.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/solid_actors.h"
-#include "shell/sound.h"
 #include "engine/stage_types.h"
 #include "stage1_field.h"
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "shell/title_menu.h"
 #include "test_support.h"
 

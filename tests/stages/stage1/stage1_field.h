@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine_test_support.h"
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_script.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
+#include "engine_test_support.h"
 
 namespace stage1_test {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
@@ -18,8 +20,6 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "shell/title_menu.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"

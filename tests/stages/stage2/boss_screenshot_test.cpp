@@ -6,13 +6,13 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
 #include "stages/stage2/boss.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -13,7 +14,6 @@
 #include "engine/weapons.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -15,8 +17,6 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -4,11 +4,11 @@
 // after the fifth ram. Two runs of the same game are identical.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/terrain.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "stages/stage2/boss.h"
 #include "tests/stage_run_support.h"
 #include "tests/stages/stage2/stage2_test_support.h"

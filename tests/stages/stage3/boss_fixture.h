@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/sound.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/items.h"
-#include "shell/sound.h"
 #include "stages/stage3/boss.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "shell/sound.h"
+#include "core/sound.h"
 #include "tests/stages/stage3/hazard_field.h"
 
 using stage3_test::ActorFrame;

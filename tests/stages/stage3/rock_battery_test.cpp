@@ -3,8 +3,8 @@
 // and the core whose destruction takes the guns with it.
 #include <gtest/gtest.h>
 
+#include "core/sound.h"
 #include "engine/effects.h"
-#include "shell/sound.h"
 #include "tests/stages/stage3/cave_fixture.h"
 
 namespace {

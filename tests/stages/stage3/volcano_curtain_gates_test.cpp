@@ -4,8 +4,8 @@
 // fade, and the gates that cancel the wave spawners.
 #include <gtest/gtest.h>
 
+#include "core/sound.h"
 #include "engine/stage_script.h"
-#include "shell/sound.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/stage3/cave_fixture.h"
 

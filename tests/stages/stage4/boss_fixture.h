@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
@@ -13,8 +15,6 @@
 #include "engine/items.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"
 

@@ -5,6 +5,7 @@
 // not compared.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -12,7 +13,6 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -2,7 +2,7 @@
 // and its shot, and what damage does to it.
 #include <gtest/gtest.h>
 
-#include "shell/sound.h"
+#include "core/sound.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/part_kinds.h"
-#include "shell/sound.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

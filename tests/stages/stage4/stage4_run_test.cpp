@@ -9,12 +9,12 @@
 // and the boss are kept as pictures in the build tree's artifacts folder.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/stage_script.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/mid_boss.h"
 #include "tests/stage_run_support.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/effects.h"
-#include "shell/sound.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

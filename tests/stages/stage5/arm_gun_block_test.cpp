@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/rank_score.h"
-#include "shell/sound.h"
 #include "stages/stage5/arm_guns.h"
 #include "tests/stages/stage2/ship_fixture.h"
 

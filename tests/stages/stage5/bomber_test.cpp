@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_types.h"
-#include "shell/sound.h"
 #include "stages/stage5/stage5_handlers.h"
 #include "tests/stages/stage2/ship_fixture.h"
 

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
@@ -17,7 +18,6 @@
 #include "engine/items.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/sound.h"
 #include "stages/stage5/boss_chain.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/game_state.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -14,7 +15,6 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "stages/stage5/boss_forms.h"
 #include "tests/play_folder.h"
 #include "tests/stages/stage5/stage5_on_map.h"

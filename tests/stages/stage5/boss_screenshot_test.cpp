@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include "core/game_state.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -16,9 +19,6 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
-#include "shell/sound.h"
 #include "stages/stage5/boss_chain.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"

@@ -6,9 +6,9 @@
 
 #include <map>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/rank_score.h"
-#include "shell/sound.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

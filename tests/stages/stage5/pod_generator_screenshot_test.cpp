@@ -4,6 +4,7 @@
 // artifacts folder to be looked at, not compared.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -11,7 +12,6 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/camera.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage5/stage5_handlers.h"
 #include "tests/stages/stage2/ship_fixture.h"
 

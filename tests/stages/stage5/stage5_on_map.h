@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
+#include "core/resources.h"
 #include "engine/actors.h"
 #include "engine/collisions.h"
 #include "engine/fmf_map.h"
 #include "engine/stage_types.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
-#include "shell/resources.h"
 
 namespace stage5_on_map {
 

@@ -8,12 +8,12 @@
 
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/stage_types.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "stages/stage5/boss_chain.h"
 #include "tests/stage_run_support.h"
 #include "tests/stages/stage5/stage5_on_map.h"

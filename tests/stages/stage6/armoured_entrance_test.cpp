@@ -2,11 +2,11 @@
 // spawners to the stretches where the scroll is fast.
 #include <gtest/gtest.h>
 
-#include "engine_test_support.h"
+#include "core/game_state.h"
 #include "engine/effects.h"
 #include "engine/pool_a_actors.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
+#include "engine_test_support.h"
 
 namespace {
 

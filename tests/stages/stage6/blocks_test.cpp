@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "shell/sound.h"
 #include "stages/stage6/stage6_handlers.h"
 #include "tests/stages/stage2/ship_fixture.h"
 

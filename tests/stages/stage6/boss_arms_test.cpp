@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/rank_score.h"
-#include "shell/sound.h"
 #include "tests/stages/stage6/boss_arms_fixture.h"
 
 namespace stage6_arms_test {

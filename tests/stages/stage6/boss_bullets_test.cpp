@@ -2,11 +2,11 @@
 // flame cannon's growing flame and the jointed arms' double shot.
 #include <gtest/gtest.h>
 
+#include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/stage_types.h"
-#include "shell/sound.h"
 #include "tests/stages/stage_bullets_test_base.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "core/game_state.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
@@ -15,7 +16,6 @@
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "stages/stage6/boss.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine_test_support.h"
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/missiles.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
+#include "engine_test_support.h"
 
 using engine_test::DrawsSinceSeed;
 

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
 #include "engine/stage_types.h"
-#include "shell/game_state.h"
 #include "platform/headless/headless.h"
-#include "shell/sound.h"
 #include "tests/engine_test_support.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // in the build tree's artifacts folder to be looked at, not compared.
 #include <gtest/gtest.h>
 
+#include "core/game_state.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
@@ -10,7 +11,6 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "shell/game_state.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -1,28 +1,15 @@
-#include "shell/input.h"
+#include "shell/input_read.h"
 
+#include "core/game_state.h"
+#include "core/input.h"
 #include "draw/font_hud.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
 #include "shell/replay.h"
 #include "shell/title_menu.h"
-
-int gKeyCounters[256];
-int gButtonCounters[16];
-int gPadButtonOfAction[8];
-int gKeyOfAction[10];
 
 namespace {
 
 int Advance(int counter) { return counter < kHoldCounterLimit ? counter + 1 : kHoldCounterLimit; }
-
-int KeyIndex(int code) { return code & 255; }
-
-// The counter of an action's pad bit; null for a bit outside 0..15 (only
-// a damaged settings file can give one), which then takes no part.
-int* PadCounterOfAction(int action) {
-  const int bit = gPadButtonOfAction[action];
-  return bit >= 0 && bit < 16 ? &gButtonCounters[bit] : nullptr;
-}
 
 // Escape and the screenshot, back-to-title and pause keys count even
 // while paused or while a replay drives the game.
@@ -69,12 +56,6 @@ void RecordActionByte() {
 void MergeKey(int action, int value) {
   int* counter = PadCounterOfAction(action);
   if (counter != nullptr) StoreMaxCounter(*counter, value);
-}
-
-void SetActionCounters(int action, int value) {
-  int* counter = PadCounterOfAction(action);
-  if (counter != nullptr) *counter = value;
-  gKeyCounters[KeyIndex(gKeyOfAction[action])] = value;
 }
 
 // Keys that may be assigned, in the order the config page tests them.
@@ -169,33 +150,11 @@ void UpdatePadCountersFrom(int padState) {
 
 void UpdatePadCountersAndReplay() { UpdatePadCountersFrom(ReadJoypadState(1)); }
 
-int GetKeyCounter(int code) { return gKeyCounters[KeyIndex(code)]; }
-
-int GetButtonCounter(unsigned bit) { return bit < 16 ? gButtonCounters[bit] : -1; }
-
 int GetKeyOrArrowCounter(int key, int arrow) {
   const int arrowCounter = GetKeyCounter(arrow);
   if (gSceneState == SceneTitleMenu && gMenuPage == MenuPageKeyConfig) return arrowCounter;
   const int keyCounter = GetKeyCounter(key);
   return keyCounter > arrowCounter ? keyCounter : arrowCounter;
-}
-
-void StoreMaxCounter(int& counter, int value) {
-  if (value > counter) counter = value;
-}
-
-void ResetActionCounters() {
-  SetActionCounters(ActionLeft, 0);
-  SetActionCounters(ActionUp, 0);
-  SetActionCounters(ActionRight, 0);
-  SetActionCounters(ActionDown, 0);
-  SetActionCounters(ActionShot, 0);
-  gKeyCounters[kKeyLeftArrow] = 0;
-  gKeyCounters[kKeyUpArrow] = 0;
-  gKeyCounters[kKeyRightArrow] = 0;
-  gKeyCounters[kKeyDownArrow] = 0;
-  SetActionCounters(ActionChargeWeapon, 2);
-  SetActionCounters(ActionWeaponChange, 2);
 }
 
 int LivePlaybackButtonsFrom(const uint8_t keys[256], int padState) {

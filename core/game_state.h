@@ -64,6 +64,9 @@ extern short gSceneScratch3;
 extern short gSceneScratch4;
 extern int gDifficultyScoreTable[4][4];
 extern short gStageClearTimer;
+// The best score of each difficulty: the HUD shows it, the settings files
+// load and save it.
+extern int gHighScores[4];
 
 // The player and weapon state, cleared as one group at power-on.
 struct PlayerState {
@@ -148,18 +151,11 @@ inline auto& gPlayerVelY = gPlayerState.playerVelY;
 inline auto& gPushDownFlag = gPlayerState.pushDownFlag;
 inline auto& gUnlockCode = gPlayerState.unlockCode;
 
-short GetGameMode();
 short GetDifficulty();
-bool IsConfigPageOpen();
 
-void InitPowerOnDefaults();
 void ResetWeaponUnlocks();
-void ResetScoreAndLives();
 void FillDifficultyScoreTable();
 void ClearWeaponPowerAndExperience();
-void ClearAllPools();
-void InitStage(short stage);
-void StartGame();
 
 // True for the scenes in which back-to-title is ignored.
 bool IsTitleScene(int scene);

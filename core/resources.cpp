@@ -1,10 +1,10 @@
-#include "shell/resources.h"
+#include "core/resources.h"
 
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/sound.h"
 #include "platform/kit.h"
-#include "shell/game_state.h"
-#include "shell/sound.h"
 
 int gActorImagesA[20][16];
 int gActorImagesB[20][16];

@@ -1,4 +1,5 @@
-// Hold counters for keys and pad bits, and the key/pad assignments.
+// Hold counters for keys and pad bits, and the key/pad assignments; the
+// shell's shell/input_read.h fills them from the devices or a replay.
 // A counter is 0 while released, 1 in the frame it went down, n after n
 // frames held, and stops at 9999.
 #pragma once
@@ -36,36 +37,18 @@ extern int gPadButtonOfAction[8];
 // Key code of actions 0-9.
 extern int gKeyOfAction[10];
 
-// Called by the loop head, in this order.
-void UpdateKeyboardCounters();
-void UpdatePadCountersAndReplay();
-// The counting steps of the two above on given states (1 = down / bit
-// set), for the loop head and for tests.
-void UpdateKeyCountersFrom(const uint8_t keys[256]);
-void UpdatePadCountersFrom(int padState);
-
 int GetKeyCounter(int code);
 // -1 for bits above 15: neither pressed nor held.
 int GetButtonCounter(unsigned bit);
-// The larger of the two keys' counters; only the arrow's on the
-// key-config page, so a key being assigned cannot move the cursor.
-int GetKeyOrArrowCounter(int key, int arrow);
 void StoreMaxCounter(int& counter, int value);
+
+// Key codes wrap into the 256 counters.
+inline int KeyIndex(int code) { return code & 255; }
+// The counter of an action's pad bit; null for a bit outside 0..15 (only
+// a damaged settings file can give one), which then takes no part.
+int* PadCounterOfAction(int action);
 
 // Stage start: directions and shot count as released, charge weapon and
 // weapon change as held (so a button held in from the weapon select does
 // not fire at once).
 void ResetActionCounters();
-
-// The viewer's own buttons during playback, read live: 2 charge weapon,
-// 1 shot, 0 neither.
-int ReadLivePlaybackButtons();
-int LivePlaybackButtonsFrom(const uint8_t keys[256], int padState);
-
-// The first assignable key that is down, or 0.
-int CaptureKeyForConfig();
-int CaptureKeyFrom(const uint8_t keys[256]);
-
-// The key-config page's name of a code, or nullptr when it has none.
-const char* KeyName(int code);
-void DrawKeyName(int x, int y, int code);

@@ -1,4 +1,4 @@
-#include "shell/sound.h"
+#include "core/sound.h"
 
 #include "platform/kit.h"
 

@@ -1,61 +1,24 @@
-#include "shell/game_state.h"
+#include "shell/lifetimes.h"
 
 #include <cstring>
 
+#include "core/game_state.h"
+#include "core/input.h"
+#include "core/resources.h"
+#include "core/sound.h"
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
-#include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/hit_geometry.h"
-#include "engine/items.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/weapons.h"
 #include "shell/end_scenes.h"
-#include "shell/input.h"
 #include "shell/replay.h"
-#include "shell/resources.h"
 #include "shell/settings_files.h"
-#include "shell/sound.h"
 #include "shell/stage_resources.h"
 #include "shell/title_menu.h"
-
-int gSceneState = SceneBoot;
-int gSceneFrame;
-int gStageFrame;
-short gStageNumber = 1;
-short gDifficulty = DifficultyNormal;
-short gSavedDifficulty = DifficultyNormal;
-uint8_t gDemoActive;
-uint8_t gPaused;
-uint8_t gBackToTitleRequest;
-short gFastForward;
-short gFrameSkipCounter;
-short gFrameTimeMs = 17;
-int gLastFrameTime;
-int gFpsWindowStart;
-int gFpsFrameCount;
-short gFpsShown;
-short gCredits = kCreditsOfNewGame;
-short gSceneScratch0;
-short gSceneScratch1;
-short gSceneScratch2;
-short gSceneScratch3;
-short gSceneScratch4;
-int gDifficultyScoreTable[4][4];
-short gStageClearTimer;
-PlayerState gPlayerState;
-
-short GetGameMode() { return gDemoActive ? static_cast<short>(GameModeReplay) : gMenuCursor[MenuPageTop]; }
-short GetDifficulty() { return gDifficulty; }
-bool IsConfigPageOpen() { return gMenuPage >= MenuPageConfig; }
-
-bool IsTitleScene(int scene) {
-  return (scene >= SceneBoot && scene <= SceneTitleMenu) ||
-         (scene >= SceneLogoLoad && scene <= SceneTitleIntro);
-}
 
 void InitPowerOnDefaults() {
   gPaused = 0;
@@ -91,28 +54,6 @@ void InitPowerOnDefaults() {
   FillDifficultyScoreTable();
 }
 
-void FillDifficultyScoreTable() {
-  for (int d = 0; d < 4; d++) {
-    gDifficultyScoreTable[d][0] = 2500 * (d + 1);
-    gDifficultyScoreTable[d][1] = 10000 * (d + 1);
-    gDifficultyScoreTable[d][2] = 5000 * (d + 1);
-    gDifficultyScoreTable[d][3] = 150000 * (d + 1);
-  }
-}
-
-void ResetWeaponUnlocks() {
-  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
-  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
-  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
-  std::memset(gMainWeaponUnlocked, 0, sizeof gMainWeaponUnlocked);
-  std::memset(gSubWeaponUnlocked, 0, sizeof gSubWeaponUnlocked);
-  std::memset(gChargeWeaponUnlocked, 0, sizeof gChargeWeaponUnlocked);
-  gMainWeaponUnlocked[0] = gMainWeaponUnlocked[1] = 1;
-  for (int i = 0; i < 4; i++) gSubWeaponUnlocked[i] = 1;
-  gChargeWeaponUnlocked[0] = gChargeWeaponUnlocked[1] = 1;
-  gSpeedLevel = 0;
-}
-
 void ResetScoreAndLives() {
   gScore = 0;
   gExtendProgress = 0;
@@ -134,22 +75,6 @@ void ResetScoreAndLives() {
     gPlayerHitOffsetY[i] = 0;
   }
   gShieldState = 0;
-}
-
-void ClearAllPools() {
-  gActiveBossType = -1;
-  std::memset(gActorPoolA, 0, sizeof gActorPoolA);
-  std::memset(gActorPoolB, 0, sizeof gActorPoolB);
-  std::memset(gActorPoolC, 0, sizeof gActorPoolC);
-  std::memset(gActorPoolD, 0, sizeof gActorPoolD);
-  std::memset(gItems, 0, sizeof gItems);
-  std::memset(gPopups, 0, sizeof gPopups);
-  std::memset(gEnemyBullets, 0, sizeof gEnemyBullets);
-  std::memset(gPlayerShots, 0, sizeof gPlayerShots);
-  std::memset(gEffects, 0, sizeof gEffects);
-  gRedFlash = 0;
-  gRedFlashStep = 0;
-  std::memset(&gScreenShake, 0, sizeof gScreenShake);
 }
 
 namespace {
@@ -240,15 +165,6 @@ void InitStage(short stage) {
   gStars = 0;
   gUnlockCode = -1;
   ResetActionCounters();
-}
-
-void ClearWeaponPowerAndExperience() {
-  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
-  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
-  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
-  std::memset(gMainWeaponExperience, 0, sizeof gMainWeaponExperience);
-  std::memset(gSubWeaponExperience, 0, sizeof gSubWeaponExperience);
-  std::memset(gChargeWeaponExperience, 0, sizeof gChargeWeaponExperience);
 }
 
 void StartGame() {

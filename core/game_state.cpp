@@ -1,0 +1,69 @@
+#include "core/game_state.h"
+
+#include <cstring>
+
+int gSceneState = SceneBoot;
+int gSceneFrame;
+int gStageFrame;
+short gStageNumber = 1;
+short gDifficulty = DifficultyNormal;
+short gSavedDifficulty = DifficultyNormal;
+uint8_t gDemoActive;
+uint8_t gPaused;
+uint8_t gBackToTitleRequest;
+short gFastForward;
+short gFrameSkipCounter;
+short gFrameTimeMs = 17;
+int gLastFrameTime;
+int gFpsWindowStart;
+int gFpsFrameCount;
+short gFpsShown;
+short gCredits = kCreditsOfNewGame;
+short gSceneScratch0;
+short gSceneScratch1;
+short gSceneScratch2;
+short gSceneScratch3;
+short gSceneScratch4;
+int gDifficultyScoreTable[4][4];
+short gStageClearTimer;
+int gHighScores[4];
+PlayerState gPlayerState;
+
+short GetDifficulty() { return gDifficulty; }
+
+bool IsTitleScene(int scene) {
+  return (scene >= SceneBoot && scene <= SceneTitleMenu) ||
+         (scene >= SceneLogoLoad && scene <= SceneTitleIntro);
+}
+
+void FillDifficultyScoreTable() {
+  for (int d = 0; d < 4; d++) {
+    gDifficultyScoreTable[d][0] = 2500 * (d + 1);
+    gDifficultyScoreTable[d][1] = 10000 * (d + 1);
+    gDifficultyScoreTable[d][2] = 5000 * (d + 1);
+    gDifficultyScoreTable[d][3] = 150000 * (d + 1);
+  }
+}
+
+void ResetWeaponUnlocks() {
+  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
+  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
+  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
+  std::memset(gMainWeaponUnlocked, 0, sizeof gMainWeaponUnlocked);
+  std::memset(gSubWeaponUnlocked, 0, sizeof gSubWeaponUnlocked);
+  std::memset(gChargeWeaponUnlocked, 0, sizeof gChargeWeaponUnlocked);
+  gMainWeaponUnlocked[0] = gMainWeaponUnlocked[1] = 1;
+  for (int i = 0; i < 4; i++) gSubWeaponUnlocked[i] = 1;
+  gChargeWeaponUnlocked[0] = gChargeWeaponUnlocked[1] = 1;
+  gSpeedLevel = 0;
+}
+
+void ClearWeaponPowerAndExperience() {
+  std::memset(gMainWeaponPower, 0, sizeof gMainWeaponPower);
+  std::memset(gSubWeaponPower, 0, sizeof gSubWeaponPower);
+  std::memset(gChargeWeaponPower, 0, sizeof gChargeWeaponPower);
+  std::memset(gMainWeaponExperience, 0, sizeof gMainWeaponExperience);
+  std::memset(gSubWeaponExperience, 0, sizeof gSubWeaponExperience);
+  std::memset(gChargeWeaponExperience, 0, sizeof gChargeWeaponExperience);
+}
+
