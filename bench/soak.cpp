@@ -36,8 +36,8 @@
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
+#include "shell/lifetimes.h"
 #include "shell/title_menu.h"
-#include "test_support.h"
 #include "whole_game_session.h"
 
 namespace fs = std::filesystem;
@@ -161,7 +161,7 @@ class Soak {
   // Power-on as a fresh program.
   bool Boot() {
     HeadlessReset();
-    ResetGameStateForTest();
+    ResetAtPowerOn();
     gSceneState = SceneBoot;
     HeadlessSeedRandom(1);  // the same screen shakes in every run
     if (!StartUp() || !RunFrame()) return false;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/power_on.h"
+
 int gSceneState = SceneBoot;
 int gSceneFrame;
 int gStageFrame;
@@ -28,6 +30,36 @@ int gDifficultyScoreTable[4][4];
 short gStageClearTimer;
 int gHighScores[4];
 PlayerState gPlayerState;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetGameStateAtPowerOn() {
+  gSceneState = SceneBoot;
+  gSceneFrame = 0;
+  gStageFrame = 0;
+  gStageNumber = 1;
+  gDifficulty = DifficultyNormal;
+  gSavedDifficulty = DifficultyNormal;
+  gDemoActive = 0;
+  gPaused = 0;
+  gBackToTitleRequest = 0;
+  gFastForward = 0;
+  gFrameSkipCounter = 0;
+  gFrameTimeMs = 17;
+  gLastFrameTime = 0;
+  gFpsWindowStart = 0;
+  gFpsFrameCount = 0;
+  gFpsShown = 0;
+  gCredits = kCreditsOfNewGame;
+  gSceneScratch0 = 0;
+  gSceneScratch1 = 0;
+  gSceneScratch2 = 0;
+  gSceneScratch3 = 0;
+  gSceneScratch4 = 0;
+  std::memset(&gDifficultyScoreTable, 0, sizeof gDifficultyScoreTable);
+  gStageClearTimer = 0;
+  std::memset(&gHighScores, 0, sizeof gHighScores);
+  std::memset(&gPlayerState, 0, sizeof gPlayerState);
+}
 
 short GetDifficulty() { return gDifficulty; }
 

@@ -1,9 +1,21 @@
 #include "core/input.h"
 
+#include <cstring>
+
+#include "core/power_on.h"
+
 int gKeyCounters[256];
 int gButtonCounters[16];
 int gPadButtonOfAction[8];
 int gKeyOfAction[10];
+
+// Puts every global of this file back to the value the program starts with.
+void ResetInputAtPowerOn() {
+  std::memset(&gKeyCounters, 0, sizeof gKeyCounters);
+  std::memset(&gButtonCounters, 0, sizeof gButtonCounters);
+  std::memset(&gPadButtonOfAction, 0, sizeof gPadButtonOfAction);
+  std::memset(&gKeyOfAction, 0, sizeof gKeyOfAction);
+}
 
 namespace {
 

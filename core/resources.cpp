@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/game_state.h"
+#include "core/power_on.h"
 #include "core/sound.h"
 #include "platform/kit.h"
 
@@ -45,6 +46,48 @@ uint8_t gWeaponSelectSetLoaded;
 uint8_t gWeaponBackSetLoaded;
 
 char gEndingText[kEndingTextRows][kEndingTextColumns];
+
+// Puts every table back to no image and no sound, as the program starts:
+// the kit must have forgotten its handles too.
+void ResetResourcesAtPowerOn() {
+  std::memset(&gActorImagesA, 0, sizeof gActorImagesA);
+  std::memset(&gActorImagesB, 0, sizeof gActorImagesB);
+  std::memset(&gActorImagesC, 0, sizeof gActorImagesC);
+  std::memset(&gActorImagesD, 0, sizeof gActorImagesD);
+  std::memset(&gActorPartImages, 0, sizeof gActorPartImages);
+  std::memset(&gEnemyBulletImages, 0, sizeof gEnemyBulletImages);
+  std::memset(&gLaserImages, 0, sizeof gLaserImages);
+  std::memset(&gEffectImages, 0, sizeof gEffectImages);
+  std::memset(&gPlayerShotImages, 0, sizeof gPlayerShotImages);
+  std::memset(&gItemImages, 0, sizeof gItemImages);
+  std::memset(&gPopupImages, 0, sizeof gPopupImages);
+  std::memset(&gFontGlyphs, 0, sizeof gFontGlyphs);
+  std::memset(&gWeaponIconImages, 0, sizeof gWeaponIconImages);
+  std::memset(&gShipImages, 0, sizeof gShipImages);
+  std::memset(&gShipExhaustImages, 0, sizeof gShipExhaustImages);
+  std::memset(&gShipJetImages, 0, sizeof gShipJetImages);
+  std::memset(&gShipShieldImages, 0, sizeof gShipShieldImages);
+  gChargeFlashImage = 0;
+  gHudBoardImage = 0;
+  std::memset(&gHudCoverImages, 0, sizeof gHudCoverImages);
+  gHudSpeedImage = 0;
+  gHudStarImage = 0;
+  gUnlockedImage = 0;
+  gBlackEdgeImage = 0;
+  gTitleLogoImage = 0;
+  gWeaponBackImage = 0;
+  gScenePicture = 0;
+  std::memset(&gBackgroundChips0, 0, sizeof gBackgroundChips0);
+  std::memset(&gBackgroundChips1, 0, sizeof gBackgroundChips1);
+  std::memset(&gTileChipsA, 0, sizeof gTileChipsA);
+  std::memset(&gTileChipsB, 0, sizeof gTileChipsB);
+  gBackgroundPicture = 0;
+  gLogoLoaded = 0;
+  gTitleSetLoaded = 0;
+  gWeaponSelectSetLoaded = 0;
+  gWeaponBackSetLoaded = 0;
+  std::memset(&gEndingText, 0, sizeof gEndingText);
+}
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "core/sound.h"
 
+#include <cstring>
+
+#include "core/power_on.h"
 #include "platform/kit.h"
 
 int gSoundEffectHandles[kSoundEffectCount];
@@ -14,6 +17,21 @@ short gCurrentMusicSet = -1;
 short gMusicTrack = -1;
 short gMusicFade = 1000;
 short gMusicPhase;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetSoundAtPowerOn() {
+  std::memset(&gSoundEffectHandles, 0, sizeof gSoundEffectHandles);
+  std::memset(&gSoundEffectRequests, 0, sizeof gSoundEffectRequests);
+  std::memset(&gSoundEffectCooldowns, 0, sizeof gSoundEffectCooldowns);
+  gSoundEffectVolume = 0;
+  gMusicVolume = 0;
+  std::memset(&gMusicTrackHandles, 0, sizeof gMusicTrackHandles);
+  for (int& type : gMusicTrackPlayTypes) type = -1;
+  gCurrentMusicSet = -1;
+  gMusicTrack = -1;
+  gMusicFade = 1000;
+  gMusicPhase = 0;
+}
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/items.h"
 #include "engine/map_spawn.h"
+#include "engine/power_on.h"
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
 #include "engine/stage_script.h"
@@ -27,6 +28,15 @@ Actor gActorPoolB[kPoolBCount];
 Actor gActorPoolC[kPoolCCount];
 Actor gActorPoolD[kPoolDCount];
 short gActiveBossType = -1;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetActorsAtPowerOn() {
+  std::memset(&gActorPoolA, 0, sizeof gActorPoolA);
+  std::memset(&gActorPoolB, 0, sizeof gActorPoolB);
+  std::memset(&gActorPoolC, 0, sizeof gActorPoolC);
+  std::memset(&gActorPoolD, 0, sizeof gActorPoolD);
+  gActiveBossType = -1;
+}
 
 void ClearAllPools() {
   gActiveBossType = -1;

@@ -3,10 +3,19 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/power_on.h"
+
 double gSineTable[1024];
 double gCosineTable[1024];
 
 static uint32_t gRandomState = 1;
+
+// Builds the sine tables and puts the game's random generator back to
+// its first seed.
+void ResetAnglesAtPowerOn() {
+  BuildSineTables();
+  gRandomState = 1;
+}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/map_spawn.h"
+#include "engine/power_on.h"
 #include "engine/stage_script.h"
 #include "engine/terrain.h"
 #include "engine/weapons.h"
@@ -56,6 +57,50 @@ double gBackDrawY0;
 double gBackDrawX1;
 double gBackDrawY1;
 double gStage4BackOriginX;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetCameraAtPowerOn() {
+  gCheckpointIndex = 0;
+  gPlayerControllable = 0;
+  gWrapXState = 0;
+  gWrapYState = 0;
+  gViewJumpY = 0;
+  gBackDivisorX0 = 0;
+  gBackDivisorY0 = 0;
+  gBackDivisorX1 = 0;
+  gBackDivisorY1 = 0;
+  gBackLoopStart0 = 0;
+  gBackLoopStart1 = 0;
+  gBackLoopEnd0 = 0;
+  gBackLoopEnd1 = 0;
+  gCameraLeft = 0;
+  gCameraRight = 0;
+  gCameraTop = 0;
+  gCameraBottom = 0;
+  gCameraTopTarget = 0;
+  gCameraBottomTarget = 0;
+  gScrollSpeed = 0;
+  gScrollSpeedTarget = 0;
+  gScrollAngle = 0;
+  gScrollStepX = 0;
+  gScrollStepY = 0;
+  gScreenOffsetX = 0;
+  gScreenOffsetY = 0;
+  gCameraSnap = 0;
+  gWrapXStart = 0;
+  gWrapXEnd = 0;
+  gWrapYTop = 0;
+  gWrapYBottom = 0;
+  gBackOffsetX0 = 0;
+  gBackOffsetY0 = 0;
+  gBackOffsetX1 = 0;
+  gBackOffsetY1 = 0;
+  gBackDrawX0 = 0;
+  gBackDrawY0 = 0;
+  gBackDrawX1 = 0;
+  gBackDrawY1 = 0;
+  gStage4BackOriginX = 0;
+}
 
 namespace {
 

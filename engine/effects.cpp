@@ -1,5 +1,7 @@
 #include "engine/effects.h"
 
+#include <cstring>
+
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "engine/angles.h"
@@ -7,12 +9,20 @@
 #include "engine/collisions.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
+#include "engine/power_on.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
 
 Effect gEffects[kEffectCount];
 ScreenShake gScreenShake;
 uint8_t gClearBulletsFlag;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetEffectsAtPowerOn() {
+  std::memset(&gEffects, 0, sizeof gEffects);
+  std::memset(&gScreenShake, 0, sizeof gScreenShake);
+  gClearBulletsFlag = 0;
+}
 
 const ActorHandler gEffectHandlers[kEffectHandlerCount] = {
     ExplosionLargeEffect,  // 0

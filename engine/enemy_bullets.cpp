@@ -1,5 +1,6 @@
 #include "engine/enemy_bullets.h"
 
+#include <cstring>
 #include <cstdlib>
 #include <type_traits>
 
@@ -11,12 +12,18 @@
 #include "engine/effects.h"
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
+#include "engine/power_on.h"
 #include "engine/terrain.h"
 
 // The pools are cleared with memset.
 static_assert(std::is_trivially_copyable_v<EnemyBullet>);
 
 EnemyBullet gEnemyBullets[kEnemyBulletCount];
+
+// Puts every global of this file back to the value the program starts with.
+void ResetEnemyBulletsAtPowerOn() {
+  std::memset(&gEnemyBullets, 0, sizeof gEnemyBullets);
+}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/map_spawn.h"
+#include "engine/power_on.h"
 
 int gBackLayer0[kBackMapMaxRows][kBackMapMaxColumns];
 int gBackLayer1[kBackMapMaxRows][kBackMapMaxColumns];
@@ -26,6 +27,22 @@ int gCheckpointX[kCheckpointSlots];
 int gCheckpointY[kCheckpointSlots];
 int gCheckpointColumn[kCheckpointSlots];
 int gCheckpointRow[kCheckpointSlots];
+
+// Empties the layers (as a stage's release does) and forgets the map's
+// size and checkpoints.
+void ResetMapAtPowerOn() {
+  ClearMapLayers();
+  gBackMapWidth = 0;
+  gBackMapHeight = 0;
+  gMapWidth = 0;
+  gMapHeight = 0;
+  gMapLoopRows = 0;
+  gCheckpointCount = 0;
+  std::memset(&gCheckpointX, 0, sizeof gCheckpointX);
+  std::memset(&gCheckpointY, 0, sizeof gCheckpointY);
+  std::memset(&gCheckpointColumn, 0, sizeof gCheckpointColumn);
+  std::memset(&gCheckpointRow, 0, sizeof gCheckpointRow);
+}
 
 void ClearMapLayers() {
   for (int r = 0; r < kBackMapMaxRows; ++r) {

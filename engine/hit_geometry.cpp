@@ -7,10 +7,17 @@
 #include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/frame_count.h"
+#include "engine/power_on.h"
 #include "engine/stage_script.h"
 
 short gSolidActorTimer;
 short gSolidPartTimer;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetHitGeometryAtPowerOn() {
+  gSolidActorTimer = 0;
+  gSolidPartTimer = 0;
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "engine/items.h"
 
+#include <cstring>
 #include <type_traits>
 
 #include "core/game_state.h"
@@ -9,6 +10,7 @@
 #include "engine/collisions.h"
 #include "engine/effects.h"
 #include "engine/frame_count.h"
+#include "engine/power_on.h"
 #include "engine/rank_score.h"
 #include "engine/weapons.h"
 
@@ -17,6 +19,12 @@ static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_copyable_v
 
 Item gItems[kItemCount];
 TextPopup gPopups[kPopupCount];
+
+// Puts every global of this file back to the value the program starts with.
+void ResetItemsAtPowerOn() {
+  std::memset(&gItems, 0, sizeof gItems);
+  std::memset(&gPopups, 0, sizeof gPopups);
+}
 
 namespace {
 

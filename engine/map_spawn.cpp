@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
+#include "engine/power_on.h"
 
 int gScanColumnFirst;
 int gScanColumnEnd;
@@ -13,6 +14,17 @@ int gScanRowEnd;
 int gLastScanColumn = -1;
 int gLastScanRow = -1;
 uint8_t gObjectScanFullHeight;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetMapSpawnAtPowerOn() {
+  gScanColumnFirst = 0;
+  gScanColumnEnd = 0;
+  gScanRowFirst = 0;
+  gScanRowEnd = 0;
+  gLastScanColumn = -1;
+  gLastScanRow = -1;
+  gObjectScanFullHeight = 0;
+}
 
 namespace {
 

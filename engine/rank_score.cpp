@@ -5,9 +5,16 @@
 
 #include "core/game_state.h"
 #include "core/sound.h"
+#include "engine/power_on.h"
 
 short gTimeRank;
 short gPowerRank;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetRankScoreAtPowerOn() {
+  gTimeRank = 0;
+  gPowerRank = 0;
+}
 
 namespace {
 

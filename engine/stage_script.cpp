@@ -1,5 +1,7 @@
 #include "engine/stage_script.h"
 
+#include <cstring>
+
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/resources.h"
@@ -8,6 +10,7 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/power_on.h"
 #include "engine/stage_types.h"
 
 int gStageWorkA[256];
@@ -19,6 +22,19 @@ short gRedFlash;
 short gRedFlashStep;
 int gStageCountdown;
 double gBackLayerSpeed;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetStageScriptAtPowerOn() {
+  std::memset(&gStageWorkA, 0, sizeof gStageWorkA);
+  std::memset(&gStageWorkB, 0, sizeof gStageWorkB);
+  gScreenFade = 0;
+  gScreenFadeStep = 0;
+  gStageSection = 0;
+  gRedFlash = 0;
+  gRedFlashStep = 0;
+  gStageCountdown = 0;
+  gBackLayerSpeed = 0;
+}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "engine/weapons.h"
 
+#include <cstring>
 #include <type_traits>
 
 #include "core/game_state.h"
@@ -7,6 +8,7 @@
 #include "core/sound.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
+#include "engine/power_on.h"
 #include "engine/shot_types.h"
 
 // The pools are cleared with memset.
@@ -18,6 +20,16 @@ short gFireLatch;
 short gMainWeaponCooldown;
 short gSubWeaponCooldown;
 short gBladeTimer;
+
+// Puts the shots and the fire timers back as the program starts. The move
+// count stays: the hit test's sorted strips remember it.
+void ResetWeaponsAtPowerOn() {
+  std::memset(&gPlayerShots, 0, sizeof gPlayerShots);
+  gFireLatch = 0;
+  gMainWeaponCooldown = 0;
+  gSubWeaponCooldown = 0;
+  gBladeTimer = 0;
+}
 
 namespace {
 

@@ -12,12 +12,18 @@
 #include "engine/rank_score.h"
 #include "platform/kit.h"
 #include "shell/lifetimes.h"
+#include "shell/power_on.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/stage_resources.h"
 #include "shell/title_menu.h"
 
 short gPromptCursor;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetEndScenesAtPowerOn() {
+  gPromptCursor = 0;
+}
 
 namespace {
 

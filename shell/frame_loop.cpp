@@ -19,6 +19,7 @@
 #include "shell/end_scenes.h"
 #include "shell/input_read.h"
 #include "shell/lifetimes.h"
+#include "shell/power_on.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/stage_resources.h"
@@ -27,6 +28,11 @@
 #include "shell/weapon_select.h"
 
 int gExitStatus = 0;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetFrameLoopAtPowerOn() {
+  gExitStatus = 0;
+}
 
 bool StartUp() {
   gSceneState = SceneBoot;
@@ -306,6 +312,7 @@ void ShutDown() {
 }
 
 int WinMain() {
+  ResetAtPowerOn();
   if (!StartUp()) return -1;
   while (RunFrame()) {
   }

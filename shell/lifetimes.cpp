@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/power_on.h"
 #include "core/resources.h"
 #include "core/sound.h"
 #include "engine/actors.h"
@@ -12,13 +13,43 @@
 #include "engine/effects.h"
 #include "engine/fmf_map.h"
 #include "engine/hit_geometry.h"
+#include "engine/power_on.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "shell/end_scenes.h"
+#include "shell/power_on.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/stage_resources.h"
 #include "shell/title_menu.h"
+
+void ResetAtPowerOn() {
+  ResetGameStateAtPowerOn();
+  ResetInputAtPowerOn();
+  ResetSoundAtPowerOn();
+  ResetResourcesAtPowerOn();
+
+  ResetAnglesAtPowerOn();
+  ResetActorsAtPowerOn();
+  ResetItemsAtPowerOn();
+  ResetEnemyBulletsAtPowerOn();
+  ResetEffectsAtPowerOn();
+  ResetWeaponsAtPowerOn();
+  ResetCameraAtPowerOn();
+  ResetMapAtPowerOn();
+  ResetHitGeometryAtPowerOn();
+  ResetMapSpawnAtPowerOn();
+  ResetRankScoreAtPowerOn();
+  ResetStageScriptAtPowerOn();
+
+  ResetEndScenesAtPowerOn();
+  ResetFrameLoopAtPowerOn();
+  ResetReplayAtPowerOn();
+  ResetSettingsFilesAtPowerOn();
+  ResetStageResourcesAtPowerOn();
+  ResetTitleIntroAtPowerOn();
+  ResetTitleMenuAtPowerOn();
+}
 
 void InitPowerOnDefaults() {
   gPaused = 0;

@@ -13,6 +13,7 @@
 #include "platform/kit.h"
 #include "shell/input_read.h"
 #include "shell/lifetimes.h"
+#include "shell/power_on.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 
@@ -20,6 +21,14 @@ uint8_t gReplayBuffer[kReplayBufferSize];
 int gReplayPosition;
 ReplayFileList gReplayFileList;
 int gReplayFileCount;
+
+// Frees the replay list and empties the buffer, as the program starts.
+void ResetReplayAtPowerOn() {
+  ClearReplayFileList();
+  gReplayFileCount = 0;
+  std::memset(&gReplayBuffer, 0, sizeof gReplayBuffer);
+  gReplayPosition = 0;
+}
 
 namespace {
 

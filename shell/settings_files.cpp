@@ -9,6 +9,7 @@
 #include "core/input.h"
 #include "core/sound.h"
 #include "platform/kit.h"
+#include "shell/power_on.h"
 #include "shell/title_menu.h"
 
 const char* const gOptionFileNames[kOptionFileCount] = {
@@ -27,6 +28,13 @@ const char* const gDifficultyNames[4] = {"easy", "normal", "hard", "insane"};
 
 short gStageProgress[4];
 int gScreenshotCounter;
+
+// Puts the values read from the files back to what the program starts
+// with, before any file is read.
+void ResetSettingsFilesAtPowerOn() {
+  std::memset(&gStageProgress, 0, sizeof gStageProgress);
+  gScreenshotCounter = 0;
+}
 
 namespace {
 

@@ -6,8 +6,14 @@
 #include "core/sound.h"
 #include "engine/fmf_map.h"
 #include "platform/kit.h"
+#include "shell/power_on.h"
 
 uint8_t gStageSetLoaded;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetStageResourcesAtPowerOn() {
+  gStageSetLoaded = 0;
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "shell/title_intro.h"
 
+#include <cstring>
+
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/resources.h"
@@ -7,8 +9,14 @@
 #include "engine/angles.h"
 #include "engine/stage_script.h"
 #include "platform/kit.h"
+#include "shell/power_on.h"
 
 short gIntroExplosionFrames[5];
+
+// Puts every global of this file back to the value the program starts with.
+void ResetTitleIntroAtPowerOn() {
+  std::memset(&gIntroExplosionFrames, 0, sizeof gIntroExplosionFrames);
+}
 
 namespace {
 

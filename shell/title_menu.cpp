@@ -1,5 +1,6 @@
 #include "shell/title_menu.h"
 
+#include <cstring>
 #include <cstdio>
 
 #include "core/game_state.h"
@@ -11,6 +12,7 @@
 #include "platform/kit.h"
 #include "shell/input_read.h"
 #include "shell/lifetimes.h"
+#include "shell/power_on.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 
@@ -23,6 +25,19 @@ int gReplayListTopRow;
 int gReplayListVisibleRows;
 short gReplayListSlide;
 short gLastCapturedKey;
+
+// Puts every global of this file back to the value the program starts with.
+void ResetTitleMenuAtPowerOn() {
+  gMenuPage = 0;
+  std::memset(&gMenuCursor, 0, sizeof gMenuCursor);
+  gPracticeStage = 1;
+  gPracticeShotPower = 0;
+  gPracticeSpeed = 0;
+  gReplayListTopRow = 0;
+  gReplayListVisibleRows = 0;
+  gReplayListSlide = 0;
+  gLastCapturedKey = 0;
+}
 
 short GetGameMode() { return gDemoActive ? static_cast<short>(GameModeReplay) : gMenuCursor[MenuPageTop]; }
 bool IsConfigPageOpen() { return gMenuPage >= MenuPageConfig; }

@@ -16,6 +16,7 @@
 #include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
+#include "shell/lifetimes.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 #include "tools/demo_pilot/demo_session.h"
@@ -34,7 +35,7 @@ constexpr const char* kStaleReplay =
 class DemonstrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameStateForTest();
+    ResetAtPowerOn();
     saved_ = fs::current_path();
     folder_ = MakeTempDir();
     std::error_code ec;

@@ -28,6 +28,7 @@
 #include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/frame_loop.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/stage_resources.h"
@@ -64,7 +65,7 @@ class FreshStateForEachTest : public testing::EmptyTestEventListener {
     std::error_code ec;
     std::filesystem::current_path(folder_, ec);
     HeadlessReset();
-    ResetGameStateForTest();
+    ResetAtPowerOn();
   }
   std::filesystem::path folder_;
 };
@@ -92,7 +93,7 @@ std::string MakeTempDir() {
 
 void ResetGameForTest() {
   HeadlessReset();
-  ResetGameStateForTest();
+  ResetAtPowerOn();
   const std::string dir = MakeTempDir();
   EXPECT_EQ(chdir(dir.c_str()), 0);
 }

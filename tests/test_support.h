@@ -4,13 +4,9 @@
 #include <filesystem>
 #include <string>
 
-// Puts the game's own state back to what a fresh program starts with:
-// pools, map, camera, player, weapons, ranks, scripts, input, sounds,
-// scenes, menus, replays, handle tables and the random generator. The
-// sine tables are built. Every test starts from here, whatever ran before.
-void ResetGameStateForTest();
-// Resets the headless kit and the game's state, moves into a fresh empty
-// working folder and puts the game back into its power-on scene.
+// Every test starts from the headless kit's reset and the game's own
+// ResetAtPowerOn (shell/lifetimes.h), whatever ran before. This does the
+// same within a test, then moves into a fresh empty working folder.
 void ResetGameForTest();
 // A fresh temporary folder; it is removed at exit.
 std::string MakeTempDir();

@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/frame_loop.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
@@ -168,7 +169,7 @@ std::string Where(const char* what) {
 
 // Power-on as a fresh program, the logo and the intro skipped.
 bool PowerOnToTitleMenu() {
-  ResetGameStateForTest();
+  ResetAtPowerOn();
   return BootToTitleMenu();
 }
 
