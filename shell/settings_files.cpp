@@ -1,9 +1,7 @@
 #include "shell/settings_files.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/kit.h"
 #include "shell/game_state.h"
@@ -97,20 +95,11 @@ void ReadPercentFile(const char* path, short* target) {
   if (ReadNumberFile(path, &value)) *target = static_cast<short>(Clamp(value, 0, 100));
 }
 
-// False on failure, with the reason.
+// False on failure, with the reason; the old file then stays as it was.
 bool WriteNumberFile(const char* path, int value, char* reason, size_t reasonSize) {
-  FILE* file = OpenRegularFileForWriting(path, reason, reasonSize);
-  if (file == nullptr) return false;
-  errno = 0;
-  std::fprintf(file, "%d\r\n", value);
-  const bool writeFailed = std::ferror(file) != 0;
-  const int writeErrno = errno;
-  errno = 0;
-  const bool closeFailed = std::fclose(file) != 0;
-  if (!writeFailed && !closeFailed) return true;
-  const int error = closeFailed && errno != 0 ? errno : (writeErrno != 0 ? writeErrno : EIO);
-  std::snprintf(reason, reasonSize, "%s", std::strerror(error));
-  return false;
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%d\r\n", value);
+  return SaveWholeFile(path, text, static_cast<size_t>(length), SaveReplacing, reason, reasonSize);
 }
 
 void ReportWriteFailure(const char* path, const char* reason) {

@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "cut_off_save.h"
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -222,6 +227,74 @@ TEST_F(SettingsFilesTest, AssignmentsOutOfRangeMeanDefaults) {
     }
     EXPECT_EQ(gSoundEffectVolume, 25);
   }
+}
+
+// A save cut off part way (a full disk) keeps the old file whole, leaves
+// nothing else behind, and names the file and the system's reason.
+TEST_F(SettingsFilesTest, CutOffSaveKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    bool (*save)();
+    const char* file;
+  } saves[] = {
+      {"settings",
+       [] {
+         gSoundEffectVolume = 75;
+         gPadButtonOfAction[ActionShot] = 4;
+         gPadButtonOfAction[ActionChargeWeapon] = 5;
+         SaveConfigFiles();
+         return true;
+       },
+       "Option/volumese.dat"},
+      {"high score",
+       [] {
+         gHighScores[DifficultyNormal] = 4321000;
+         SaveHighScore(DifficultyNormal);
+         return true;
+       },
+       "Option/score_normal.dat"},
+      {"progress",
+       [] {
+         SaveStageProgress(DifficultyNormal, 4);
+         return true;
+       },
+       "Option/start1.dat"},
+      {"screenshot counter",
+       [] {
+         gScreenshotCounter = 12;
+         SaveScreenshotCounter();
+         return true;
+       },
+       "Option/savess.dat"},
+  };
+  const std::string reason = std::strerror(EFBIG);
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.name);
+    std::filesystem::remove_all("Option");
+    std::filesystem::create_directory("Option");
+    WriteText(s.file, "3\r\n");
+    // Two bytes: every new value is longer.
+    const CutOffSave result = RunSaveCutOff(2, s.save);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(ReadText(s.file), "3\r\n");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("Option")) files += entry.exists();
+    EXPECT_EQ(files, 1) << "a cut-off file was left behind";
+    EXPECT_EQ(CountLines(result.log), 1) << result.log;
+    EXPECT_NE(result.log.find(s.file), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find(reason), std::string::npos) << result.log;
+  }
+}
+
+// A save replaces a link in Option/ rather than writing to where it points.
+TEST_F(SettingsFilesTest, SaveReplacesALinkNotItsTarget) {
+  WriteText("elsewhere.dat", "7\r\n");
+  std::filesystem::create_symlink("../elsewhere.dat", "Option/score_hard.dat");
+  gHighScores[DifficultyHard] = 900;
+  SaveHighScore(DifficultyHard);
+  EXPECT_FALSE(std::filesystem::is_symlink("Option/score_hard.dat"));
+  EXPECT_EQ(ReadText("Option/score_hard.dat"), "900\r\n");
+  EXPECT_EQ(ReadText("elsewhere.dat"), "7\r\n");
 }
 
 TEST_F(SettingsFilesTest, HighScoresReadSavedOnlyByANormalGame) {
