@@ -111,16 +111,11 @@ void WriteNumberFileOrReport(const char* path, int value) {
   if (!WriteNumberFile(path, value, reason, sizeof reason)) ReportWriteFailure(path, reason);
 }
 
-bool AssignmentsAreUsable() {
-  if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) return false;
-  // The hold counters are indexed by these values.
-  for (Action action : kPadFileActions) {
-    if (gPadButtonOfAction[action] < 0 || gPadButtonOfAction[action] > 15) return false;
-  }
-  for (Action action : kKeyFileActions) {
-    if (gKeyOfAction[action] < 0 || gKeyOfAction[action] > 255) return false;
-  }
-  return true;
+// A file that gives no number the counters can be indexed by (missing,
+// empty, unreadable, out of range) leaves its action on the default.
+void ReadAssignmentFile(const char* path, int limit, int fallback, int* target) {
+  long long value;
+  *target = ReadNumberFile(path, &value) && value >= 0 && value <= limit ? static_cast<int>(value) : fallback;
 }
 
 void SetDefaultAssignments() {
@@ -136,13 +131,13 @@ void LoadConfigFiles() {
   ReadPercentFile(gOptionFileNames[kFileSoundEffectVolume], &gSoundEffectVolume);
   ReadPercentFile(gOptionFileNames[kFileMusicVolume], &gMusicVolume);
   for (int i = 0; i < kPadFileCount; i++) {
-    ReadIntFile(gOptionFileNames[kFirstPadFile + i], &gPadButtonOfAction[kPadFileActions[i]]);
+    ReadAssignmentFile(gOptionFileNames[kFirstPadFile + i], 15, kDefaultPadButtons[i],
+                       &gPadButtonOfAction[kPadFileActions[i]]);
   }
   for (int i = 0; i < kKeyFileCount; i++) {
-    ReadIntFile(gOptionFileNames[kFirstKeyFile + i], &gKeyOfAction[kKeyFileActions[i]]);
+    ReadAssignmentFile(gOptionFileNames[kFirstKeyFile + i], 255, kDefaultKeys[i], &gKeyOfAction[kKeyFileActions[i]]);
   }
-  // Missing files leave shot and charge weapon both on 0, which lands here too.
-  if (!AssignmentsAreUsable()) SetDefaultAssignments();
+  if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) SetDefaultAssignments();
 }
 
 void SaveConfigFiles() {

@@ -200,33 +200,68 @@ TEST_F(SettingsFilesTest, EqualShotAndChargeButtonsMeanDefaults) {
   EXPECT_FALSE(Exists("Option/conf0.dat"));
 }
 
-TEST_F(SettingsFilesTest, AssignmentsOutOfRangeMeanDefaults) {
+// Each assignment file stands on its own: one that gives no usable value
+// (missing, empty, no number, unreadable, out of the range the counters are
+// indexed by) gives its action the default, and the others keep theirs.
+TEST_F(SettingsFilesTest, UnusableAssignmentFileGivesOnlyItsActionTheDefault) {
+  enum Content { Missing, Folder, Text };
   const struct {
     const char* path;
+    Content content;
     const char* text;
-    bool usable;
+    int action;
+    bool pad;
+    int expected;
   } cases[] = {
-      {"Option/conf0.dat", "16", false},     {"Option/conf1.dat", "-1", false},
-      {"Option/conf3.dat", "99999999999999", false}, {"Option/conf2.dat", "0", true},
-      {"Option/conf3.dat", "15", true},      {"Option/confKey0.dat", "256", false},
-      {"Option/confKey9.dat", "-3", false},  {"Option/confKey4.dat", "-99999999999999", false},
-      {"Option/confKey7.dat", "255", true},  {"Option/confKey8.dat", "0", true},
+      {"Option/confKey4.dat", Text, "", ActionShot, false, 44},
+      {"Option/confKey4.dat", Text, "\r\n", ActionShot, false, 44},
+      {"Option/confKey4.dat", Missing, "", ActionShot, false, 44},
+      {"Option/confKey4.dat", Folder, "", ActionShot, false, 44},
+      {"Option/confKey8.dat", Text, "R", ActionBackToTitle, false, 19},
+      {"Option/confKey0.dat", Text, "256", ActionLeft, false, 75},
+      {"Option/confKey9.dat", Text, "-3", ActionPause, false, 16},
+      {"Option/confKey5.dat", Text, "-99999999999999", ActionChargeWeapon, false, 45},
+      {"Option/confKey7.dat", Text, "255", ActionScreenShot, false, 255},
+      {"Option/confKey8.dat", Text, "0", ActionBackToTitle, false, 0},
+      {"Option/conf2.dat", Text, "", ActionWeaponChange, true, 6},
+      {"Option/conf3.dat", Missing, "", ActionScreenShot, true, 8},
+      {"Option/conf3.dat", Text, "16", ActionScreenShot, true, 8},
+      {"Option/conf2.dat", Text, "99999999999999", ActionWeaponChange, true, 6},
+      {"Option/conf2.dat", Text, "0", ActionWeaponChange, true, 0},
+      {"Option/conf3.dat", Text, "15", ActionScreenShot, true, 15},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.path << " \"" << c.text << '"');
+    SCOPED_TRACE(testing::Message() << c.path << " \"" << c.text << '"' << (c.content == Missing ? " missing" : "")
+                                    << (c.content == Folder ? " a folder" : ""));
     ResetToPowerOn();
     WriteCustomAssignments();
     WriteText("Option/volumese.dat", "25\r\n");
-    WriteText(c.path, c.text);
+    std::filesystem::remove(c.path);
+    if (c.content == Folder) std::filesystem::create_directory(c.path);
+    if (c.content == Text) WriteText(c.path, c.text);
     LoadConfigFiles();
-    if (c.usable) {
-      EXPECT_EQ(gPadButtonOfAction[ActionShot], 9);
-      EXPECT_EQ(gKeyOfAction[ActionBackToTitle], std::string(c.path) == "Option/confKey8.dat" ? 0 : 10);
-    } else {
-      ExpectDefaultAssignments();
+    std::filesystem::remove(c.path);
+    EXPECT_EQ(c.pad ? gPadButtonOfAction[c.action] : gKeyOfAction[c.action], c.expected);
+    // The rest keep the files' values (pads 9, 7, 11, 10; keys 2 to 11 in file order).
+    EXPECT_EQ(gPadButtonOfAction[ActionShot], 9);
+    if (c.action != ActionChargeWeapon || c.pad) {
+      EXPECT_EQ(gKeyOfAction[ActionChargeWeapon], 7);
+    }
+    if (c.action != ActionShot || c.pad) {
+      EXPECT_EQ(gKeyOfAction[ActionShot], 6);
+    }
+    if (c.action != ActionScreenShot || !c.pad) {
+      EXPECT_EQ(gPadButtonOfAction[ActionScreenShot], 10);
     }
     EXPECT_EQ(gSoundEffectVolume, 25);
   }
+  // A default that meets the other shot or charge button still means all defaults.
+  ResetToPowerOn();
+  WriteCustomAssignments();
+  WriteText("Option/conf1.dat", "4\r\n");
+  WriteText("Option/conf0.dat", "");
+  LoadConfigFiles();
+  ExpectDefaultAssignments();
 }
 
 // A save cut off part way (a full disk) keeps the old file whole, leaves
