@@ -141,3 +141,8 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
   }
   return saved;
 }
+
+bool PathIsTaken(const char* path) {
+  struct stat info;
+  return path != nullptr && lstat(path, &info) == 0;
+}

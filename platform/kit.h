@@ -56,6 +56,8 @@ std::FILE* OpenRegularFileForReading(const char* path, char* reason = nullptr, s
 // nothing left behind.
 enum SaveMode { SaveReplacing, SaveAsNewFile };
 bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mode, char* reason, size_t reasonSize);
+// True when anything has this name: a file, a folder, a link (even a broken one).
+bool PathIsTaken(const char* path);
 
 // ---- text files ----
 int OpenFileForReading(const char* path);        // 0 on failure

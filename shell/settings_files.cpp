@@ -206,9 +206,15 @@ void TakeScreenshotOnRequest() {
   if (gScreenshotCounter < 0) return;
   char name[40];
   std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", gScreenshotCounter);
+  // A screenshot never replaces a file: the numbers already taken (by an
+  // older run whose counter was lost) are skipped.
+  while (PathIsTaken(name) && gScreenshotCounter < INT_MAX) {
+    gScreenshotCounter++;
+    std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", gScreenshotCounter);
+  }
   // The numbers are used up at the top of the int range: screenshots stop.
   gScreenshotCounter = gScreenshotCounter == INT_MAX ? -1 : gScreenshotCounter + 1;
-  // A failed write (no ScreenShots folder) is reported by the kit.
+  // A failed write (no ScreenShots folder, the name taken) is reported by the kit.
   SaveDrawScreen(0, 0, 640, 480, name, 0, 80, 1, -1);
   // Saved at once, so a run that ends abnormally never reuses these numbers.
   SaveScreenshotCounter();

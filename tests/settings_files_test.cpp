@@ -456,6 +456,26 @@ TEST_F(ScreenshotTest, PressSavesTheNextNumberAndTheCounterAtOnce) {
   EXPECT_EQ(gScreenshotCounter, 12346);
 }
 
+// Without a counter file, or with one behind the files already there, a
+// screenshot takes the next free number instead of replacing a file.
+TEST_F(ScreenshotTest, NeverReplacesAnExistingFile) {
+  for (const char* name : {"ScreenShots/SS0000.bmp", "ScreenShots/SS0001.bmp", "ScreenShots/SS0003.bmp"}) {
+    WriteText(name, "old");
+  }
+  LoadScreenshotCounter();
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(FileSize("ScreenShots/SS0002.bmp"), 921654);
+  EXPECT_EQ(gScreenshotCounter, 3);
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(FileSize("ScreenShots/SS0004.bmp"), 921654);
+  EXPECT_EQ(gScreenshotCounter, 5);
+  EXPECT_EQ(ReadText("Option/savess.dat"), "5\r\n");
+  for (const char* name : {"ScreenShots/SS0000.bmp", "ScreenShots/SS0001.bmp", "ScreenShots/SS0003.bmp"}) {
+    EXPECT_EQ(ReadText(name), "old") << name;
+  }
+}
+
 TEST_F(ScreenshotTest, FileHoldsThePictureDrawnSoFar) {
   HeadlessReset();
   ASSERT_EQ(InitializeKit(), 0);
