@@ -41,14 +41,23 @@ int IsKeyDown(int code);
 int ReadJoypadState(int pad);
 
 // ---- files ----
-// Every file the game reads or writes goes through these two: only a
-// regular file is opened. A named pipe would block the game in open(), a
-// folder or a device reads as nonsense. Null on failure, with the reason
-// ("is a folder, not a file", "is not a regular file" or the system's
-// word) in reason when one is given. Writing truncates the file only once
-// it is known to be a regular one.
+// Every file the game reads goes through here: only a regular file is
+// opened. A named pipe would block the game in open(), a folder or a device
+// reads as nonsense. Null on failure, with the reason ("is a folder, not a
+// file", "is not a regular file" or the system's word) in reason when one
+// is given.
 std::FILE* OpenRegularFileForReading(const char* path, char* reason = nullptr, size_t reasonSize = 0);
-std::FILE* OpenRegularFileForWriting(const char* path, char* reason = nullptr, size_t reasonSize = 0);
+// Every file the game saves goes through here. The bytes go to a temporary
+// file beside path, which takes the name only once all of them are on the
+// disk: a full disk or a crash part way leaves the old file as it was, and
+// a link in path's place is replaced, not written through. A folder or a
+// pipe there is left alone. SaveAsNewFile never replaces anything at path.
+// False on failure, with the reason as above (or the system's word) and
+// nothing left behind.
+enum SaveMode { SaveReplacing, SaveAsNewFile };
+bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mode, char* reason, size_t reasonSize);
+// True when anything has this name: a file, a folder, a link (even a broken one).
+bool PathIsTaken(const char* path);
 
 // ---- text files ----
 int OpenFileForReading(const char* path);        // 0 on failure
@@ -56,7 +65,8 @@ int OpenFileForReading(const char* path);        // 0 on failure
 // count, or -1 at the end of the file.
 int ReadTextLine(char* buffer, int size, int handle);
 void CloseReadFile(int handle);
-// format 0 = 24-bit BMP; returns 0 on success, -1 when nothing was written.
+// format 0 = 24-bit BMP, saved as a new file (never over one there);
+// returns 0 on success, -1 when nothing was written.
 int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format,
                    int quality, int pngFlag, int pngLevel);
 

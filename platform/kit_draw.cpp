@@ -482,16 +482,8 @@ int SaveDrawScreen(int x1, int y1, int x2, int y2, const char* path, int format,
     }
   }
   char reason[128];
-  std::FILE* f = OpenRegularFileForWriting(path, reason, sizeof reason);
-  if (f == nullptr) {
+  if (!SaveWholeFile(path, file.data(), file.size(), SaveAsNewFile, reason, sizeof reason)) {
     std::fprintf(stderr, "KORVANEX: cannot write screenshot \"%s\": %s\n", path, reason);
-    return -1;
-  }
-  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    std::fprintf(stderr, "KORVANEX: cannot write screenshot \"%s\"\n", path);
-    std::remove(path);
     return -1;
   }
   return 0;

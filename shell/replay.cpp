@@ -228,15 +228,8 @@ bool SaveReplayFile() {
   std::snprintf(path, sizeof path, "replay/%s/%s_%09d.rpy", DifficultyName(gDifficulty), DifficultyName(gDifficulty),
                 gScore);
   char reason[128];
-  std::FILE* file = OpenRegularFileForWriting(path, reason, sizeof reason);
-  if (file == nullptr) {
+  if (!SaveWholeFile(path, gReplayBuffer, sizeof gReplayBuffer, SaveReplacing, reason, sizeof reason)) {
     std::fprintf(stderr, "replay %s: cannot be written (%s)\n", path, reason);
-    return false;
-  }
-  const size_t written = std::fwrite(gReplayBuffer, 1, sizeof gReplayBuffer, file);
-  const bool closed = std::fclose(file) == 0;
-  if (written != sizeof gReplayBuffer || !closed) {
-    std::fprintf(stderr, "replay %s: writing failed\n", path);
     return false;
   }
   return true;

@@ -1,9 +1,7 @@
 #include "shell/settings_files.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -105,20 +103,11 @@ void ReadPercentFile(const char* path, short* target) {
   if (ReadNumberFile(path, &value)) *target = static_cast<short>(Clamp(value, 0, 100));
 }
 
-// False on failure, with the reason.
+// False on failure, with the reason; the old file then stays as it was.
 bool WriteNumberFile(const char* path, int value, char* reason, size_t reasonSize) {
-  FILE* file = OpenRegularFileForWriting(path, reason, reasonSize);
-  if (file == nullptr) return false;
-  errno = 0;
-  std::fprintf(file, "%d\r\n", value);
-  const bool writeFailed = std::ferror(file) != 0;
-  const int writeErrno = errno;
-  errno = 0;
-  const bool closeFailed = std::fclose(file) != 0;
-  if (!writeFailed && !closeFailed) return true;
-  const int error = closeFailed && errno != 0 ? errno : (writeErrno != 0 ? writeErrno : EIO);
-  std::snprintf(reason, reasonSize, "%s", std::strerror(error));
-  return false;
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%d\r\n", value);
+  return SaveWholeFile(path, text, static_cast<size_t>(length), SaveReplacing, reason, reasonSize);
 }
 
 void ReportWriteFailure(const char* path, const char* reason) {
@@ -130,16 +119,11 @@ void WriteNumberFileOrReport(const char* path, int value) {
   if (!WriteNumberFile(path, value, reason, sizeof reason)) ReportWriteFailure(path, reason);
 }
 
-bool AssignmentsAreUsable() {
-  if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) return false;
-  // The hold counters are indexed by these values.
-  for (Action action : kPadFileActions) {
-    if (gPadButtonOfAction[action] < 0 || gPadButtonOfAction[action] > 15) return false;
-  }
-  for (Action action : kKeyFileActions) {
-    if (gKeyOfAction[action] < 0 || gKeyOfAction[action] > 255) return false;
-  }
-  return true;
+// A file that gives no number the counters can be indexed by (missing,
+// empty, unreadable, out of range) leaves its action on the default.
+void ReadAssignmentFile(const char* path, int limit, int fallback, int* target) {
+  long long value;
+  *target = ReadNumberFile(path, &value) && value >= 0 && value <= limit ? static_cast<int>(value) : fallback;
 }
 
 void SetDefaultAssignments() {
@@ -155,13 +139,13 @@ void LoadConfigFiles() {
   ReadPercentFile(gOptionFileNames[kFileSoundEffectVolume], &gSoundEffectVolume);
   ReadPercentFile(gOptionFileNames[kFileMusicVolume], &gMusicVolume);
   for (int i = 0; i < kPadFileCount; i++) {
-    ReadIntFile(gOptionFileNames[kFirstPadFile + i], &gPadButtonOfAction[kPadFileActions[i]]);
+    ReadAssignmentFile(gOptionFileNames[kFirstPadFile + i], 15, kDefaultPadButtons[i],
+                       &gPadButtonOfAction[kPadFileActions[i]]);
   }
   for (int i = 0; i < kKeyFileCount; i++) {
-    ReadIntFile(gOptionFileNames[kFirstKeyFile + i], &gKeyOfAction[kKeyFileActions[i]]);
+    ReadAssignmentFile(gOptionFileNames[kFirstKeyFile + i], 255, kDefaultKeys[i], &gKeyOfAction[kKeyFileActions[i]]);
   }
-  // Missing files leave shot and charge weapon both on 0, which lands here too.
-  if (!AssignmentsAreUsable()) SetDefaultAssignments();
+  if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) SetDefaultAssignments();
 }
 
 void SaveConfigFiles() {
@@ -230,9 +214,15 @@ void TakeScreenshotOnRequest() {
   if (gScreenshotCounter < 0) return;
   char name[40];
   std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", gScreenshotCounter);
+  // A screenshot never replaces a file: the numbers already taken (by an
+  // older run whose counter was lost) are skipped.
+  while (PathIsTaken(name) && gScreenshotCounter < INT_MAX) {
+    gScreenshotCounter++;
+    std::snprintf(name, sizeof name, "ScreenShots/SS%04d.bmp", gScreenshotCounter);
+  }
   // The numbers are used up at the top of the int range: screenshots stop.
   gScreenshotCounter = gScreenshotCounter == INT_MAX ? -1 : gScreenshotCounter + 1;
-  // A failed write (no ScreenShots folder) is reported by the kit.
+  // A failed write (no ScreenShots folder, the name taken) is reported by the kit.
   SaveDrawScreen(0, 0, 640, 480, name, 0, 80, 1, -1);
   // Saved at once, so a run that ends abnormally never reuses these numbers.
   SaveScreenshotCounter();

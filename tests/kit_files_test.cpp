@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "tests/cut_off_save.h"
 #include "tests/kit_fixtures.h"
 
 namespace {
@@ -126,6 +130,20 @@ TEST_F(KitFiles, ScreenshotIsA24BitBmpOfTheBackBuffer) {
   EXPECT_EQ(SaveDrawScreen(0, 0, 640, 480, nowhere.c_str(), 0, 80, 1, -1), -1);
   testing::internal::GetCapturedStderr();
   EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+// A screenshot cut off by a full disk leaves no part of a picture, and the
+// message says which file and why.
+TEST_F(KitFiles, CutOffScreenshotLeavesNoFile) {
+  const std::string path = dir_.File("SS0000.bmp");
+  const CutOffSave result = RunSaveCutOff(4096, [&path] {
+    return InitializeKit() == 0 && SaveDrawScreen(0, 0, 640, 480, path.c_str(), 0, 80, 1, -1) == 0;
+  });
+  ASSERT_TRUE(result.finished);
+  EXPECT_FALSE(result.saved);
+  EXPECT_NE(result.log.find(path), std::string::npos) << result.log;
+  EXPECT_NE(result.log.find(std::strerror(EFBIG)), std::string::npos) << result.log;
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(path).parent_path()));
 }
 
 TEST_F(KitFiles, KitRandomStaysInRange) {

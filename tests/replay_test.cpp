@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 
+#include "cut_off_save.h"
 #include "session_support.h"
 #include "test_support.h"
 
@@ -141,6 +143,31 @@ TEST_F(ReplayFiles, SavingWithoutItsFolderFailsAndTheGameGoesOn) {
   EXPECT_FALSE(SaveReplayFile());
   const std::string message = testing::internal::GetCapturedStderr();
   EXPECT_NE(message.find("replay/normal/normal_000000005.rpy"), std::string::npos) << message;
+}
+
+// A disk that fills up during the save: no cut-off replay is left for the
+// list to show, an older one of the same name stays whole, and the message
+// names the file and the system's reason.
+TEST_F(ReplayFiles, CutOffSaveLeavesNoPartialReplay) {
+  fs::create_directories("replay/normal");
+  std::memset(gReplayBuffer, 2, sizeof gReplayBuffer);
+  gScore = 77;
+  const char* path = "replay/normal/normal_000000077.rpy";
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "over an older replay" : "a new replay");
+    if (older) Touch(path, 300);
+    const CutOffSave result = RunSaveCutOff(1000, [] { return SaveReplayFile(); });
+    ASSERT_TRUE(result.finished);
+    EXPECT_FALSE(result.saved);
+    EXPECT_NE(result.log.find(path), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find(std::strerror(EFBIG)), std::string::npos) << result.log;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator("replay/normal")) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, older ? std::vector<std::string>{"normal_000000077.rpy"} : std::vector<std::string>{});
+    if (older) {
+      EXPECT_EQ(fs::file_size(path), 300u);
+    }
+  }
 }
 
 TEST_F(ReplayFiles, BrokenReplaysAreRefusedWithAMessage) {

@@ -3,11 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "cut_off_save.h"
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -195,33 +200,136 @@ TEST_F(SettingsFilesTest, EqualShotAndChargeButtonsMeanDefaults) {
   EXPECT_FALSE(Exists("Option/conf0.dat"));
 }
 
-TEST_F(SettingsFilesTest, AssignmentsOutOfRangeMeanDefaults) {
+// Each assignment file stands on its own: one that gives no usable value
+// (missing, empty, no number, unreadable, out of the range the counters are
+// indexed by) gives its action the default, and the others keep theirs.
+TEST_F(SettingsFilesTest, UnusableAssignmentFileGivesOnlyItsActionTheDefault) {
+  enum Content { Missing, Folder, Text };
   const struct {
     const char* path;
+    Content content;
     const char* text;
-    bool usable;
+    int action;
+    bool pad;
+    int expected;
   } cases[] = {
-      {"Option/conf0.dat", "16", false},     {"Option/conf1.dat", "-1", false},
-      {"Option/conf3.dat", "99999999999999", false}, {"Option/conf2.dat", "0", true},
-      {"Option/conf3.dat", "15", true},      {"Option/confKey0.dat", "256", false},
-      {"Option/confKey9.dat", "-3", false},  {"Option/confKey4.dat", "-99999999999999", false},
-      {"Option/confKey7.dat", "255", true},  {"Option/confKey8.dat", "0", true},
+      {"Option/confKey4.dat", Text, "", ActionShot, false, 44},
+      {"Option/confKey4.dat", Text, "\r\n", ActionShot, false, 44},
+      {"Option/confKey4.dat", Missing, "", ActionShot, false, 44},
+      {"Option/confKey4.dat", Folder, "", ActionShot, false, 44},
+      {"Option/confKey8.dat", Text, "R", ActionBackToTitle, false, 19},
+      {"Option/confKey0.dat", Text, "256", ActionLeft, false, 75},
+      {"Option/confKey9.dat", Text, "-3", ActionPause, false, 16},
+      {"Option/confKey5.dat", Text, "-99999999999999", ActionChargeWeapon, false, 45},
+      {"Option/confKey7.dat", Text, "255", ActionScreenShot, false, 255},
+      {"Option/confKey8.dat", Text, "0", ActionBackToTitle, false, 0},
+      {"Option/conf2.dat", Text, "", ActionWeaponChange, true, 6},
+      {"Option/conf3.dat", Missing, "", ActionScreenShot, true, 8},
+      {"Option/conf3.dat", Text, "16", ActionScreenShot, true, 8},
+      {"Option/conf2.dat", Text, "99999999999999", ActionWeaponChange, true, 6},
+      {"Option/conf2.dat", Text, "0", ActionWeaponChange, true, 0},
+      {"Option/conf3.dat", Text, "15", ActionScreenShot, true, 15},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.path << " \"" << c.text << '"');
+    SCOPED_TRACE(testing::Message() << c.path << " \"" << c.text << '"' << (c.content == Missing ? " missing" : "")
+                                    << (c.content == Folder ? " a folder" : ""));
     ResetToPowerOn();
     WriteCustomAssignments();
     WriteText("Option/volumese.dat", "25\r\n");
-    WriteText(c.path, c.text);
+    std::filesystem::remove(c.path);
+    if (c.content == Folder) std::filesystem::create_directory(c.path);
+    if (c.content == Text) WriteText(c.path, c.text);
     LoadConfigFiles();
-    if (c.usable) {
-      EXPECT_EQ(gPadButtonOfAction[ActionShot], 9);
-      EXPECT_EQ(gKeyOfAction[ActionBackToTitle], std::string(c.path) == "Option/confKey8.dat" ? 0 : 10);
-    } else {
-      ExpectDefaultAssignments();
+    std::filesystem::remove(c.path);
+    EXPECT_EQ(c.pad ? gPadButtonOfAction[c.action] : gKeyOfAction[c.action], c.expected);
+    // The rest keep the files' values (pads 9, 7, 11, 10; keys 2 to 11 in file order).
+    EXPECT_EQ(gPadButtonOfAction[ActionShot], 9);
+    if (c.action != ActionChargeWeapon || c.pad) {
+      EXPECT_EQ(gKeyOfAction[ActionChargeWeapon], 7);
+    }
+    if (c.action != ActionShot || c.pad) {
+      EXPECT_EQ(gKeyOfAction[ActionShot], 6);
+    }
+    if (c.action != ActionScreenShot || !c.pad) {
+      EXPECT_EQ(gPadButtonOfAction[ActionScreenShot], 10);
     }
     EXPECT_EQ(gSoundEffectVolume, 25);
   }
+  // A default that meets the other shot or charge button still means all defaults.
+  ResetToPowerOn();
+  WriteCustomAssignments();
+  WriteText("Option/conf1.dat", "4\r\n");
+  WriteText("Option/conf0.dat", "");
+  LoadConfigFiles();
+  ExpectDefaultAssignments();
+}
+
+// A save cut off part way (a full disk) keeps the old file whole, leaves
+// nothing else behind, and names the file and the system's reason.
+TEST_F(SettingsFilesTest, CutOffSaveKeepsTheOldFile) {
+  const struct {
+    const char* name;
+    bool (*save)();
+    const char* file;
+  } saves[] = {
+      {"settings",
+       [] {
+         gSoundEffectVolume = 75;
+         gPadButtonOfAction[ActionShot] = 4;
+         gPadButtonOfAction[ActionChargeWeapon] = 5;
+         SaveConfigFiles();
+         return true;
+       },
+       "Option/volumese.dat"},
+      {"high score",
+       [] {
+         gHighScores[DifficultyNormal] = 4321000;
+         SaveHighScore(DifficultyNormal);
+         return true;
+       },
+       "Option/score_normal.dat"},
+      {"progress",
+       [] {
+         SaveStageProgress(DifficultyNormal, 4);
+         return true;
+       },
+       "Option/start1.dat"},
+      {"screenshot counter",
+       [] {
+         gScreenshotCounter = 12;
+         SaveScreenshotCounter();
+         return true;
+       },
+       "Option/savess.dat"},
+  };
+  const std::string reason = std::strerror(EFBIG);
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.name);
+    std::filesystem::remove_all("Option");
+    std::filesystem::create_directory("Option");
+    WriteText(s.file, "3\r\n");
+    // Two bytes: every new value is longer.
+    const CutOffSave result = RunSaveCutOff(2, s.save);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(ReadText(s.file), "3\r\n");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("Option")) files += entry.exists();
+    EXPECT_EQ(files, 1) << "a cut-off file was left behind";
+    EXPECT_EQ(CountLines(result.log), 1) << result.log;
+    EXPECT_NE(result.log.find(s.file), std::string::npos) << result.log;
+    EXPECT_NE(result.log.find(reason), std::string::npos) << result.log;
+  }
+}
+
+// A save replaces a link in Option/ rather than writing to where it points.
+TEST_F(SettingsFilesTest, SaveReplacesALinkNotItsTarget) {
+  WriteText("elsewhere.dat", "7\r\n");
+  std::filesystem::create_symlink("../elsewhere.dat", "Option/score_hard.dat");
+  gHighScores[DifficultyHard] = 900;
+  SaveHighScore(DifficultyHard);
+  EXPECT_FALSE(std::filesystem::is_symlink("Option/score_hard.dat"));
+  EXPECT_EQ(ReadText("Option/score_hard.dat"), "900\r\n");
+  EXPECT_EQ(ReadText("elsewhere.dat"), "7\r\n");
 }
 
 TEST_F(SettingsFilesTest, HighScoresReadSavedOnlyByANormalGame) {
@@ -346,6 +454,26 @@ TEST_F(ScreenshotTest, PressSavesTheNextNumberAndTheCounterAtOnce) {
   gScreenshotCounter = 0;
   LoadScreenshotCounter();
   EXPECT_EQ(gScreenshotCounter, 12346);
+}
+
+// Without a counter file, or with one behind the files already there, a
+// screenshot takes the next free number instead of replacing a file.
+TEST_F(ScreenshotTest, NeverReplacesAnExistingFile) {
+  for (const char* name : {"ScreenShots/SS0000.bmp", "ScreenShots/SS0001.bmp", "ScreenShots/SS0003.bmp"}) {
+    WriteText(name, "old");
+  }
+  LoadScreenshotCounter();
+  gButtonCounters[8] = 1;
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(FileSize("ScreenShots/SS0002.bmp"), 921654);
+  EXPECT_EQ(gScreenshotCounter, 3);
+  TakeScreenshotOnRequest();
+  EXPECT_EQ(FileSize("ScreenShots/SS0004.bmp"), 921654);
+  EXPECT_EQ(gScreenshotCounter, 5);
+  EXPECT_EQ(ReadText("Option/savess.dat"), "5\r\n");
+  for (const char* name : {"ScreenShots/SS0000.bmp", "ScreenShots/SS0001.bmp", "ScreenShots/SS0003.bmp"}) {
+    EXPECT_EQ(ReadText(name), "old") << name;
+  }
 }
 
 TEST_F(ScreenshotTest, FileHoldsThePictureDrawnSoFar) {
