@@ -6,6 +6,7 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/map_spawn.h"
+#include "engine/player_ship.h"
 #include "shell/game_state.h"
 
 int gBackLayer0[kBackMapMaxRows][kBackMapMaxColumns];
