@@ -9,6 +9,7 @@
 #include "engine/map_spawn.h"
 #include "engine/player_ship.h"
 #include "engine/stage_script.h"
+#include "engine/stage_traits.h"
 #include "engine/terrain.h"
 #include "engine/weapons.h"
 #include "shell/game_state.h"
@@ -253,7 +254,7 @@ void ClampCameraRight() {
 }
 
 double GetBackLayerOriginX() {
-  if (gStageNumber == 4 && gStageSection == 0) return gStage4BackOriginX;
+  if (CurrentStageTraits().scriptedBackOrigin && gStageSection == 0) return gStage4BackOriginX;
   return gScreenOffsetX;
 }
 
@@ -334,7 +335,7 @@ void ApplyWrapShiftToAll() {
   if (!IsWrapShiftPending()) return;
   ApplyWrapShift(gPlayerX, gPlayerY);
   ApplyWrapShiftToEffects();
-  if (gStageNumber == 1 || (gStageNumber == 5 && gMusicPhase == 0)) {
+  if (CurrentStageTraits().poolDShiftedByLoops && IsPoolDLive()) {
     ApplyWrapShiftToActors(gActorPoolD, kPoolDCount);
   }
   ApplyWrapShiftToActors(gActorPoolC, kPoolCCount);

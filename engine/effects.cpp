@@ -6,6 +6,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
 #include "engine/stage_script.h"
+#include "engine/stage_traits.h"
 #include "platform/kit.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
@@ -458,7 +459,7 @@ void ShockwaveEffect(short slot) {
   }
   e.growth += 0.005;
   e.scale += e.growth;
-  if (gStageNumber >= 1 && gStageNumber <= 6 && e.age % 2 == 0 && e.scale < 1.0) {
+  if (CurrentStageTraits().shockwaveLightRays && e.age % 2 == 0 && e.scale < 1.0) {
     ThrowLightRays(e);
   }
   if (e.scale > 1.2) {

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/map_spawn.h"
 #include "engine/player_ship.h"
+#include "engine/stage_traits.h"
 #include "shell/game_state.h"
 
 int gBackLayer0[kBackMapMaxRows][kBackMapMaxColumns];
@@ -198,7 +199,7 @@ int LoadStageMaps(short stage) {
     return 0;
   }
   FreeFmfMapData(&map);
-  if (stage == 7 || GetDifficulty() >= DifficultyHard) {
+  if (StageTraitsOf(stage).singleMainMap || GetDifficulty() >= DifficultyHard) {
     std::snprintf(path, sizeof(path), "data/map/stage%d_1/map%d.fmf", stage, stage);
   } else {
     std::snprintf(path, sizeof(path), "data/map/stage%d_1/map%de.fmf", stage, stage);

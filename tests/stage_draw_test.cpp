@@ -12,7 +12,6 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/items.h"
-#include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
 #include "play_folder.h"
@@ -22,6 +21,7 @@
 #include "shell/frame_loop.h"
 #include "shell/input.h"
 #include "shell/resources.h"
+#include "stages/stage6/stage6_types.h"
 
 using engine_test::ResetEngine;
 

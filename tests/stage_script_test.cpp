@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/handler_tables.h"
-#include "engine/stage_types.h"
 #include "draw/stage_draw.h"
 #include "engine_test_support.h"
 #include "play_folder.h"
@@ -17,6 +16,8 @@
 #include "shell/frame_loop.h"
 #include "shell/input.h"
 #include "shell/resources.h"
+#include "stages/stage1/stage1_types.h"
+#include "stages/stage7/stage7_types.h"
 
 using engine_test::ResetEngine;
 using engine_test::ScopedHandler;

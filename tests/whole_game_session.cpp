@@ -10,7 +10,6 @@
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/frame_loop.h"
@@ -20,6 +19,7 @@
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 #include "stage_run_pilot.h"
+#include "stages/stage7/stage7_types.h"
 #include "test_support.h"
 #include "tools/demo_pilot/demo_session.h"
 

@@ -17,10 +17,10 @@
 #include "engine/hit_geometry.h"
 #include "engine/pool_a_actors.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "shell/sound.h"
 #include "stages/stage2/stage2_handlers.h"
+#include "stages/stage2/stage2_types.h"
 
 namespace {
 

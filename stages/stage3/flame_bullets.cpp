@@ -9,10 +9,10 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 void Stage3SparkBullet(short slot) {
   gEnemyBullets[slot].drawMargin = 16;

@@ -15,9 +15,9 @@
 #include "engine/angles.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 namespace {
 

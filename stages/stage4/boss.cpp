@@ -17,13 +17,13 @@
 #include "engine/enemy_bullets.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "engine/hit_geometry.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 // ---- Battering ram ------------------------------------------------------
 

@@ -19,7 +19,6 @@
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
@@ -27,6 +26,7 @@
 #include "stages/common/part_steps.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

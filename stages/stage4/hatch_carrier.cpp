@@ -21,10 +21,10 @@
 #include "engine/map_spawn.h"
 #include "engine/part_kinds.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

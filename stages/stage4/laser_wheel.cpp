@@ -13,10 +13,10 @@
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

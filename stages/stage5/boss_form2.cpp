@@ -24,7 +24,6 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
@@ -32,6 +31,7 @@
 #include "stages/stage5/arm_guns.h"
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

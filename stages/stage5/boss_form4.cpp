@@ -25,7 +25,6 @@
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/common/boss_protocol.h"
@@ -33,6 +32,7 @@
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/boss_forms.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/common/boss_protocol.h"

@@ -19,11 +19,11 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 
 namespace {
 

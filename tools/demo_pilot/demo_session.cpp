@@ -7,7 +7,6 @@
 
 #include "engine/actors.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
@@ -16,6 +15,7 @@
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
+#include "stages/stage2/stage2_types.h"
 #include "tools/demo_pilot/pilot.h"
 
 namespace {

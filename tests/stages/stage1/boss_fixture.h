@@ -8,6 +8,7 @@
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/items.h"
+#include "stages/stage1/stage1_types.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"
 #include "stages/stage1/boss.h"

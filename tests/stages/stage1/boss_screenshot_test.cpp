@@ -14,6 +14,7 @@
 #include "shell/game_state.h"
 #include "shell/resources.h"
 #include "stages/stage1/boss.h"
+#include "stages/stage1/stage1_types.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 

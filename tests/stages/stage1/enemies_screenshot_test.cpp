@@ -9,7 +9,6 @@
 #include "play_folder.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
-#include "engine/stage_types.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
@@ -17,6 +16,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/resources.h"
+#include "stages/stage1/stage1_types.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

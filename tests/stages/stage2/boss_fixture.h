@@ -3,6 +3,7 @@
 #pragma once
 
 #include "stages/stage2/boss.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/stages/stage1/boss_fixture.h"
 
 namespace stage2_boss_test {

@@ -14,6 +14,7 @@
 #include "shell/game_state.h"
 #include "shell/resources.h"
 #include "stages/stage2/boss.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 

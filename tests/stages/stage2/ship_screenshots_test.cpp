@@ -12,11 +12,11 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/resources.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

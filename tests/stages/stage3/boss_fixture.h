@@ -12,6 +12,7 @@
 #include "engine/items.h"
 #include "shell/sound.h"
 #include "stages/stage3/boss.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"
 

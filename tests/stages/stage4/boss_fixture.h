@@ -12,7 +12,6 @@
 #include "engine/handler_tables.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "tests/engine_test_support.h"

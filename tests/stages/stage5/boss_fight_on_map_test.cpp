@@ -11,7 +11,6 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"

@@ -11,9 +11,9 @@
 #include "engine/handler_tables.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "shell/sound.h"
 #include "stages/stage5/boss_chain.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"
 

@@ -7,10 +7,10 @@
 #include "engine/actors.h"
 #include "engine/collisions.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
 #include "shell/resources.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace stage5_on_map {
 

@@ -11,8 +11,8 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/stage6/boss.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/boss_fight_test_base.h"
 
 namespace stage6_arms_test {

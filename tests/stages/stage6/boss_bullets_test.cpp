@@ -5,8 +5,8 @@
 #include "engine/angles.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "shell/sound.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/stage_bullets_test_base.h"
 
 namespace {

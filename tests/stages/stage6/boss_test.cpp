@@ -10,9 +10,9 @@
 #include "engine/items.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "stages/stage6/boss.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/boss_fight_test_base.h"
 

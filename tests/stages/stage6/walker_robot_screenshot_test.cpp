@@ -6,10 +6,10 @@
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -12,9 +12,9 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/missiles.h"
-#include "engine/stage_types.h"
 #include "shell/game_state.h"
 #include "shell/sound.h"
+#include "stages/stage6/stage6_types.h"
 
 using engine_test::DrawsSinceSeed;
 

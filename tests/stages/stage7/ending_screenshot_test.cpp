@@ -7,7 +7,6 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/game_state.h"
