@@ -15,7 +15,7 @@
 #include "shell/game_state.h"
 #include "shell/sound.h"
 #include "tests/engine_test_support.h"
-#include "tests/stages/boss_fight_test_base.h"
+#include "tests/support/boss_fight.h"
 
 namespace stage4_boss_test {
 
