@@ -20,6 +20,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
+#include "tests/support/state_digest.h"
 
 namespace {
 
@@ -106,56 +107,6 @@ int LiveActors() {
   return live;
 }
 
-// FNV-1a over the named fields the walks write (never over raw records:
-// their padding and field order are no part of the result).
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  template <typename T>
-  void Mix(const T& value) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(&value);
-    for (size_t i = 0; i < sizeof value; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-};
-
-uint64_t StateDigest() {
-  Digest d;
-  for (const Actor* pool : {gActorPoolA, gActorPoolB, gActorPoolC, gActorPoolD}) {
-    const int count = pool == gActorPoolB ? kPoolBCount : kPoolACount;
-    for (int slot = 0; slot < count; ++slot) {
-      const Actor& a = pool[slot];
-      for (double v : {a.posX, a.posY, a.velX, a.velY}) d.Mix(v);
-      for (int32_t v : {a.state, a.frameCounter, a.hitPoints}) d.Mix(v);
-      for (int16_t v : {a.angle, a.heading, a.damageFlash}) d.Mix(v);
-      for (const ActorPart* parts : {a.parts1, a.parts2}) {
-        const int partCount = parts == a.parts1 ? kParts1Count : kParts2Count;
-        for (int i = 0; i < partCount; ++i) {
-          const ActorPart& p = parts[i];
-          for (double v : {p.posX, p.posY, p.recoil}) d.Mix(v);
-          for (int32_t v : {p.state, p.frameCounter, p.frame, p.hitPoints}) d.Mix(v);
-          for (int16_t v : {p.angle, p.baseAngle, p.facingSign, p.damageFlash, p.beamCutAge}) d.Mix(v);
-        }
-      }
-    }
-  }
-  for (const Effect& e : gEffects) {
-    for (double v : {e.posX, e.posY}) d.Mix(v);
-    for (int32_t v : {e.state, e.age, e.type}) d.Mix(v);
-  }
-  for (const PlayerShot& s : gPlayerShots) {
-    for (double v : {s.posX, s.posY, s.targetX, s.targetY}) d.Mix(v);
-    for (int32_t v : {s.state, s.age}) d.Mix(v);
-    d.Mix(s.targetSearchMode);
-  }
-  for (const EnemyBullet& b : gEnemyBullets) {
-    for (double v : {b.posX, b.posY, b.pointX[0], b.pointY[0]}) d.Mix(v);
-    for (int32_t v : {b.state, b.age}) d.Mix(v);
-  }
-  d.Mix(gScore);
-  d.Mix(gLives);
-  d.Mix(gDeathTimer);
-  return d.h;
-}
-
 void FillActorPools() {
   FillPool(gActorPoolA, kPoolACount, 0);
   FillPool(gActorPoolB, kPoolBCount, 0);
@@ -204,7 +155,7 @@ int main() {
               "%.0f frames per second\n",
               kFrames, LiveActors(), kParts1Count + kParts2Count, kEffectCount, seconds,
               kFrames / seconds);
-  std::printf("  state digest %016llx\n", static_cast<unsigned long long>(StateDigest()));
+  std::printf("  state digest %016llx\n", static_cast<unsigned long long>(EveryRecordDigest()));
 
   // The ship is kept alive and unshielded so that every contact test runs.
   ClearAllPools();
@@ -233,6 +184,6 @@ int main() {
               kCombatFrames, LiveActors(), static_cast<double>(shots) / kCombatFrames,
               static_cast<double>(bullets) / kCombatFrames, kEffectCount, combatSeconds,
               kCombatFrames / combatSeconds);
-  std::printf("  state digest %016llx\n", static_cast<unsigned long long>(StateDigest()));
+  std::printf("  state digest %016llx\n", static_cast<unsigned long long>(EveryRecordDigest()));
   return 0;
 }

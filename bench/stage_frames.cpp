@@ -44,6 +44,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
+#include "tests/support/state_digest.h"
 
 namespace {
 
@@ -101,71 +102,9 @@ struct Series {
   }
 };
 
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  void Mix(const void* data, size_t bytes) {
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  }
-  template <typename T>
-  void Mix(const T& value) {
-    Mix(&value, sizeof value);
-  }
-  // Pictures are large: word by word.
-  void MixPicture(const uint32_t* pixels) {
-    for (int i = 0; i < kScreenPixels; ++i) h = (h ^ pixels[i]) * 1099511628211ull;
-  }
-};
-
-// The state the stage logic leaves: the ship, the score and every live
-// record's place and hit points (pointer fields are left out).
-void MixGameState(Digest& d) {
-  for (double v : {gPlayerX, gPlayerY, gCameraLeft, gCameraTop}) d.Mix(v);
-  d.Mix(gScore);
-  d.Mix(gStageFrame);
-  for (const Actor* pool : {gActorPoolA, gActorPoolB, gActorPoolC, gActorPoolD}) {
-    const int count = pool == gActorPoolB ? kPoolBCount : kPoolACount;
-    for (int slot = 0; slot < count; ++slot) {
-      const Actor& a = pool[slot];
-      if (a.state == 0) continue;
-      for (double v : {a.posX, a.posY, a.velX, a.velY}) d.Mix(v);
-      d.Mix(a.state);
-      d.Mix(a.type);
-      d.Mix(a.hitPoints);
-      d.Mix(a.angle);
-      for (const ActorPart& p : a.parts1) {
-        if (p.state == 0) continue;
-        for (double v : {p.posX, p.posY}) d.Mix(v);
-        d.Mix(p.hitPoints);
-        d.Mix(p.angle);
-      }
-      for (const ActorPart& p : a.parts2) {
-        if (p.state == 0) continue;
-        for (double v : {p.posX, p.posY}) d.Mix(v);
-        d.Mix(p.hitPoints);
-        d.Mix(p.angle);
-      }
-    }
-  }
-  for (const PlayerShot& s : gPlayerShots) {
-    if (s.state == 0) continue;
-    for (double v : {s.posX, s.posY, s.targetX, s.targetY}) d.Mix(v);
-    d.Mix(s.state);
-  }
-  for (const EnemyBullet& b : gEnemyBullets) {
-    if (b.state == 0) continue;
-    for (double v : {b.posX, b.posY}) d.Mix(v);
-    d.Mix(b.state);
-  }
-  for (const Effect& e : gEffects) {
-    if (e.state == 0) continue;
-    for (double v : {e.posX, e.posY}) d.Mix(v);
-  }
-}
-
 struct StageResult {
   Series frame, update, draw, present;
-  Digest pixels, state;
+  StateDigest pixels, state;
 };
 
 // One stage frame as RunFrame runs it, in three timed pieces. The logic runs
@@ -189,7 +128,7 @@ void RunTimedStageFrame(StageResult& r, bool check) {
   const auto drawStart = Clock::now();
   DrawStageFrame();
   const double draw = MillisecondsSince(drawStart);
-  if (check) r.pixels.MixPicture(HeadlessBackBuffer());
+  if (check) r.pixels.MixWords(HeadlessBackBuffer(), kScreenPixels);
 
   const auto presentStart = Clock::now();
   PumpWindowMessages();
@@ -202,7 +141,7 @@ void RunTimedStageFrame(StageResult& r, bool check) {
   r.draw.ms.push_back(draw);
   r.present.ms.push_back(present);
   r.frame.ms.push_back(update + draw + present);
-  if (check) MixGameState(r.state);
+  if (check) MixLiveRecords(r.state);
 }
 
 struct FrameRange {

@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/fmf_map.h"
+#include "engine/stage_traits.h"
 #include "platform/kit.h"
 
 void DrawFontText(int x, int y, const char* text, int size) {
@@ -135,7 +136,7 @@ void DrawChargeGauge() {
 
 void DrawHud() {
   if (gScreenShake.amplitude > 0) DrawShakeMasks();
-  if (gStageNumber == 7) return;
+  if (CurrentStageTraits().endingFlight) return;
   DrawScoreLine();
   DrawImage(0, 400, gHudBoardImage, 0);
   DrawFontNumber(-85, 420, gLives > 0 ? gLives - 1 : 0, 8, 14);

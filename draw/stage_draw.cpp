@@ -13,7 +13,7 @@
 #include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
+#include "engine/stage_traits.h"
 #include "engine/weapons.h"
 #include "platform/kit.h"
 
@@ -377,12 +377,12 @@ void DrawTileLayerB() { DrawTileLayerBCells(); }
 void DrawTileLayerACells() { DrawTileCells(gTileLayerA, gTileChipsA); }
 
 void DrawTileLayerBCells() {
-  if (gStageNumber == 7) return;
+  if (CurrentStageTraits().endingFlight) return;
   DrawTileCells(gTileLayerB, gTileChipsB);
 }
 
 void DrawEndingText() {
-  if (gStageNumber != 7) return;
+  if (!CurrentStageTraits().endingFlight) return;
   if (gStageFrame > 1) {
     const int lines = gSceneScratch1 < kEndingTextRows ? gSceneScratch1 : kEndingTextRows;
     for (int i = 0; i < lines; i++) {
@@ -402,44 +402,48 @@ void DrawStageFrame() {
     gFrameSkipCounter = static_cast<short>((gFrameSkipCounter + 1) % 8);
     if (gFrameSkipCounter != 0) return;
   }
-  const short stage = gStageNumber;
+  const StageTraits& traits = CurrentStageTraits();
+  const bool poolD = IsPoolDLive();
   SetClipRect(0, 0, kScreenWidth, kScreenHeight);
 
   DrawBackgroundLayer(1);
-  if (stage == 1) DrawActorPool(gActorPoolD, kPoolDCount, 4);
+  if (poolD && traits.poolDLayer == PoolDLayer::BehindBackground) {
+    DrawActorPool(gActorPoolD, kPoolDCount, 4);
+  }
   DrawBackgroundLayer(2);
   DrawTileLayerA();
 
-  if (stage == 4 && gRedFlash > 0) {
+  if (traits.redFlash && gRedFlash > 0) {
     SetBlendMode(2, gRedFlash);
     DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(255, 0, 0), 1);
     SetOpaque();
   }
-  if (stage >= 1 && stage <= 6 && gScreenFade > 0) DrawWhiteFlashOverlay(gScreenFade);
-  if (stage == 6 && gStageWorkA[kStage6WorkRearLegsSlot] >= kStage6RearLegsShown) {
+  if (traits.fadeLayer == FadeLayer::UnderPools && gScreenFade > 0) DrawWhiteFlashOverlay(gScreenFade);
+  if (poolD && traits.poolDLayer == PoolDLayer::OverBackground) {
     DrawActorPool(gActorPoolD, kPoolDCount, 4);
   }
 
-  // On stage 1 in normal play the pools lie under the player's shots,
-  // otherwise over them.
-  const bool poolsUnderShots = stage == 1 && gMusicPhase == 0;
+  const bool underWhileNormalPlay = traits.poolsABLayer == PoolsABLayer::UnderShotsWhileMusicPhaseZero;
+  const bool poolsUnderShots = underWhileNormalPlay && gMusicPhase == 0;
+  const bool poolsOverShots =
+      traits.poolsABLayer == PoolsABLayer::OverShots || (underWhileNormalPlay && gMusicPhase != 0);
   if (poolsUnderShots) {
     DrawActorPool(gActorPoolA, kPoolACount, 1);
     DrawActorPool(gActorPoolB, kPoolBCount, 2);
   }
-  if (gPlayerControllable == 1 || stage == 7) DrawPlayerShots();
-  if ((stage >= 2 && stage <= 7) || (stage == 1 && gMusicPhase != 0)) {
+  if (gPlayerControllable == 1 || traits.endingFlight) DrawPlayerShots();
+  if (poolsOverShots) {
     DrawActorPool(gActorPoolA, kPoolACount, 1);
     DrawActorPool(gActorPoolB, kPoolBCount, 2);
   }
   DrawActorPool(gActorPoolC, kPoolCCount, 3);
   DrawEffects();
   DrawItems();
-  if (gPlayerControllable == 1 || stage == 7) DrawPlayerShip();
+  if (gPlayerControllable == 1 || traits.endingFlight) DrawPlayerShip();
   DrawEnemyBullets();
-  if (stage == 5 && gMusicPhase == 0) DrawActorPool(gActorPoolD, kPoolDCount, 4);
+  if (poolD && traits.poolDLayer == PoolDLayer::OverBullets) DrawActorPool(gActorPoolD, kPoolDCount, 4);
   DrawTileLayerB();
-  if (stage == 7 && gScreenFade > 0) DrawWhiteFlashOverlay(gScreenFade);
+  if (traits.fadeLayer == FadeLayer::OverTiles && gScreenFade > 0) DrawWhiteFlashOverlay(gScreenFade);
 
   DrawPopups();
   DrawHud();

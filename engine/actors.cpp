@@ -18,8 +18,8 @@
 #include "engine/power_on.h"
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
+#include "engine/stage_traits.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "engine/weapons.h"
 
@@ -164,12 +164,7 @@ void HomeToward(Actor& a, int target, short step) {
 void UpdateActors() {
   if (gSolidActorTimer > 0) --gSolidActorTimer;
   if (gSolidPartTimer > 0) --gSolidPartTimer;
-  // Scenery runs only where a stage has some, and on stage 6 only while the
-  // big walker's rear legs are shown.
-  const bool walkPoolD =
-      gStageNumber == 1 || (gStageNumber == 5 && gMusicPhase == 0) ||
-      (gStageNumber == 6 && gStageWorkA[kStage6WorkRearLegsSlot] >= kStage6RearLegsShown);
-  if (walkPoolD) UpdateActorPool(gActorPoolD, kPoolIndexD, kPoolDCount);
+  if (IsPoolDLive()) UpdateActorPool(gActorPoolD, kPoolIndexD, kPoolDCount);
   UpdateActorPool(gActorPoolC, kPoolIndexC, kPoolCCount);
   UpdateActorPool(gActorPoolB, kPoolIndexB, kPoolBCount);
   UpdateActorPool(gActorPoolA, kPoolIndexA, kPoolACount);

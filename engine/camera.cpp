@@ -12,8 +12,10 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/map_spawn.h"
+#include "engine/player_ship.h"
 #include "engine/power_on.h"
 #include "engine/stage_script.h"
+#include "engine/stage_traits.h"
 #include "engine/terrain.h"
 #include "engine/weapons.h"
 
@@ -130,8 +132,6 @@ void StopVerticalScroll() {
   gScrollSpeedTarget = 0;
 }
 
-bool IsHeld(int action) { return GetButtonCounter(static_cast<unsigned>(gPadButtonOfAction[action])) > 0; }
-
 bool InRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 // At most one checkpoint per frame; the next one is taken near the screen's
@@ -155,53 +155,6 @@ void AdvanceCheckpoint() {
     reached = InRange(x, gCameraLeft, gCameraRight) && InRange(y, gCameraTop + 160, gCameraTop + 240);
   }
   if (reached) gCheckpointIndex = static_cast<short>(next);
-}
-
-void MovePlayer() {
-  gPlayerVelX = 0;
-  gPlayerVelY = 0;
-  if (gPlayerControllable == 1) {
-    const double s = gSpeedLevel + 2.5;
-    if (IsHeld(ActionLeft)) gPlayerVelX = -s;
-    if (IsHeld(ActionRight)) gPlayerVelX = s;
-    if (IsHeld(ActionUp)) gPlayerVelY = -s;
-    if (IsHeld(ActionDown)) gPlayerVelY = s;
-    if (gPlayerVelX != 0 && gPlayerVelY != 0) {
-      gPlayerVelX /= 1.4;
-      gPlayerVelY /= 1.4;
-    }
-  }
-  double newX = gPlayerX + gPlayerVelX + gScrollStepX;
-  double newY = gPlayerY + gPlayerVelY + gScrollStepY;
-  const double yScroll = gPlayerY + gScrollStepY;
-  if (gPushDownFlag == 1) newY += GetDifficulty() >= DifficultyHard ? 3.2 : 1.6;
-  gPushDownFlag = 0;
-
-  if (newX < gCameraLeft + 20) newX = gCameraLeft + 20;
-  if (newX > gCameraRight - 20) newX = gCameraRight - 20;
-  // Inside a vertical loop the ship may leave the window: the loop brings it back.
-  if (gWrapYBottom <= 0) {
-    if (newY < gCameraTop + 20) newY = gCameraTop + 20;
-    if (newY > gCameraBottom - 20) newY = gCameraBottom - 20;
-  }
-
-  const short hit = ProbeTerrainMove(newX, newY, gPlayerX, gPlayerY, 1);
-  gPlayerX = newX;
-  if (yScroll > newY) {
-    gPlayerBank = static_cast<short>(gPlayerBank - 3 < 0 ? 0 : gPlayerBank - 3);
-  } else if (yScroll < newY) {
-    gPlayerBank = static_cast<short>(gPlayerBank + 3 > 62 ? 62 : gPlayerBank + 3);
-  } else if (gPlayerBank < 31) {
-    gPlayerBank = static_cast<short>(gPlayerBank + 1);
-  } else if (gPlayerBank > 31) {
-    gPlayerBank = static_cast<short>(gPlayerBank - 1);
-  }
-  gPlayerY = newY;
-  // Terrain always kills; a shield does not help.
-  if (hit >= 0) {
-    KillPlayer();
-    ConsumeShield();
-  }
 }
 
 // The pools whose records carry a position. Items and popups shift
@@ -348,7 +301,7 @@ void ClampCameraRight() {
 }
 
 double GetBackLayerOriginX() {
-  if (gStageNumber == 4 && gStageSection == 0) return gStage4BackOriginX;
+  if (CurrentStageTraits().scriptedBackOrigin && gStageSection == 0) return gStage4BackOriginX;
   return gScreenOffsetX;
 }
 
@@ -429,7 +382,7 @@ void ApplyWrapShiftToAll() {
   if (!IsWrapShiftPending()) return;
   ApplyWrapShift(gPlayerX, gPlayerY);
   ApplyWrapShiftToEffects();
-  if (gStageNumber == 1 || (gStageNumber == 5 && gMusicPhase == 0)) {
+  if (CurrentStageTraits().poolDShiftedByLoops && IsPoolDLive()) {
     ApplyWrapShiftToActors(gActorPoolD, kPoolDCount);
   }
   ApplyWrapShiftToActors(gActorPoolC, kPoolCCount);
@@ -447,63 +400,6 @@ short CurrentCheckpointSlot() {
   if (slot >= kCheckpointSlots) slot = kCheckpointSlots - 1;
   if (slot < 0) slot = 0;
   return slot;
-}
-
-void RespawnAtCheckpoint() {
-  gFireLatch = 0;
-  gMainWeaponCooldown = 0;
-  gSubWeaponCooldown = 0;
-  gBladeTimer = 0;
-  gChargeGauge = 0;
-  gChargeFullFlash = 0;
-  gChargeCapacity = gChargeWeapon == 1 ? 1440 : gChargeWeapon == 2 ? 1260 : 1800;
-  gSpeedChangeFlash = 0;
-  gUnlockCode = -1;
-  gClearBulletsFlag = 0;
-
-  const short slot = CurrentCheckpointSlot();
-  gPlayerX = gCheckpointX[slot];
-  gPlayerY = gCheckpointY[slot];
-  gCameraTop = gCameraTopTarget = gPlayerY - 200;
-  gCameraBottom = gCameraBottomTarget = gPlayerY + 200;
-  gCameraLeft = gPlayerX - 160;
-  ClampCameraRight();
-  if (gCameraLeft < 0) {
-    gCameraLeft = 0;
-    ClampCameraRight();
-    gPlayerX = 160;
-  }
-
-  gPlayerBank = 31;
-  gCameraSnap = 1;
-  UpdateVerticalView();
-  std::memset(gStageWorkA, 0, sizeof gStageWorkA);
-  std::memset(gStageWorkB, 0, sizeof gStageWorkB);
-}
-
-void UpdateDeathTimer() {
-  if (gDeathTimer == 0) return;
-  gPlayerControllable = 1;
-  gDeathTimer = static_cast<short>(gDeathTimer + 1);
-  if (gDeathTimer <= 80) return;
-  gDeathTimer = 0;
-  gMusicPhase = 0;
-  ClearAllPools();
-  gStageFrame = gLives != 0 ? -80 : 0;
-  gStageClearTimer = 0;
-  RespawnAtCheckpoint();
-}
-
-void RestartAtCheckpoint() {
-  gPlayerControllable = 1;
-  if (gCheckpointIndex < gCheckpointCount) {
-    gStageFrame = 0;
-    ClearAllPools();
-    RespawnAtCheckpoint();
-  } else {
-    gSceneFrame = 0;
-    gSceneState = SceneStageClear;
-  }
 }
 
 bool IsOffScreen(double x, double y, int margin) { return IsOffScreenXY(x, y, margin, margin); }

@@ -1,4 +1,4 @@
-// Camera, scrolling, checkpoints, loops, the ship's flight and respawn, and
+// Camera, scrolling, checkpoints, loops, and
 // the visibility tests and coordinate conversions everything else uses.
 #pragma once
 
@@ -67,9 +67,6 @@ void ApplyWrapShiftToAll();
 
 // The slot of gCheckpointIndex, kept inside the checkpoints the map has.
 short CurrentCheckpointSlot();
-void RespawnAtCheckpoint();
-void UpdateDeathTimer();
-void RestartAtCheckpoint();
 
 // Visibility tests. A point exactly on a limit is inside.
 bool IsOffScreen(double x, double y, int margin);

@@ -19,6 +19,7 @@
 #include "engine/rank_score.h"
 #include "engine/shot_types.h"
 #include "engine/solid_actors.h"
+#include "engine/stage_traits.h"
 #include "engine/weapons.h"
 
 namespace {
@@ -745,8 +746,7 @@ bool IsBulletHittingSpecialShot(short bulletSlot, short shotSlot) {
 void TestBulletVsSolidActors(short bulletSlot) {
   EnemyBullet& b = gEnemyBullets[bulletSlot];
   if (gSolidActorTimer + gSolidPartTimer <= 0) return;
-  // Stage 2's full-height scan turns the solid objects off.
-  if (gStageNumber == 2 && gObjectScanFullHeight == 1) return;
+  if (CurrentStageTraits().fullHeightScanHidesSolids && gObjectScanFullHeight == 1) return;
   if (!IsBulletArmed(b)) return;
   const SweepTrig trig = SweepTrigFor(b.angle);
   for (short slot = 0; slot < kPoolBCount; ++slot) {
@@ -848,8 +848,8 @@ void CheckPartKilled(ActorPart* parts, short index) {
 
 void ResolveUnlockCode() {
   if (gUnlockCode >= -2) return;
-  static constexpr short kCodes[8] = {0, 2, 8, 3, 9, 14, 0, 0};
-  if (gStageNumber >= 1 && gStageNumber <= 5) gUnlockCode = kCodes[gStageNumber];
+  const short code = CurrentStageTraits().unlockCode;
+  if (code >= 0) gUnlockCode = code;
 }
 
 void KillPlayer() {

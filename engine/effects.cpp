@@ -11,6 +11,7 @@
 #include "engine/frame_count.h"
 #include "engine/power_on.h"
 #include "engine/stage_script.h"
+#include "engine/stage_traits.h"
 #include "platform/kit.h"
 
 Effect gEffects[kEffectCount];
@@ -468,7 +469,7 @@ void ShockwaveEffect(short slot) {
   }
   e.growth += 0.005;
   e.scale += e.growth;
-  if (gStageNumber >= 1 && gStageNumber <= 6 && e.age % 2 == 0 && e.scale < 1.0) {
+  if (CurrentStageTraits().shockwaveLightRays && e.age % 2 == 0 && e.scale < 1.0) {
     ThrowLightRays(e);
   }
   if (e.scale > 1.2) {

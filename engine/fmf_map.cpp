@@ -7,7 +7,9 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/map_spawn.h"
+#include "engine/player_ship.h"
 #include "engine/power_on.h"
+#include "engine/stage_traits.h"
 
 int gBackLayer0[kBackMapMaxRows][kBackMapMaxColumns];
 int gBackLayer1[kBackMapMaxRows][kBackMapMaxColumns];
@@ -214,7 +216,7 @@ int LoadStageMaps(short stage) {
     return 0;
   }
   FreeFmfMapData(&map);
-  if (stage == 7 || GetDifficulty() >= DifficultyHard) {
+  if (StageTraitsOf(stage).singleMainMap || GetDifficulty() >= DifficultyHard) {
     std::snprintf(path, sizeof(path), "data/map/stage%d_1/map%d.fmf", stage, stage);
   } else {
     std::snprintf(path, sizeof(path), "data/map/stage%d_1/map%de.fmf", stage, stage);

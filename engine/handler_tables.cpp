@@ -6,6 +6,7 @@
 #include "engine/part_kinds.h"
 #include "engine/pool_a_actors.h"
 #include "engine/pool_b_actors.h"
+#include "engine/stage_traits.h"
 
 void EmptyTypeHandler(short) {}
 void EmptyTypeHandler(Actor*, short, ActorPart*, short) {}
@@ -66,25 +67,24 @@ ActorHandler GetActorHandler(short poolIndex, int type) {
 namespace {
 
 // The choice is made anew on every call; a stage number outside 1-7 calls nothing.
-bool IsStageInRange() { return gStageNumber >= 1 && gStageNumber <= 7; }
-
 void RunStageHandlers(const StageActorHandlers (&row)[7], short slot) {
-  if (!IsStageInRange()) return;
-  const StageActorHandlers& entry = row[gStageNumber - 1];
+  const int column = CurrentStageColumn();
+  if (column < 0) return;
+  const StageActorHandlers& entry = row[column];
   if (entry.first != nullptr) entry.first(slot);
   // The second runs even when the first has freed the record.
   if (entry.second != nullptr) entry.second(slot);
 }
 
 void RunStageHandler(const ActorHandler (&row)[7], short slot) {
-  if (!IsStageInRange()) return;
-  if (row[gStageNumber - 1] != nullptr) row[gStageNumber - 1](slot);
+  const int column = CurrentStageColumn();
+  if (column >= 0 && row[column] != nullptr) row[column](slot);
 }
 
 void RunStagePartHandler(const PartHandler (&row)[7], Actor* pool, short slot, ActorPart* parts,
                          short index) {
-  if (!IsStageInRange()) return;
-  if (row[gStageNumber - 1] != nullptr) row[gStageNumber - 1](pool, slot, parts, index);
+  const int column = CurrentStageColumn();
+  if (column >= 0 && row[column] != nullptr) row[column](pool, slot, parts, index);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ inline PartHandler GetPartHandler(int kind) {
 // What a dispatcher calls on one stage: up to two handlers, in this order.
 // Rows are the dispatcher's slot, columns stages 1 to 7; a null entry calls
 // nothing. The grids are filled in by the stages (stages/stage_tables.cpp),
-// the slot names are in engine/stage_types.h.
+// the slot names are in stages/stageN/stageN_types.h.
 struct StageActorHandlers {
   ActorHandler first;
   ActorHandler second;

@@ -11,6 +11,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
+#include "engine/stage_traits.h"
 #include "engine/terrain.h"
 
 namespace {
@@ -145,7 +146,7 @@ void LevellingMissile(short slot) {
     const int aim = ClampAngleToArc(AngleToPoint(0, 0, a.velX, a.velY), 960, 64, 0);
     if (a.frameCounter % 4 == 0) a.angle = static_cast<int16_t>(TurnAngleToward(aim, a.angle, 1));
     TestTerrainEdge(a, oldX, oldY);
-    if (gStageNumber == 1) {
+    if (CurrentStageTraits().missilesMeetSolidsByCircle) {
       if (TouchesStage1SolidActor(a)) a.state = ActorStateDestroyed;
     } else if (IsPointInSolidActor(a.posX, a.posY, 1, -1)) {
       a.state = ActorStateDestroyed;

@@ -13,6 +13,7 @@
 #include "engine/pool_b_actors.h"
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
+#include "engine/stage_traits.h"
 #include "engine/terrain.h"
 
 namespace {
@@ -85,7 +86,7 @@ void RunHatch(short slot, int stage5Type, short launchAngle) {
     a.counter0 = 80;
     a.counter1 = a.posX > gPlayerX ? PoolATypeHatchFighterLeft : PoolATypeHatchFighterRight;
   }
-  if (gStageNumber == 5) a.counter1 = stage5Type;
+  if (CurrentStageTraits().hatchesLaunchOwnType) a.counter1 = stage5Type;
   if (a.counter0 > 0) --a.counter0;
   if (a.counter0 > 4) {
     if (a.counter0 % 4 == 0) ++a.frame;
@@ -342,7 +343,7 @@ void FormationLeader(short slot) {
     a.aux1 = -a.velY / 15;
     a.aux2 = AbsoluteValue(a.velY);
     // Escorts only for a leader entering from the right edge.
-    if (WorldToScreenX(a.posX) > 600 && !(gStageNumber == 5 && a.posX >= 22400)) {
+    if (WorldToScreenX(a.posX) > 600 && !(a.posX >= CurrentStageTraits().formationNoEscortsFromX)) {
       const short dir = static_cast<short>(a.counter0);
       SpawnActorB(a.posX - 40, a.posY - 20, PoolBTypeFormationEscort, dir, -1, 1);
       SpawnActorB(a.posX - 40, a.posY + 20, PoolBTypeFormationEscort, dir, -1, 1);
@@ -355,7 +356,7 @@ void FormationLeader(short slot) {
   } else if (a.state == ActorStateActive) {
     const double oldX = a.posX;
     const double oldY = a.posY;
-    a.velX = gStageNumber == 4 ? -a.speed * 3 : -a.speed;
+    a.velX = -a.speed * CurrentStageTraits().formationSpeedFactor;
     Weave(a);
     a.posX += a.velX;
     a.posY += a.velY;

@@ -12,6 +12,7 @@
 #include "engine/part_kinds.h"
 #include "engine/rank_score.h"
 #include "engine/solid_actors.h"
+#include "engine/stage_traits.h"
 #include "engine/terrain.h"
 
 namespace {
@@ -234,7 +235,7 @@ void FormationEscort(short slot) {
   } else if (a.state == ActorStateActive) {
     const double oldX = a.posX;
     const double oldY = a.posY;
-    MoveWeaver(a, gStageNumber == 4 ? -a.speed * 3 : -a.speed);
+    MoveWeaver(a, -a.speed * CurrentStageTraits().formationSpeedFactor);
     CountFramesOnScreen(a);
     FireWeaver(a);
     TestTerrainEdge(a, oldX, oldY);

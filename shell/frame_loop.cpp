@@ -12,6 +12,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/items.h"
 #include "engine/map_spawn.h"
+#include "engine/player_ship.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
 #include "engine/weapons.h"

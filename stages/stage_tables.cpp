@@ -1,17 +1,26 @@
 // Which handler every stage plugs into each per-stage slot of the handler
 // tables: rows are the dispatcher's slot, columns stages 1 to 7. The engine
 // dispatches through these grids without knowing the stages' handlers.
+#include "core/sound.h"
 #include "engine/enemy_bullets.h"
 #include "engine/handler_tables.h"
 #include "engine/pool_a_actors.h"
-#include "engine/stage_types.h"
+#include "engine/stage_script.h"
+#include "engine/stage_traits.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 #include "stages/stage2/stage2_handlers.h"
+#include "stages/stage2/stage2_types.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 #include "stages/stage7/stage7_handlers.h"
+#include "stages/stage7/stage7_types.h"
 
 namespace {
 
@@ -230,7 +239,72 @@ constexpr ActorHandler gBulletStageHandlers[10][7] = {
      nullptr},
 };
 
-// Every slot name of engine/stage_types.h reaches the handler it is named for.
+namespace {
+
+bool Always() { return true; }
+// Stage 5's blocks and hatches live until the boss music starts.
+bool WhileMusicPhaseZero() { return gMusicPhase == 0; }
+// Stage 6's pool D holds only the big walker's rear legs.
+bool WhileRearLegsShown() { return gStageWorkA[kStage6WorkRearLegsSlot] >= kStage6RearLegsShown; }
+
+}  // namespace
+
+// One row per stage: its timeline and the rules in which it differs.
+const StageTraits gStageTraits[7] = {
+    {.script = RunStage1,
+     .poolDLive = Always,
+     .poolDShiftedByLoops = true,
+     .poolDLayer = PoolDLayer::BehindBackground,
+     .poolsABLayer = PoolsABLayer::UnderShotsWhileMusicPhaseZero,
+     .fadeLayer = FadeLayer::UnderPools,
+     .shockwaveLightRays = true,
+     .missilesMeetSolidsByCircle = true,
+     .unlockCode = 2},
+    {.script = RunStage2,
+     .poolsABLayer = PoolsABLayer::OverShots,
+     .fadeLayer = FadeLayer::UnderPools,
+     .shockwaveLightRays = true,
+     .fullHeightScanHidesSolids = true,
+     .unlockCode = 8},
+    {.script = RunStage3,
+     .poolsABLayer = PoolsABLayer::OverShots,
+     .fadeLayer = FadeLayer::UnderPools,
+     .shockwaveLightRays = true,
+     .unlockCode = 3},
+    {.script = RunStage4,
+     .poolsABLayer = PoolsABLayer::OverShots,
+     .fadeLayer = FadeLayer::UnderPools,
+     .redFlash = true,
+     .scriptedBackOrigin = true,
+     .shockwaveLightRays = true,
+     .formationSpeedFactor = 3,
+     .unlockCode = 9},
+    {.script = RunStage5,
+     .poolDLive = WhileMusicPhaseZero,
+     .poolDShiftedByLoops = true,
+     .poolDLayer = PoolDLayer::OverBullets,
+     .poolsABLayer = PoolsABLayer::OverShots,
+     .fadeLayer = FadeLayer::UnderPools,
+     .shockwaveLightRays = true,
+     .hatchesLaunchOwnType = true,
+     .formationNoEscortsFromX = 22400,
+     .unlockCode = 14},
+    // The rear legs are posed by the walker every frame, so the loops'
+    // jumps leave them alone.
+    {.script = RunStage6,
+     .poolDLive = WhileRearLegsShown,
+     .poolDLayer = PoolDLayer::OverBackground,
+     .poolsABLayer = PoolsABLayer::OverShots,
+     .fadeLayer = FadeLayer::UnderPools,
+     .shockwaveLightRays = true},
+    {.script = RunStage7,
+     .poolsABLayer = PoolsABLayer::OverShots,
+     .fadeLayer = FadeLayer::OverTiles,
+     .endingFlight = true,
+     .singleMainMap = true},
+};
+
+// Every slot name of stages/stageN/stageN_types.h reaches the handler it is named for.
 namespace {
 
 // Only equal addresses are compared: a sanitizer build cannot fold the

@@ -15,25 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 // A fresh folder for one test, removed afterwards.
 class KitTempDir {
  public:
-  KitTempDir() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("korvanex_kit_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~KitTempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  KitTempDir(const KitTempDir&) = delete;
-  KitTempDir& operator=(const KitTempDir&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  KitTempDir() : scratch_("korvanex_kit") {}
+  std::string File(const std::string& name) const { return (scratch_.path() / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  ScratchFolder scratch_;
 };
 
 inline void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

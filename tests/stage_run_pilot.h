@@ -15,44 +15,22 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "platform/headless/headless.h"
+#include "tests/support/state_digest.h"
 
 namespace stage_run {
 
-inline void Mix(uint64_t& digest, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) {
-    digest ^= bytes[i];
-    digest *= 1099511628211ull;
-  }
-}
-
-inline void MixActors(uint64_t& digest, const Actor* pool, int count) {
-  for (int i = 0; i < count; ++i) {
-    const Actor& a = pool[i];
-    if (a.state == 0) continue;
-    Mix(digest, &a.type, sizeof a.type);
-    Mix(digest, &a.state, sizeof a.state);
-    Mix(digest, &a.posX, sizeof a.posX);
-    Mix(digest, &a.posY, sizeof a.posY);
-  }
-}
-
+// The per-frame digest of the stage runs and the whole games.
 inline void MixFrame(uint64_t& digest) {
-  Mix(digest, &gScore, sizeof gScore);
-  Mix(digest, &gPlayerX, sizeof gPlayerX);
-  Mix(digest, &gPlayerY, sizeof gPlayerY);
-  Mix(digest, &gScreenOffsetX, sizeof gScreenOffsetX);
-  Mix(digest, &gScreenOffsetY, sizeof gScreenOffsetY);
-  MixActors(digest, gActorPoolA, kPoolACount);
-  MixActors(digest, gActorPoolB, kPoolBCount);
-  for (const EnemyBullet& b : gEnemyBullets) {
-    if (b.state == 0) continue;
-    Mix(digest, &b.posX, sizeof b.posX);
-    Mix(digest, &b.posY, sizeof b.posY);
-  }
+  StateDigest d{digest};
+  MixScoreAndShip(d);
+  d.Mix(gScreenOffsetX);
+  d.Mix(gScreenOffsetY);
+  MixLiveActorPlaces(d, gActorPoolA, kPoolACount);
+  MixLiveActorPlaces(d, gActorPoolB, kPoolBCount);
+  MixLiveBulletPlaces(d);
+  digest = d.h;
 }
 
 // A vertical stretch of world y.

@@ -22,7 +22,6 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
 #include "platform/headless/headless.h"

@@ -38,19 +38,6 @@
 
 namespace {
 
-std::vector<std::string>& TempDirs() {
-  static std::vector<std::string> dirs;
-  return dirs;
-}
-
-void RemoveTempDirs() {
-  for (const std::string& dir : TempDirs()) {
-    const std::string command = "rm -rf '" + dir + "'";
-    if (std::system(command.c_str()) != 0) {
-    }
-  }
-}
-
 // Every test starts from a fresh program's state in the folder the program
 // started in, whichever tests ran before it in the same process.
 class FreshStateForEachTest : public testing::EmptyTestEventListener {
@@ -77,43 +64,11 @@ const bool kFreshStateListenerAdded = [] {
 
 }  // namespace
 
-std::string MakeTempDir() {
-  static bool registered = false;
-  if (!registered) {
-    TempDirs();  // built before the exit handler is registered, so it outlives it
-    std::atexit(RemoveTempDirs);
-    registered = true;
-  }
-  char pattern[] = "/tmp/korvanex-test-XXXXXX";
-  const char* dir = mkdtemp(pattern);
-  if (dir == nullptr) return "/tmp";
-  TempDirs().push_back(dir);
-  return dir;
-}
-
 void ResetGameForTest() {
   HeadlessReset();
   ResetAtPowerOn();
   const std::string dir = MakeTempDir();
   EXPECT_EQ(chdir(dir.c_str()), 0);
-}
-
-bool FreshWorkingFolder::Enter(const std::string& prefix) {
-  std::string pattern = "/tmp/" + prefix + "_XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return false;
-  dir_ = pattern;
-  std::error_code ec;
-  old_ = std::filesystem::current_path(ec);
-  std::filesystem::current_path(dir_, ec);
-  return !ec;
-}
-
-void FreshWorkingFolder::Leave() {
-  if (dir_.empty()) return;
-  std::error_code ec;
-  std::filesystem::current_path(old_, ec);
-  std::filesystem::remove_all(dir_, ec);
-  dir_.clear();
 }
 
 void InstallStageMaps(const std::string& source, const std::string& name) {

@@ -12,7 +12,6 @@
 #include "engine/actors.h"
 #include "engine/angles.h"
 #include "engine/effects.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/frame_loop.h"
@@ -21,6 +20,7 @@
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 #include "stage_run_pilot.h"
+#include "stages/stage7/stage7_types.h"
 #include "test_support.h"
 #include "tools/demo_pilot/demo_session.h"
 
@@ -29,27 +29,14 @@ namespace fs = std::filesystem;
 namespace whole_game {
 
 GameFolder::GameFolder(const std::string& dataRoot) {
+  if (!folder_.EnterWithData("korvanex-game", fs::path(dataRoot) / "data")) return;
   std::error_code ec;
-  saved_ = fs::current_path(ec).string();
-  char pattern[] = "/tmp/korvanex-game-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return;
-  path_ = pattern;
-  const fs::path folder = path_;
-  fs::create_directory_symlink(fs::absolute(fs::path(dataRoot) / "data", ec), folder / "data", ec);
-  if (ec) return;
-  fs::create_directories(folder / "Option", ec);
-  for (const char* name : gDifficultyNames) fs::create_directories(folder / "replay" / name, ec);
-  if (ec) return;
-  fs::current_path(folder, ec);
+  fs::create_directories("Option", ec);
+  for (const char* name : gDifficultyNames) fs::create_directories(fs::path("replay") / name, ec);
   ready_ = !ec;
 }
 
-GameFolder::~GameFolder() {
-  std::error_code ec;
-  if (!saved_.empty()) fs::current_path(saved_, ec);
-  // The data link goes, not what it points to.
-  if (!path_.empty()) fs::remove_all(path_, ec);
-}
+GameFolder::~GameFolder() = default;
 
 void WriteNormalClearedProgress() {
   LoadStageProgress();

@@ -16,6 +16,8 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace whole_game {
 
 // A fresh folder as an installed game has it: data/ linked to the data/ of
@@ -28,11 +30,10 @@ class GameFolder {
   GameFolder(const GameFolder&) = delete;
   GameFolder& operator=(const GameFolder&) = delete;
   bool ready() const { return ready_; }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return folder_.path(); }
 
  private:
-  std::string path_;
-  std::string saved_;
+  FreshWorkingFolder folder_;
   bool ready_ = false;
 };
 

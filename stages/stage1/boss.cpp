@@ -27,6 +27,7 @@
 #include "stages/common/boss_protocol.h"
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/actors.h"
-#include "engine/stage_types.h"
 
 // Body phases.
 enum Stage1BossPhase : short {

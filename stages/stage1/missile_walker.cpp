@@ -15,9 +15,9 @@
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 namespace {
 

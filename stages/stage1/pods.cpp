@@ -19,8 +19,8 @@
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 namespace {
 

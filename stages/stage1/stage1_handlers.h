@@ -71,3 +71,6 @@ void Stage1ReaimingBullet(short slot);
 // Scenery: the two steps the drifting pool-D objects share.
 void Stage1InitParallaxScenery(short slot);
 void Stage1MoveParallaxScenery(short slot);
+
+// The stage's timeline: its row's script in the stage tables.
+void RunStage1();

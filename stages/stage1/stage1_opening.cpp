@@ -13,9 +13,9 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "stages/common/part_steps.h"
 #include "stages/stage2/ship_steps.h"
 #include "stages/stage2/stage2_handlers.h"
+#include "stages/stage2/stage2_types.h"
 
 namespace {
 

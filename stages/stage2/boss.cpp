@@ -25,6 +25,7 @@
 #include "stages/common/boss_protocol.h"
 #include "stages/stage2/boss.h"
 #include "stages/stage2/stage2_handlers.h"
+#include "stages/stage2/stage2_types.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/actors.h"
-#include "engine/stage_types.h"
 
 // Body phases. The parts move the boss on through the ram: a side panel
 // shuts (Closed), a forearm is out (Ramming), a claw gun is home

@@ -18,9 +18,9 @@
 #include "engine/hit_geometry.h"
 #include "engine/pool_a_actors.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/stage2/stage2_handlers.h"
+#include "stages/stage2/stage2_types.h"
 
 namespace {
 

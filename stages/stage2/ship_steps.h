@@ -4,7 +4,6 @@
 
 #include "engine/actors.h"
 #include "engine/hit_geometry.h"
-#include "engine/stage_types.h"
 
 // A ship shot down lingers in the dying state, timed from frame 0.
 void StartDying(Actor& a);

@@ -59,3 +59,6 @@ void Stage2CruiserLaserPart(Actor* pool, short slot, ActorPart* parts, short ind
 
 // Enemy bullets.
 void Stage2HomingRelaunchBullet(short slot);
+
+// The stage's timeline: its row's script in the stage tables.
+void RunStage2();

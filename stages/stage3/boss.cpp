@@ -20,6 +20,7 @@
 #include "stages/common/boss_protocol.h"
 #include "stages/stage3/boss.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/actors.h"
-#include "engine/stage_types.h"
 
 // Body phases. The boss moves 0 -> loop, loop -> closing and attacking ->
 // retracting; the plates end closing and moving-to-loop, the chains end

@@ -24,6 +24,7 @@
 #include "stages/common/part_steps.h"
 #include "stages/stage3/boss.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 namespace {
 

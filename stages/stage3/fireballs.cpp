@@ -17,9 +17,9 @@
 #include "engine/enemy_bullets.h"
 #include "engine/map_spawn.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 namespace {
 

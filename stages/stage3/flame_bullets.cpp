@@ -11,8 +11,8 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
-#include "engine/stage_types.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 void Stage3SparkBullet(short slot) {
   gEnemyBullets[slot].drawMargin = 16;

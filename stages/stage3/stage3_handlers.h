@@ -73,3 +73,6 @@ void Stage3TwinShotBullet(short slot);
 void Stage3FlameOrbBullet(short slot);
 void Stage3FlameTrailBullet(short slot);
 void Stage3RingShotBullet(short slot);
+
+// The stage's timeline: its row's script in the stage tables.
+void RunStage3();

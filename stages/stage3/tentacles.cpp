@@ -16,8 +16,8 @@
 #include "engine/angles.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
-#include "engine/stage_types.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "engine/effects.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage3/stage3_handlers.h"
+#include "stages/stage3/stage3_types.h"
 
 namespace {
 

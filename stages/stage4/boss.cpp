@@ -20,10 +20,10 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 // ---- Battering ram ------------------------------------------------------
 

@@ -21,12 +21,12 @@
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "engine/map_spawn.h"
 #include "engine/part_kinds.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/mid_boss.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "engine/effects.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/common/holder_steps.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/common/holder_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 
 namespace {
 

@@ -75,3 +75,6 @@ void Stage4BurstShellBullet(short slot);
 void Stage4LaserBeamBullet(short slot);
 void Stage4LaserChargeBullet(short slot);
 void Stage4LaserMuzzleRingBullet(short slot);
+
+// The stage's timeline: its row's script in the stage tables.
+void RunStage4();

@@ -12,10 +12,10 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/arm_guns.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

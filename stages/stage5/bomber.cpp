@@ -18,9 +18,9 @@
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
 #include "engine/missiles.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

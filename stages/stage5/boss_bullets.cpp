@@ -15,9 +15,9 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
-#include "engine/stage_types.h"
 #include "stages/common/missile_steps.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 // ---- Double shot ----------------------------------------------------------
 

@@ -17,10 +17,10 @@
 #include "engine/hit_geometry.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 
 #include "engine/actors.h"
 #include "stages/common/part_steps.h"
+#include "stages/stage5/stage5_types.h"
 
 // Phases every form shares: flying in, braking, and the phase a dying core
 // writes (the first fighting phase of forms 1 to 4).

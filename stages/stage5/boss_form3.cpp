@@ -21,12 +21,12 @@
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/boss_forms.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 // ---- Set-up and steering shared by forms 3 to 5 -----------------------------
 

@@ -10,8 +10,8 @@
 #include "engine/enemy_bullets.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/common/holder_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "engine/fmf_map.h"
 #include "engine/frame_count.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

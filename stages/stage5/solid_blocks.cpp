@@ -10,9 +10,9 @@
 #include "engine/actors.h"
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace {
 

@@ -97,3 +97,6 @@ void Stage5CurvingFlameBullet(short slot);
 void Stage5DashMissileBullet(short slot);
 void Stage5SmokePuffBullet(short slot);
 void Stage5TurningMissileBullet(short slot);
+
+// The stage's timeline: its row's script in the stage tables.
+void RunStage5();

@@ -17,10 +17,10 @@
 #include "engine/effects.h"
 #include "engine/hit_geometry.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 
 namespace {
 

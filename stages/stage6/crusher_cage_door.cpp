@@ -23,10 +23,10 @@
 #include "engine/frame_count.h"
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/common/holder_steps.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 
 namespace {
 

@@ -101,3 +101,6 @@ void Stage6GrowingFlameBullet(short slot);
 void Stage6PortalInwardParticleBullet(short slot);
 void Stage6PortalOutwardParticleBullet(short slot);
 void Stage6LevellingMissileBullet(short slot);
+
+// The stage's timeline: its row's script in the stage tables.
+void RunStage6();

@@ -28,11 +28,11 @@
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "engine/terrain.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 
 namespace {
 

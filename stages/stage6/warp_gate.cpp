@@ -21,9 +21,9 @@
 #include "engine/camera.h"
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 
 namespace {
 

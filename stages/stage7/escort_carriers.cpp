@@ -7,9 +7,9 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/frame_count.h"
-#include "engine/stage_types.h"
 #include "stages/common/part_steps.h"
 #include "stages/stage7/stage7_handlers.h"
+#include "stages/stage7/stage7_types.h"
 
 namespace {
 

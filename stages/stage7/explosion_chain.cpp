@@ -8,8 +8,8 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/stage7/stage7_handlers.h"
+#include "stages/stage7/stage7_types.h"
 
 namespace {
 

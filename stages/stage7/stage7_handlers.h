@@ -17,3 +17,6 @@ void Stage7SmallCarrier(short slot);
 
 // Parts.
 void Stage7CarrierThrusterPart(Actor* pool, short slot, ActorPart* parts, short index);
+
+// The stage's timeline: its row's script in the stage tables.
+void RunStage7();

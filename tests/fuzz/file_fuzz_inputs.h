@@ -29,6 +29,7 @@
 #include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "engine/map_spawn.h"
+#include "engine/player_ship.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
@@ -151,7 +152,7 @@ inline void RunFmfFileFuzzInput(const uint8_t* data, size_t size) {
   using namespace fuzz_input;
   if (size < 2) return;
   Begin(nullptr, data, size);
-  ResetGameStateForTest();
+  ResetAtPowerOn();
   const uint8_t last = data[size - 1];
   const short stage = static_cast<short>(1 + ((last >> 1) & 7) % 7);
   const short difficulty = static_cast<short>((last >> 4) & 3);
@@ -223,7 +224,7 @@ inline void RunReplayFuzzInput(const uint8_t* data, size_t size) {
   using namespace fuzz_input;
   const char* path = "replay/normal/normal_000000001.rpy";
   Begin(path, data, size);
-  ResetGameStateForTest();
+  ResetAtPowerOn();
   InitPowerOnDefaults();
   LoadReplayFile(path);
   std::vector<uint8_t> whole(kReplayBufferSize, 0);

@@ -9,13 +9,14 @@
 #include "core/input.h"
 #include "engine/actors.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
+#include "stages/stage2/stage2_types.h"
+#include "tests/support/state_digest.h"
 #include "tools/demo_pilot/pilot.h"
 
 namespace {
@@ -52,14 +53,6 @@ bool Boot() {
   HeadlessReset();
   gSceneState = SceneBoot;
   return StartUp() && RunFrame();
-}
-
-void Mix(uint64_t& digest, const void* data, size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    digest ^= bytes[i];
-    digest *= 1099511628211ull;
-  }
 }
 
 bool IsRockWallAtWork() {
@@ -213,9 +206,9 @@ DemonstrationRun WatchDemonstration(short playerDifficulty, const DemonstrationV
       if (IsRockWallAtWork()) ++run.rockWallFrames;
       if (gDeathTimer != 0 && !dying) ++run.livesLost;
       dying = gDeathTimer != 0;
-      Mix(run.digest, &gScore, sizeof gScore);
-      Mix(run.digest, &gPlayerX, sizeof gPlayerX);
-      Mix(run.digest, &gPlayerY, sizeof gPlayerY);
+      StateDigest digest{run.digest};
+      MixScoreAndShip(digest);
+      run.digest = digest.h;
     }
     if (gSceneState == SceneGameOver || gSceneState == SceneContinuePrompt) run.gameOver = true;
     if (gSceneState == SceneGameEnd && gStageNumber == 3) run.stage2Tallied = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/scratch_folder.h"
 #include "tools/demo_pilot/demo_session.h"
 #include "tools/demo_pilot/pilot.h"
 
@@ -20,31 +21,9 @@ namespace fs = std::filesystem;
 // A fresh working folder whose data/ is the build's: the game writes its
 // settings and progress only where the folders exist, so nothing of the
 // run is left behind.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const fs::path& data) : saved_(fs::current_path()) {
-    char pattern[] = "/tmp/korvanex-demo-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    path_ = pattern;
-    std::error_code ec;
-    fs::create_directory_symlink(data, path_ / "data", ec);
-    if (!ec) fs::current_path(path_, ec);
-    ok_ = !ec;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::current_path(saved_, ec);
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  fs::path saved_;
-  fs::path path_;
-  bool ok_ = false;
-};
+bool EnterScratchFolder(FreshWorkingFolder& folder, const fs::path& data) {
+  return folder.EnterWithData("korvanex-demo", data);
+}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -65,8 +44,8 @@ int main(int argc, char** argv) {
   const fs::path out = data / "mihon.rpy";
   const auto start = std::chrono::steady_clock::now();
   {
-    ScratchFolder folder(data);
-    if (!folder.ok()) {
+    FreshWorkingFolder folder;
+    if (!EnterScratchFolder(folder, data)) {
       std::fprintf(stderr, "demo_pilot: no working folder could be made\n");
       return 1;
     }
@@ -88,7 +67,8 @@ int main(int argc, char** argv) {
                SecondsSince(start), stats.decisions, stats.searches, stats.framesTried);
 
   // The game plays it back from the title menu: it must come out as flown.
-  ScratchFolder folder(data);
+  FreshWorkingFolder folder;
+  EnterScratchFolder(folder, data);
   const DemonstrationRun run = WatchDemonstration(1);
   if (!run.started || !run.stage2Tallied || run.gameOver || run.difficultyAfter != 1) {
     std::fprintf(stderr,

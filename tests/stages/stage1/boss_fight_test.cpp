@@ -14,6 +14,7 @@
 #include "shell/title_menu.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/stage1/boss.h"
+#include "stages/stage1/stage1_types.h"
 #include "tests/stages/stage1/boss_fixture.h"
 #include "tests/test_support.h"
 

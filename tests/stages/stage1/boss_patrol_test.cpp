@@ -9,6 +9,7 @@
 #include "engine/collisions.h"
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 #include "stages/stage5/stage5_handlers.h"
 #include "tests/stages/stage1/boss_fixture.h"
 

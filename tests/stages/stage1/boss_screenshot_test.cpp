@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage1/boss.h"
+#include "stages/stage1/stage1_types.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 

@@ -13,10 +13,10 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "play_folder.h"
 #include "shell/frame_loop.h"
+#include "stages/stage1/stage1_types.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -7,8 +7,8 @@
 
 #include "core/sound.h"
 #include "engine/solid_actors.h"
-#include "engine/stage_types.h"
 #include "stage1_field.h"
+#include "stages/stage1/stage1_types.h"
 
 using stage1_test::Frame;
 using stage1_test::NewBullets;

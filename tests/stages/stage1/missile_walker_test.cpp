@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/missiles.h"
-#include "engine/stage_types.h"
 #include "stage1_field.h"
+#include "stages/stage1/stage1_types.h"
 
 using stage1_test::Frame;
 using stage1_test::Stage1Floor;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/stage_types.h"
 #include "stage1_field.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 using stage1_test::Frame;
 using stage1_test::NewBullets;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/terrain.h"
-#include "engine/stage_types.h"
 #include "stage1_field.h"
+#include "stages/stage1/stage1_types.h"
 
 using engine_test::DrawsSinceSeed;
 using stage1_test::Frame;

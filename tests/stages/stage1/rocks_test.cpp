@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/solid_actors.h"
-#include "engine/stage_types.h"
 #include "stage1_field.h"
 #include "stages/stage1/stage1_handlers.h"
+#include "stages/stage1/stage1_types.h"
 
 using engine_test::DrawsSinceSeed;
 using stage1_test::Frame;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/handler_tables.h"
-#include "engine/stage_types.h"
 #include "stages/stage1/stage1_handlers.h"
 #include "stage1_field.h"
+#include "stages/stage1/stage1_types.h"
 
 using engine_test::ResetEngine;
 

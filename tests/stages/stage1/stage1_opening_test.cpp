@@ -17,10 +17,10 @@
 #include "engine/enemy_bullets.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/title_menu.h"
+#include "stages/stage1/stage1_types.h"
 #include "test_support.h"
 #include "tools/mapc/map_compile.h"
 

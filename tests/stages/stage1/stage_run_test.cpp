@@ -11,9 +11,9 @@
 
 #include "engine/actors.h"
 #include "engine/camera.h"
-#include "engine/stage_types.h"
 #include "play_folder.h"
 #include "stage_run_support.h"
+#include "stages/stage1/stage1_types.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "stages/stage2/boss.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/stages/bullet_spawn_log.h"
 #include "tests/stages/stage2/boss_fixture.h"
 

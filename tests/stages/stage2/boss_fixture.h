@@ -3,6 +3,7 @@
 #pragma once
 
 #include "stages/stage2/boss.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/stages/stage1/boss_fixture.h"
 
 namespace stage2_boss_test {
@@ -42,11 +43,7 @@ class Stage2BossFixture : public stage1_boss_test::BossFixture {
   // Runs until the boss's phase is the given one (or a limit is reached);
   // the frames it took.
   static int RunUntilPhase(Actor& boss, short phase, int limit = 3000) {
-    int n = 0;
-    while (boss.phase != phase && boss.state == ActorStateActive && n < limit) {
-      Frame();
-      ++n;
-    }
+    const int n = FramesUntilPhase(boss, phase, limit, [] { Frame(); }, true);
     EXPECT_EQ(boss.phase, phase);
     return n;
   }

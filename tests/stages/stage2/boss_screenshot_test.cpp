@@ -14,6 +14,7 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage2/boss.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 

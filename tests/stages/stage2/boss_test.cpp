@@ -11,6 +11,7 @@
 #include "engine/collisions.h"
 #include "engine/rank_score.h"
 #include "stages/common/boss_protocol.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/stages/stage2/boss_fixture.h"
 
 namespace stage2_boss_test {

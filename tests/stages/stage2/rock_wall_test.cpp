@@ -12,7 +12,7 @@
 
 #include "draw/stage_draw.h"
 #include "engine/effects.h"
-#include "engine/stage_types.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
 

@@ -10,10 +10,10 @@
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
 #include "engine/camera.h"
-#include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/effects.h"
-#include "engine/stage_types.h"
+#include "stages/stage2/stage2_types.h"
 #include "tests/stages/stage2/stage2_test_support.h"
 
 using engine_test::NextDraw;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/stages/stage2/ship_fixture.h"
+#include "stages/stage2/stage2_types.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/collisions.h"
 #include "engine/rank_score.h"
 #include "stages/common/boss_protocol.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/stages/stage3/boss_fixture.h"
 
 namespace stage3_boss_test {

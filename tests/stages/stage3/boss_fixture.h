@@ -12,8 +12,9 @@
 #include "engine/handler_tables.h"
 #include "engine/items.h"
 #include "stages/stage3/boss.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/engine_test_support.h"
-#include "tests/stages/boss_fight_test_base.h"
+#include "tests/support/boss_fight.h"
 
 namespace stage3_boss_test {
 
@@ -31,15 +32,6 @@ class BossFixture : public BossFightTest {
     gCameraBottom = 600;
   }
 
-  static void Frame() {
-    gScrollStepX = gScrollStepY = 0;
-    RunWalks();
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-
   // The boss as the map would place it, set up by its first call.
   static Actor& SpawnBoss() {
     const short slot = SpawnActorA(ScreenToWorldX(300), ScreenToWorldY(300), Stage3PoolATypeBoss, 0, -1, 0);
@@ -50,14 +42,6 @@ class BossFixture : public BossFightTest {
 
   static short Slot(const Actor& boss) { return static_cast<short>(&boss - gActorPoolA); }
 
-  // Frames until the boss is in the phase (false after limit frames).
-  static bool RunUntilPhase(Actor& boss, short phase, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (boss.phase == phase) return true;
-      Frame();
-    }
-    return boss.phase == phase;
-  }
 };
 
 }  // namespace stage3_boss_test

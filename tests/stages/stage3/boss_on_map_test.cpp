@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage3/boss.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "stages/stage3/stage3_handlers.h"
 #include "tests/stages/stage2/ship_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sound.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/stages/stage3/hazard_field.h"
 
 using stage3_test::ActorFrame;

@@ -7,7 +7,6 @@
 
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
-#include "engine/stage_types.h"
 #include "tests/engine_test_support.h"
 
 namespace stage3_test {

@@ -12,9 +12,9 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/angles.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/engine_test_support.h"
 #include "tests/stages/stage3/cave_fixture.h"
 

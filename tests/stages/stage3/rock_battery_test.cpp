@@ -5,6 +5,7 @@
 
 #include "core/sound.h"
 #include "engine/effects.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/stages/stage3/cave_fixture.h"
 
 namespace {

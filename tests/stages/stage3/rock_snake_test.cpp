@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "tests/stages/stage3/hazard_field.h"
+#include "stages/stage3/stage3_types.h"
 
 using engine_test::NextDraw;
 using stage3_test::ActorFrame;

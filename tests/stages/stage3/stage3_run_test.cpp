@@ -12,9 +12,9 @@
 
 #include "engine/actors.h"
 #include "engine/camera.h"
-#include "engine/stage_types.h"
 #include "play_folder.h"
 #include "stage_run_support.h"
+#include "stages/stage3/stage3_types.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

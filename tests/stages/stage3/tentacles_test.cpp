@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/stages/stage3/hazard_field.h"
+#include "stages/stage3/stage3_types.h"
 
 using stage3_test::ActorFrame;
 using stage3_test::ResetStage3;

@@ -5,6 +5,7 @@
 
 #include "engine/effects.h"
 #include "engine/rank_score.h"
+#include "stages/stage3/stage3_types.h"
 #include "tests/stages/stage3/cave_fixture.h"
 
 namespace {

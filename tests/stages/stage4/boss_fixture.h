@@ -14,9 +14,8 @@
 #include "engine/handler_tables.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "tests/engine_test_support.h"
-#include "tests/stages/boss_fight_test_base.h"
+#include "tests/support/boss_fight.h"
 
 namespace stage4_boss_test {
 

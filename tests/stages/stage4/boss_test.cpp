@@ -8,6 +8,7 @@
 
 #include "stages/stage4/boss.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage4/boss_fixture.h"
 
 namespace {

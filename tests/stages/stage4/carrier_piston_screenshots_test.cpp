@@ -10,9 +10,9 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/stage_script.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/stages/bullet_spawn_log.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage4/boss_fixture.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/sound.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/sound.h"
 #include "engine/part_kinds.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

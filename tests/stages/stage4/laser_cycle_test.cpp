@@ -11,7 +11,7 @@
 #include "engine/fmf_map.h"
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
-#include "engine/stage_types.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/engine_test_support.h"
 #include "tests/laser_emitter_fixture.h"
 

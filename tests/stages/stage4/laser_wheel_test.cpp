@@ -9,6 +9,7 @@
 
 #include "engine/handler_tables.h"
 #include "stages/stage4/stage4_handlers.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

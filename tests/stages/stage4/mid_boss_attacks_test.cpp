@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "stages/stage4/mid_boss.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/bullet_spawn_log.h"
 #include "tests/stages/stage4/boss_fixture.h"
 

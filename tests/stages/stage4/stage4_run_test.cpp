@@ -17,6 +17,7 @@
 #include "shell/frame_loop.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/mid_boss.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stage_run_support.h"
 #include "tests/test_support.h"
 

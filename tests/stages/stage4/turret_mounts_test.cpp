@@ -8,6 +8,7 @@
 
 #include "core/sound.h"
 #include "engine/effects.h"
+#include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/angles.h"
 #include "engine/rank_score.h"
 #include "stages/stage5/arm_guns.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

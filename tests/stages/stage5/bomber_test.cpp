@@ -12,8 +12,8 @@
 #include "engine/hit_geometry.h"
 #include "engine/missiles.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

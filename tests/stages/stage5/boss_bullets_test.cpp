@@ -7,7 +7,8 @@
 
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
+#include "stages/stage5/stage5_types.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/stage_bullets_test_base.h"
 
 namespace {

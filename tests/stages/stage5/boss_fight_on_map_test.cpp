@@ -12,7 +12,6 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage5/boss_chain.h"

@@ -17,10 +17,10 @@
 #include "engine/handler_tables.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/stage5/boss_chain.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/engine_test_support.h"
-#include "tests/stages/boss_fight_test_base.h"
+#include "tests/support/boss_fight.h"
 
 namespace stage5_boss_test {
 
@@ -36,15 +36,6 @@ class BossFixture : public BossFightTest {
   void TearDown() override {
     gDeathTimer = 0;
     gStageClearTimer = 0;
-  }
-
-  static void Frame() {
-    gScrollStepX = gScrollStepY = 0;
-    RunWalks();
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
   }
 
   // The live form of the chain (pool-A types 10 to 14), or null.
@@ -77,15 +68,6 @@ class BossFixture : public BossFightTest {
     Actor& form = SpawnChain();
     EXPECT_EQ(form.type, type);
     return form;
-  }
-
-  // Frames until the form is in the phase (false after limit frames).
-  static bool RunUntilPhase(const Actor& form, short phase, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (form.phase == phase) return true;
-      Frame();
-    }
-    return form.phase == phase;
   }
 
   // Out of the entry and braking, in its first fighting phase.

@@ -9,6 +9,7 @@
 
 #include "engine/collisions.h"
 #include "engine/missiles.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/stages/stage5/boss_fixture.h"
 
 namespace stage5_boss_test {

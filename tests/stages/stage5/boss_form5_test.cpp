@@ -9,6 +9,7 @@
 
 #include "engine/rank_score.h"
 #include "stages/stage5/boss_forms.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/stages/stage5/boss_fixture.h"
 
 namespace stage5_boss_test {

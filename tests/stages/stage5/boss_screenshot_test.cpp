@@ -16,10 +16,10 @@
 #include "engine/collisions.h"
 #include "engine/fmf_map.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage5/boss_chain.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 

@@ -11,6 +11,7 @@
 #include "engine/part_kinds.h"
 #include "engine/pool_a_actors.h"
 #include "engine/rank_score.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

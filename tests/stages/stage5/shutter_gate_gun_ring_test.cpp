@@ -13,6 +13,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "core/game_state.h"
 #include "engine/camera.h"
 #include "engine/hit_geometry.h"
-#include "engine/stage_types.h"
 #include "stages/stage5/stage5_handlers.h"
+#include "stages/stage5/stage5_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/actors.h"
 #include "engine/collisions.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "shell/frame_loop.h"
+#include "stages/stage5/stage5_types.h"
 
 namespace stage5_on_map {
 

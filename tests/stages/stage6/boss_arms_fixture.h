@@ -11,9 +11,9 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/stage6/boss.h"
-#include "tests/stages/boss_fight_test_base.h"
+#include "stages/stage6/stage6_types.h"
+#include "tests/support/boss_fight.h"
 
 namespace stage6_arms_test {
 
@@ -119,15 +119,6 @@ class BossArmsTest : public BossFightTest {
       arm.offsetAcross = i == kStage6BossUpperCrusherArm ? -100 : 100;
       arm.counter1 = kStage6CrusherArmInPlace;
     }
-  }
-
-  static void Frame() {
-    gScrollStepX = gScrollStepY = 0;
-    RunWalks();
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
   }
 
   static void ClearEffects() {

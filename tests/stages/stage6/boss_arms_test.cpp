@@ -10,6 +10,7 @@
 #include "core/sound.h"
 #include "engine/angles.h"
 #include "engine/rank_score.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/stage6/boss_arms_fixture.h"
 
 namespace stage6_arms_test {

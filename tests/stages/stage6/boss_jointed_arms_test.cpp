@@ -11,6 +11,7 @@
 #include "engine/angles.h"
 #include "engine/camera.h"
 #include "engine/rank_score.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/stage6/boss_arms_fixture.h"
 
 namespace stage6_arms_test {

@@ -18,10 +18,10 @@
 #include "engine/camera.h"
 #include "engine/collisions.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage6/boss.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/play_folder.h"
 #include "tests/test_support.h"
 

@@ -15,10 +15,10 @@
 #include "engine/items.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "stages/stage6/boss.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/engine_test_support.h"
-#include "tests/stages/boss_fight_test_base.h"
+#include "tests/support/boss_fight.h"
 
 namespace {
 

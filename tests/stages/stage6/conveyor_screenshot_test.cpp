@@ -9,9 +9,9 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT

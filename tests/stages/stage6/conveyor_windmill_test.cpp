@@ -13,6 +13,7 @@
 #include "engine/hit_geometry.h"
 #include "engine/rank_score.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

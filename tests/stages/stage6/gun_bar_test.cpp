@@ -12,8 +12,8 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/rank_score.h"
-#include "engine/stage_types.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

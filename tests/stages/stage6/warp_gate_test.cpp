@@ -6,8 +6,8 @@
 
 #include "engine/angles.h"
 #include "engine/camera.h"
-#include "engine/stage_types.h"
 #include "stages/stage6/stage6_handlers.h"
+#include "stages/stage6/stage6_types.h"
 #include "tests/stages/stage2/ship_fixture.h"
 
 namespace {

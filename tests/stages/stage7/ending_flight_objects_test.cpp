@@ -11,8 +11,8 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/stage_script.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
+#include "stages/stage7/stage7_types.h"
 #include "tests/engine_test_support.h"
 
 namespace {

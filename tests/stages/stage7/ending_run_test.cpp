@@ -9,8 +9,8 @@
 
 #include "core/game_state.h"
 #include "engine/actors.h"
-#include "engine/stage_types.h"
 #include "shell/frame_loop.h"
+#include "stages/stage7/stage7_types.h"
 #include "tests/stage_run_support.h"
 #include "tests/test_support.h"
 

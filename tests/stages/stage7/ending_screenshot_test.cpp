@@ -8,7 +8,6 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
-#include "engine/stage_types.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "tests/play_folder.h"

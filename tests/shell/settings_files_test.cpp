@@ -5,14 +5,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "cut_off_save.h"
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -21,6 +19,8 @@
 #include "platform/kit.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
+#include "tests/support/cut_off_save.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -63,18 +63,13 @@ int CountLines(const std::string& text) {
 class SettingsFilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
-    char pattern[] = "/tmp/korvanex_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(folder_.Enter("korvanex_settings"));
     ASSERT_EQ(mkdir("Option", 0755), 0);
     ResetToPowerOn();
   }
 
   void TearDown() override {
-    ASSERT_EQ(chdir(oldDir_), 0);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    folder_.Leave();
     gMenuPage = MenuPageTop;
     gMenuCursor[MenuPageTop] = 0;
     gDemoActive = 0;
@@ -111,8 +106,7 @@ class SettingsFilesTest : public testing::Test {
     for (int i = 0; i < 10; i++) WriteText("Option/confKey" + std::to_string(i) + ".dat", std::to_string(2 + i) + "\r\n");
   }
 
-  char oldDir_[4096];
-  std::string dir_;
+  FreshWorkingFolder folder_;
 };
 
 TEST_F(SettingsFilesTest, FirstRunWithoutFiles) {
@@ -193,7 +187,9 @@ TEST_F(SettingsFilesTest, EqualShotAndChargeButtonsMeanDefaults) {
   EXPECT_EQ(gMusicVolume, 50);
 
   // While the two are equal the config page's RETURN writes nothing.
-  std::system("rm -f Option/*");
+  for (const std::filesystem::directory_entry& file : std::filesystem::directory_iterator("Option")) {
+    std::filesystem::remove(file.path());
+  }
   gPadButtonOfAction[ActionChargeWeapon] = gPadButtonOfAction[ActionShot];
   SaveConfigFiles();
   EXPECT_FALSE(Exists("Option/volumese.dat"));
@@ -391,7 +387,7 @@ TEST_F(SettingsFilesTest, UnwritableFolderGivesOneLinePerSave) {
   for (bool folderIsAFile : {false, true}) {
     SCOPED_TRACE(folderIsAFile ? "Option is a regular file" : "no Option folder");
     ResetToPowerOn();
-    std::system("rm -rf Option");
+    std::filesystem::remove_all("Option");
     if (folderIsAFile) WriteText("Option", "not a folder");
 
     LoadConfigFiles();
@@ -550,7 +546,7 @@ TEST_F(ScreenshotTest, FollowsTheAssignedButton) {
 }
 
 TEST_F(ScreenshotTest, MissingFolderStillAdvancesTheCounter) {
-  std::system("rm -rf ScreenShots");
+  std::filesystem::remove_all("ScreenShots");
   gScreenshotCounter = 7;
   gButtonCounters[8] = 1;
   testing::internal::CaptureStderr();

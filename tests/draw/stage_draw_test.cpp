@@ -14,7 +14,6 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/items.h"
-#include "engine/stage_types.h"
 #include "engine/weapons.h"
 #include "engine_test_support.h"
 #include "platform/headless/headless.h"
@@ -22,6 +21,8 @@
 #include "play_folder.h"
 #include "screen_text.h"
 #include "shell/frame_loop.h"
+#include "stages/stage6/stage6_types.h"
+#include "tests/support/image_tables.h"
 
 using engine_test::ResetEngine;
 
@@ -94,33 +95,6 @@ void NumberAllImages() {
   Number(gTileChipsB, kTileChipsBBase);
   gBackgroundPicture = kBackPicture;
   UseLoggedFontGlyphs();
-}
-
-void ClearAllImageTables() {
-  std::memset(gActorImagesA, 0, sizeof gActorImagesA);
-  std::memset(gActorImagesB, 0, sizeof gActorImagesB);
-  std::memset(gActorImagesC, 0, sizeof gActorImagesC);
-  std::memset(gActorImagesD, 0, sizeof gActorImagesD);
-  std::memset(gActorPartImages, 0, sizeof gActorPartImages);
-  std::memset(gEnemyBulletImages, 0, sizeof gEnemyBulletImages);
-  std::memset(gLaserImages, 0, sizeof gLaserImages);
-  std::memset(gEffectImages, 0, sizeof gEffectImages);
-  std::memset(gPlayerShotImages, 0, sizeof gPlayerShotImages);
-  std::memset(gItemImages, 0, sizeof gItemImages);
-  std::memset(gPopupImages, 0, sizeof gPopupImages);
-  std::memset(gShipImages, 0, sizeof gShipImages);
-  std::memset(gShipExhaustImages, 0, sizeof gShipExhaustImages);
-  std::memset(gShipJetImages, 0, sizeof gShipJetImages);
-  std::memset(gShipShieldImages, 0, sizeof gShipShieldImages);
-  std::memset(gHudCoverImages, 0, sizeof gHudCoverImages);
-  std::memset(gWeaponIconImages, 0, sizeof gWeaponIconImages);
-  std::memset(gBackgroundChips0, 0, sizeof gBackgroundChips0);
-  std::memset(gBackgroundChips1, 0, sizeof gBackgroundChips1);
-  std::memset(gTileChipsA, 0, sizeof gTileChipsA);
-  std::memset(gTileChipsB, 0, sizeof gTileChipsB);
-  std::memset(gFontGlyphs, 0, sizeof gFontGlyphs);
-  gChargeFlashImage = gHudBoardImage = gHudSpeedImage = gHudStarImage = 0;
-  gBlackEdgeImage = gBackgroundPicture = 0;
 }
 
 void EmptyMapLayers() {
@@ -275,7 +249,7 @@ class StageDraw : public ::testing::Test {
   }
   void TearDown() override {
     HeadlessEnableDrawLog(false);
-    ClearAllImageTables();
+    ClearImageTables();
     EmptyMapLayers();
     ClearAllPools();
     gMapWidth = gMapHeight = gBackMapWidth = gBackMapHeight = 0;

@@ -26,9 +26,10 @@
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 
-#include "cut_off_save.h"
 #include "session_support.h"
 #include "test_support.h"
+#include "tests/support/cut_off_save.h"
+#include "tests/support/state_digest.h"
 
 namespace fs = std::filesystem;
 
@@ -260,11 +261,8 @@ class ReplaySession : public SessionTest {
   // keeps it: inputs seen, counters, the ship and its weapons, the camera
   // and every live record of the pools.
   static uint64_t StateHash() {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const auto& value) {
-      const unsigned char* p = reinterpret_cast<const unsigned char*>(&value);
-      for (size_t i = 0; i < sizeof value; i++) h = (h ^ p[i]) * 1099511628211ull;
-    };
+    StateDigest d;
+    auto mix = [&d](const auto& value) { d.Mix(value); };
     for (int a = 0; a < 7; a++) mix(gButtonCounters[gPadButtonOfAction[a]]);
     mix(gReplayPosition);
     mix(gStageFrame);
@@ -298,7 +296,7 @@ class ReplaySession : public SessionTest {
     mixPool(gEffects);
     mixPool(gItems);
     mixPool(gPlayerShots);
-    return h;
+    return d.h;
   }
   // The scripted player: moves in a slow circle, fires in bursts, holds the
   // charge weapon for a while and changes weapons twice.

@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -127,11 +128,7 @@ void WriteOgg(const std::string& path) {
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(getcwd(oldDir_, sizeof oldDir_), nullptr);
-    char pattern[] = "/tmp/korvanex_sound_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(folder_.Enter("korvanex_sound"));
     mkdir("data", 0755);
     mkdir("data/music", 0755);
     for (const char* name : {"boss", "stage1", "stage2", "stage3", "stage4", "stage5", "stage6",
@@ -163,8 +160,7 @@ class SoundTest : public testing::Test {
   void TearDown() override {
     ReleaseAllSoundHandles();
     HeadlessReset();
-    ASSERT_EQ(chdir(oldDir_), 0);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    folder_.Leave();
   }
 
   static std::vector<HeadlessSoundEvent> EventsOf(HeadlessSoundOp op) {
@@ -188,8 +184,7 @@ class SoundTest : public testing::Test {
     PlayRequestedSoundEffects();
   }
 
-  char oldDir_[4096];
-  std::string dir_;
+  FreshWorkingFolder folder_;
 };
 
 TEST_F(SoundTest, EffectRequestedTwiceInAFramePlaysOnceFromItsStart) {

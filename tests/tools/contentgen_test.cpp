@@ -15,6 +15,7 @@
 #include "content.h"
 #include "formats.h"
 #include "synth.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -22,15 +23,9 @@ namespace fs = std::filesystem;
 
 // A scratch folder of this process, removed at the end of the test.
 struct TempFolder {
-  fs::path path;
-  explicit TempFolder(const char* name) : path(fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()))) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+  ScratchFolder scratch;
+  fs::path path = scratch.path();
+  explicit TempFolder(const char* name) : scratch(name) {}
 };
 
 const ContentSet& Sources() {

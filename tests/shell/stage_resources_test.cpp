@@ -18,6 +18,7 @@
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/stage_resources.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/mapc/map_compile.h"
 
 namespace {
@@ -28,19 +29,14 @@ namespace fs = std::filesystem;
 class StageLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    folder_ = fs::temp_directory_path() / ("korvanex_stage_load_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    fs::current_path(folder_);
+    ASSERT_TRUE(folder_.Enter("korvanex_stage_load"));
     gExitStatus = 0;
   }
   void TearDown() override {
     FreeStageResources();
     gDifficulty = DifficultyNormal;
     gExitStatus = 0;
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
+    folder_.Leave();
   }
   static StageMapSet CompileTestMap(const std::string& name) {
     std::ifstream in(fs::path(KORVANEX_SOURCE_DIR) / "content/maps" / name, std::ios::binary);
@@ -57,8 +53,7 @@ class StageLoad : public ::testing::Test {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  fs::path previous_;
-  fs::path folder_;
+  FreshWorkingFolder folder_;
 };
 
 // Every layer cell as the game must have read it from the compiled maps.
