@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/sound.h"
@@ -107,6 +108,19 @@ class BossFixture : public BossFightTest {
     UpdateEnemyBullets();
     UpdateEffects();
     ++gStageFrame;
+  }
+
+  // Frames recorded while `goOn` holds; each phase change goes to `phases`
+  // with the frame counter of the frame that made it.
+  template <typename Condition>
+  static void RecordWhile(const Actor& form, std::initializer_list<int> types, std::vector<Shot>& shots,
+                          std::vector<std::pair<int, short>>& phases, Condition goOn) {
+    while (goOn()) {
+      const short phase = form.phase;
+      FrameRecording(form, types, shots);
+      ASSERT_EQ(form.state, ActorStateActive);
+      if (form.phase != phase) phases.push_back({form.frameCounter, form.phase});
+    }
   }
 
   // The shots against the expected ones, both in order of frame, type and

@@ -3,7 +3,9 @@
 // loss of either sub-core with the unit it sits on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,15 @@ Actor& FightingForm1() {
   EXPECT_EQ(form.type, Stage5PoolATypeBossForm1);
   BossFixture::RunEntry(form);
   return form;
+}
+
+// On the difficulty, with the player at screen (300, 200), level with the
+// sweep line.
+Actor& FightingForm1OnTheSweepLine(short difficulty) {
+  gDifficulty = difficulty;
+  gPlayerX = ScreenToWorldX(300);
+  gPlayerY = ScreenToWorldY(200);
+  return FightingForm1();
 }
 
 // A hop goes 80 px toward the player's height, mirrored when its target
@@ -242,6 +253,182 @@ TEST_F(Stage5BossForm1Fight, HoverAttackTable) {
       ++launched;
     }
     EXPECT_EQ(launched, 2);
+    TearDown();
+  }
+}
+
+// What form 1 fires over a whole sweep, on normal and hard. The table
+// starts from a fixed state in the frame the form leaves the hover: its
+// frame counter 0, 80 px below the sweep line at screen y 280, no small-gun
+// burst running; the player sits at screen (300, 200), on the sweep line,
+// so neither the arm nor the rear unit moves across and the body stays
+// still once back at y 200.
+//
+// Phases, by the form's frame counter:
+// - return: speed 0.04 n up to 2.4 from the 60th frame; 73.2 px after 60
+//   frames, 78.0 after 62, so y 200 is reached in frame 63: phase 2.
+// - reach (the arm runs after the body, so from frame 63): speed 0.05 m up
+//   to 4.8 from the 96th call, 232.8 px there, 395.99 after 130 calls and
+//   400.8 after 131: phase 3 in frame 193. The rear unit is 80 back after
+//   66 calls.
+// - sweep: timer 1 in frame 194, 801 in frame 994: phase -1, and the arm,
+//   already centred, sets -2 in the same frame.
+// - retract: speed 0.05 n up to 3.2 from the 64th call, 398.4 px after
+//   156 calls and 401.6 after 157: phase -3 in frame 1151.
+//
+// Beats over frames 194 to 994, at time rank 0 (by rank base x 120 / 44 on
+// normal, / 82 on hard; flat / 56 and / 75; truncated):
+// - long cannons (60, 8) by rank: normal 163 at 21, hard 87 at 11. They fire
+//   only once cannon 1 has turned from 1020 to 512 by 8: 64 calls, from
+//   frame 257 on; normal 347, 510, 673, 836; hard 272 + 87 k up to 968.
+//   Large shots at 4.4 from 138 px along their spread angles 608, 512, 512,
+//   416, the cannons 16 px behind the rear unit (96 behind the body) at
+//   -40, -24, 24, 40 across.
+// - six-shot fan (80, 4) by rank: normal 218 at 10 (228, 446, 664, 882),
+//   hard 117 at 5 (239 + 117 k up to 941); pointed at 2.8 from the rear
+//   sub-core, 80 behind the body.
+// - the arm's pair (80, 44) by rank: normal 218 at 120 (338, 556, 774, 992),
+//   hard 117 at 64 (298 + 117 k up to 883); pointed at 2.8, angle 0, 8 px
+//   right of the arm 400 ahead and 21 above and below it.
+// - launchers (180, 30) flat: normal 385 at 64 (449, 834), hard 288 at 48
+//   (336, 624, 912); homing missiles at the launchers' sweep angles 768 and
+//   256 (32 turns of 4 from 640 and 384, done by frame 225), from 8 back
+//   and 8 across turned by the angle: (-8, 8) and (8, -8) from the
+//   launchers at (-417, -55) and (-417, 55).
+// - speeds: v x 16 / 19 on normal, v x 16 / 17 on hard.
+TEST_F(Stage5BossForm1Fight, SweepAttackTable) {
+  struct Case {
+    const char* name;
+    short difficulty;
+    double scale;
+    std::vector<int> cannons, fans, armPairs, launches;
+  };
+  const Case cases[] = {
+      {"normal", DifficultyNormal, 16.0 / 19, {347, 510, 673, 836}, {228, 446, 664, 882},
+       {338, 556, 774, 992}, {449, 834}},
+      {"hard", DifficultyHard, 16.0 / 17, {272, 359, 446, 533, 620, 707, 794, 881, 968},
+       {239, 356, 473, 590, 707, 824, 941}, {298, 415, 532, 649, 766, 883}, {336, 624, 912}},
+  };
+  const std::vector<std::pair<int, short>> phaseChanges = {{63, 2}, {193, 3}, {994, -2}, {1151, -3}};
+  constexpr double kPi = 3.14159265358979323846;
+  const auto along = [&](int angle, double length, double x, double y) {
+    return std::pair<double, double>{x + length * std::cos(angle * kPi / 512),
+                                     y + length * std::sin(angle * kPi / 512)};
+  };
+  const int missile = -1 - PoolCTypeHomingMissile;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Actor& form = FightingForm1OnTheSweepLine(c.difficulty);
+    ASSERT_TRUE(RunUntilPhase(form, 1, 1000));
+    ASSERT_EQ(form.parts2[kLaserEmitter].command, 0);
+    form.frameCounter = 0;
+    form.posY = ScreenToWorldY(280);
+    form.parts2[6].command = form.parts2[7].command = 0;
+
+    std::vector<Shot> want;
+    const int cannonAngles[] = {608, 512, 512, 416};
+    const double cannonAcross[] = {-40, -24, 24, 40};
+    for (int f : c.cannons) {
+      for (int i = 0; i < 4; ++i) {
+        const auto [x, y] = along(cannonAngles[i], 138, 96, cannonAcross[i]);
+        want.push_back({f, BulletTypeLarge, cannonAngles[i], 4.4 * c.scale, x, y});
+      }
+    }
+    const Shot kFan[] = {{0, 0, 512, 0, 4, -18}, {0, 0, 512, 0, 8, -37}, {0, 0, 576, 0, 13, -48},
+                         {0, 0, 512, 0, 4, 18},  {0, 0, 512, 0, 8, 37},  {0, 0, 448, 0, 13, 48}};
+    for (int f : c.fans) {
+      for (const Shot& s : kFan) want.push_back({f, BulletTypePointed, s.angle, 2.8 * c.scale, s.dx, s.dy});
+    }
+    for (int f : c.armPairs) {
+      for (double dy : {-21.0, 21.0}) want.push_back({f, BulletTypePointed, 0, 2.8 * c.scale, -392, dy});
+    }
+    for (int f : c.launches) {
+      want.push_back({f, missile, 768, 0, -425, -47});
+      want.push_back({f, missile, 256, 0, -409, 47});
+    }
+
+    std::vector<Shot> got;
+    std::vector<std::pair<int, short>> phases;
+    RecordWhile(form, {BulletTypePointed, BulletTypeLarge}, got, phases,
+                [&] { return form.phase != kFormPhaseHover && form.frameCounter < 2000; });
+    EXPECT_EQ(phases, phaseChanges);
+    ExpectShots(got, want);
+    TearDown();
+  }
+}
+
+// The laser's start while hovering, on normal and hard: the beat (360,
+// 240) by rank at time rank 0 (normal 981 at 654, hard 526 at 351) writes
+// 120 to the emitter, which runs after the body in the same frame. Counted
+// from that frame: 50 warning segments (frames 0 to 49) and a charge
+// particle on every other of them, 25; at 70 (frame 50) the sound, the
+// muzzle ring and the first beam segment; beam segments while the count is
+// above 1, 70 down to 2: frames 50 to 118, 69 of them; in frame 118 the
+// count reaches 1, where it rests, and the form's hop step goes to 0, so
+// it picks a new target in the next frame. Every piece is bound to the
+// emitter 154 along its angle 512; the warning and beam leave at 15 along
+// it. The timer starts at 0 so no sweep can come in between.
+TEST_F(Stage5BossForm1Fight, LaserStartTable) {
+  struct Case {
+    const char* name;
+    short difficulty;
+    int beat;
+  };
+  const Case cases[] = {{"normal", DifficultyNormal, 654}, {"hard", DifficultyHard, 351}};
+  const int types[] = {BulletTypeLaserWarning, BulletTypeLaserCharge, BulletTypeLaserMuzzleRing,
+                       BulletTypeLaserBeam};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Actor& form = FightingForm1OnTheSweepLine(c.difficulty);
+    form.frameCounter = c.beat - 6;
+    form.counter0 = 0;
+    const ActorPart& emitter = form.parts2[kLaserEmitter];
+    ASSERT_EQ(emitter.command, 0);
+    gSoundEffectRequests[SoundEffectEnemyShot6] = 0;
+    // Frames, from the beat, on which each type comes.
+    std::vector<int> frames[4];
+    int chargeOnEvenPartFrames = 0;
+    int soundAt = -1;
+    while (form.frameCounter < c.beat + 125) {
+      Frame();
+      ASSERT_EQ(form.phase, kFormPhaseHover);
+      const int f = form.frameCounter - c.beat;
+      if (f == 0) {
+        EXPECT_EQ(emitter.command, 119);
+      }
+      if (f == 118) {
+        EXPECT_EQ(emitter.command, 1);
+        EXPECT_EQ(form.counter1, 0);
+      }
+      if (soundAt < 0 && gSoundEffectRequests[SoundEffectEnemyShot6] != 0) soundAt = f;
+      for (const EnemyBullet& b : gEnemyBullets) {
+        if (b.state == 0 || b.age != 1) continue;
+        const int* t = std::find(std::begin(types), std::end(types), b.type);
+        if (t == std::end(types)) continue;
+        frames[t - types].push_back(f);
+        EXPECT_EQ(b.ownerPart, kLaserEmitter);
+        EXPECT_EQ(b.muzzleAlong, 154);
+        EXPECT_EQ(b.muzzleAcross, 0);
+        if (b.type == BulletTypeLaserWarning || b.type == BulletTypeLaserBeam) {
+          EXPECT_EQ(b.angle, 512);
+        }
+        chargeOnEvenPartFrames += b.type == BulletTypeLaserCharge && emitter.frameCounter % 2 == 0;
+      }
+    }
+    EXPECT_EQ(emitter.command, 1);
+    std::vector<int> warning, beam;
+    for (int f = 0; f <= 49; ++f) warning.push_back(f);
+    for (int f = 50; f <= 118; ++f) beam.push_back(f);
+    EXPECT_EQ(frames[0], warning);
+    ASSERT_EQ(frames[1].size(), 25u);
+    EXPECT_EQ(chargeOnEvenPartFrames, 25);
+    for (size_t k = 1; k < frames[1].size(); ++k) EXPECT_EQ(frames[1][k] - frames[1][k - 1], 2);
+    EXPECT_LE(frames[1].back(), 49);
+    EXPECT_EQ(frames[2], std::vector<int>{50});
+    EXPECT_EQ(frames[3], beam);
+    EXPECT_EQ(soundAt, 50);
     TearDown();
   }
 }

@@ -160,6 +160,157 @@ TEST_F(Stage5BossForm2Fight, AttachedAttackTable) {
   }
 }
 
+// What form 2 fires while its pods swoop, on normal and hard, over frames
+// 1 to 599: one volley cycle of the body (240 to 440) with the flame
+// guns' fans, and a whole swoop of the pods. The table starts from a fixed
+// state in the frame the pods reach their homes: the form's frame counter
+// 0 and timer 0, the body at screen (500, 200) and still, the pods waiting
+// at home with their count 0, the flame guns in (23 across, angle 0, fan
+// step 1) with their own counters 0. The player sits at screen (200,
+// 200): left of x 240, so the body's target is x 500 where it is, and
+// level with it, so the body never moves.
+//
+// Worked out at time rank 0 (by rank base x 120 / 44 on normal, / 82 on
+// hard; flat / 56 and / 75; truncated):
+// - the body's timer starts on frames 240 + 320 k (240, 560) and passes
+//   200 in frame 440. Outside it, four pointed shots at 3.2 on the beat
+//   (30, 6) flat: normal 64 at 12 (12, 76, 140, 204, 460, 524), hard 48 at
+//   9 (9 to 201, 441 to 537); a homing pair at 2.8 on (150, 6) flat: normal
+//   321 at 12 (12), hard 240 at 9 (9, 489). Offsets as while attached.
+// - pods, on (280, 80) flat of their count: normal 600 at 171, hard 448 at
+//   128 (128, 576). A dive from 80 above the screen to 54 above y 200, 226
+//   px at 0.1 j up to 2.8: 225.4 px after 95 calls, 228.2 after 96, so
+//   firing from the 96th frame; volleys on counts 6 to 30, 4 to 28 frames
+//   later; count 60 after 58 more; the way home at up to 4.8: 223.2 px
+//   after 71 calls, 228 after 72. Each volley: twin shots at 4.8 from the
+//   pods in the player's column, 300 left of the body, 54 above and below
+//   it: angle 512 from (-109, +-47) and (-87, 0), angle 0 from (87, 0) and
+//   (109, +-47) about the pod, the 47 toward the middle.
+// - flame guns: out to 34 across in 4 frames from 240 (34 in 243), then
+//   16 turns of 16 to 256 (upper) and 768 (lower), done in 258; they fan
+//   while the timer is 41 to 119, frames 280 to 358. Beats on their own
+//   count, (32, 16): the upper gun by rank, normal 87 at 43 (B 304, A 348),
+//   hard 46 at 23 (B 299, A 322, B 345); the lower flat, normal 68 at 34 (B
+//   306, A 340), hard 51 at 25 (B 280, A 306, B 331, A 357). The step c
+//   runs 1, 3, 5. Curving flames at 4 with their drift v as the angle;
+//   the upper gun sits at (54, -34) and turned to 256 puts (along, across)
+//   at (-across, along) from it, the lower at (54, 34) turned to 768 at
+//   (across, -along).
+// - speeds: v x 16 / 19 on normal, v x 16 / 17 on hard.
+TEST_F(Stage5BossForm2Fight, SwoopAttackTable) {
+  struct Fan {
+    int frame;
+    bool beatA;
+    int c;
+  };
+  struct Case {
+    const char* name;
+    short difficulty;
+    double scale;
+    std::vector<int> volleys, homing;
+    int dive;
+    std::vector<Fan> upperFans, lowerFans;
+    std::vector<std::pair<int, int>> events;  // frame, what changed
+  };
+  // Events: 10 + the timer's new value when it starts (1) or ends (0);
+  // 20 + the pods' new count at a dive (1), its end (2), the turn for home
+  // (60) and home (0).
+  const Case cases[] = {
+      {"normal", DifficultyNormal, 16.0 / 19, {12, 76, 140, 204, 460, 524}, {12}, 171,
+       {{304, false, 1}, {348, true, 3}}, {{306, false, 1}, {340, true, 3}},
+       {{171, 21}, {240, 11}, {267, 22}, {325, 80}, {397, 20}, {440, 10}, {560, 11}}},
+      {"hard", DifficultyHard, 16.0 / 17, {9, 57, 105, 153, 201, 441, 489, 537}, {9, 489}, 128,
+       {{299, false, 1}, {322, true, 3}, {345, false, 3}},
+       {{280, false, 1}, {306, true, 3}, {331, false, 3}, {357, true, 5}},
+       {{128, 21}, {224, 22}, {240, 11}, {282, 80}, {354, 20}, {440, 10}, {560, 11}, {576, 21}}},
+  };
+  const int P = BulletTypePointed, H = BulletTypeHoming, T = BulletTypeTwin, F = Stage5BulletTypeCurvingFlame;
+  const std::pair<int, int> kVolley[] = {{-62, -31}, {-80, -4}, {-80, 4}, {-62, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    gDifficulty = c.difficulty;
+    Actor& form = FightingForm2();
+    form.frameCounter = 2500;
+    ASSERT_TRUE(RunUntilPhase(form, 3, 300));
+    ActorPart& upper = form.parts2[kUpperPod];
+    ActorPart& lower = form.parts2[kLowerPod];
+    ASSERT_EQ(upper.command, 0);
+    form.frameCounter = 0;
+    form.counter0 = 0;
+    form.posX = ScreenToWorldX(500);
+    form.posY = ScreenToWorldY(200);
+    form.velX = form.velY = 0;
+    gPlayerX = ScreenToWorldX(200);
+    gPlayerY = ScreenToWorldY(200);
+    upper.counter1 = lower.counter1 = 0;
+    for (int g = 0; g < 2; ++g) {
+      ActorPart& gun = form.parts1[g];
+      ASSERT_EQ(gun.offsetAcross, g == 0 ? -23 : 23);
+      ASSERT_EQ(gun.angle, 0);
+      ASSERT_EQ(gun.counter0, 1);
+      gun.frameCounter = 0;
+    }
+
+    std::vector<Shot> want;
+    for (int f : c.volleys) {
+      for (const auto& [dx, dy] : kVolley) want.push_back({f, P, 512, 3.2 * c.scale, double(dx), double(dy)});
+    }
+    for (int f : c.homing) {
+      for (double dy : {-47.0, 47.0}) want.push_back({f, H, 512, 2.8 * c.scale, -39, dy});
+    }
+    for (int after = 100; after <= 124; after += 6) {
+      for (double side : {-1.0, 1.0}) {
+        const double y = side * 54, t = -side * 47;
+        for (const Shot& s : {Shot{0, T, 512, 0, -409, y + t}, Shot{0, T, 512, 0, -387, y},
+                              Shot{0, T, 0, 0, -213, y}, Shot{0, T, 0, 0, -191, y + t}}) {
+          want.push_back({c.dive + after, s.type, s.angle, 4.8 * c.scale, s.dx, s.dy});
+        }
+      }
+    }
+    // (along, across) of each flame for the upper gun, with its drift for
+    // c and m = 1; the lower gun's are mirrored (m = -1).
+    for (int g = 0; g < 2; ++g) {
+      const int m = g == 0 ? 1 : -1;
+      for (const Fan& fan : g == 0 ? c.upperFans : c.lowerFans) {
+        struct Flame {
+          int along, across, v;
+        };
+        std::vector<Flame> flames;
+        if (fan.beatA) {
+          flames = {{-54, -17, -2 * fan.c}, {-38, -16, -(fan.c / 2)}};
+          if (fan.c / 2 > 0) flames.push_back({-38, -16, fan.c / 2});
+          flames.push_back({-22, -13, 2 * fan.c});
+        } else {
+          flames = {{-46, -16, -fan.c}, {-30, -15, fan.c}};
+        }
+        for (const Flame& fl : flames) {
+          // Upper: (54 - across, -34 + along); lower: (54 + across m, 34 - along).
+          const double dx = 54 - fl.across, dy = m * (-34 + fl.along);
+          // The spawn keeps the drift as an angle, 0 to 1023.
+          want.push_back({fan.frame, F, (fl.v * m + 1024) % 1024, 4 * c.scale, dx, dy});
+        }
+      }
+    }
+
+    std::vector<Shot> got;
+    std::vector<std::pair<int, int>> events;
+    while (form.frameCounter < 599) {
+      const int16_t timer = form.counter0, pod = upper.command;
+      FrameRecording(form, {P, H, T, F}, got);
+      ASSERT_EQ(form.phase, 3);
+      ASSERT_EQ(upper.command, lower.command);
+      if ((timer == 0) != (form.counter0 == 0)) events.push_back({form.frameCounter, 10 + form.counter0});
+      if (pod != upper.command && (upper.command <= 2 || upper.command == 60)) {
+        events.push_back({form.frameCounter, 20 + upper.command});
+      }
+    }
+    EXPECT_EQ(events, c.events);
+    ExpectShots(got, want);
+    TearDown();
+  }
+}
+
 // The split comes at half the core's hit points at once, and after 2400
 // frames only between volley cycles. Arm guns and side plates burst with
 // it; the pods slide out to 80 px beyond the edges and the swoops begin.
