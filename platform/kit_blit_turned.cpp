@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kit_draw_helpers.h"
 #include "platform/kit_turned_scan.h"
 
 using namespace kitblend;
@@ -414,12 +413,9 @@ void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel 
 
 // A turned draw waits for the draws after it, and a run of them is drawn
 // together: a boss's death or its arms are hundreds of turned draws in a
-// row. A large run's rows are shared out with the helper threads, a piece
-// of the screen's rows to each at a time, every draw of the run cut to
-// them, so that each target row still takes the draws in their order. What
-// a waiting draw reads (its picture, kept box, stretch lookups) and the
-// back buffer are left alone until it is drawn: whatever would change them
-// draws the waiting ones first (KitFlushTurned).
+// row. What a waiting draw reads (its picture, kept box, stretch lookups)
+// and the back buffer are left alone until it is drawn: whatever would
+// change them draws the waiting ones first (KitFlushTurned).
 struct PendingTurn {
   Placement p;
   const TurnedCopy* kept;  // null: scanned
@@ -430,7 +426,6 @@ struct PendingTurn {
 };
 std::vector<PendingTurn> gPending;
 constexpr size_t kMostPending = 4096;
-constexpr size_t kShareLeast = size_t{1} << 17;  // less is drawn sooner than shared
 
 // Rows [first, end) of the draw's box.
 void DrawTurnedRows(const PendingTurn& job, int first, int end) {
@@ -445,7 +440,7 @@ void DrawTurnedRows(const PendingTurn& job, int first, int end) {
 }
 
 // The waiting draws' pixels in the target's rows [first, end), in order.
-void DrawPendingRows(const void*, int first, int end) {
+void DrawPendingRows(int first, int end) {
   for (const PendingTurn& job : gPending) {
     const int from = std::max(first - job.p.top, job.p.firstY);
     const int to = std::min(end - job.p.top, job.p.endY);
@@ -458,15 +453,7 @@ void KitNoteNewFrame() { ++gKitFrame; }
 
 void KitFlushTurned() {
   if (gPending.empty()) return;
-  size_t pixels = 0;  // the box pixels the waiting draws cover
-  for (const PendingTurn& job : gPending) {
-    pixels += static_cast<size_t>(job.p.endX - job.p.firstX) * static_cast<size_t>(job.p.endY - job.p.firstY);
-  }
-  if (pixels >= kShareLeast) {
-    KitShareRows(0, kKitScreenHeight, DrawPendingRows, nullptr);
-  } else {
-    DrawPendingRows(nullptr, 0, kKitScreenHeight);
-  }
+  DrawPendingRows(0, kKitScreenHeight);
   gPending.clear();
 }
 

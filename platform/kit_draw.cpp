@@ -14,7 +14,6 @@
 
 #include "platform/kit.h"
 #include "platform/kit_blend.h"
-#include "platform/kit_draw_helpers.h"
 #include "platform/kit_internal.h"
 
 namespace {
@@ -144,9 +143,6 @@ SDL_Renderer* KitCanvas() {
   }
   SDL_FillRect(gBackBuffer, nullptr, 0xFF000000u);
   gBufferClean = true;
-  // Started now: a thread's start takes a millisecond or two, which the
-  // first frame to share its rows would otherwise wait for.
-  kitblend::KitDrawHelpers();
   return gCanvas;
 }
 

@@ -10,7 +10,6 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_blend.h"
-#include "platform/kit_draw_helpers.h"
 #include "platform/kit_internal.h"
 #include "tests/kit_fixtures.h"
 
@@ -341,18 +340,15 @@ const size_t kWarmPixelsPerFrame = kitblend::gKitWarmPixelsPerFrame;
 class OwnBlitter : public KitDraw {
  protected:
   // Memory for kept boxes is written ahead at once, so that a box is kept
-  // as soon as it would be with memory at hand; large draws are shared
-  // out among helper threads on any machine.
+  // as soon as it would be with memory at hand.
   void SetUp() override {
     KitDraw::SetUp();
     kitblend::gKitWarmPixelsPerFrame = std::numeric_limits<size_t>::max();
-    kitblend::KitSetDrawHelpers(3);
   }
   void TearDown() override {
     kitblend::gKitWarmPixelsPerFrame = kWarmPixelsPerFrame;
     KitUseOwnBlitter(true);
     kitblend::gKitVectorPaths = true;
-    kitblend::KitSetDrawHelpers(-1);
     KitDraw::TearDown();
   }
 
@@ -985,12 +981,10 @@ TEST_F(OwnBlitter, TurnedBoxesWaitingForMemoryDrawAlike) {
   ExpectEveryFrameAsSdl(120, drawScene);
 }
 
-// Runs of turned draws wait to be drawn together, and a large run is
-// shared out among the helper threads by the screen's rows. Whatever comes
-// between (a plain draw, a rectangle, a picture let go, a read of the
-// screen) must see them drawn, and the screen must come out as SDL draws
-// it, with helpers or without.
-TEST_F(OwnBlitter, RunsOfTurnedDrawsSharedOutDrawAlike) {
+// Runs of turned draws wait to be drawn together. Whatever comes between
+// (a plain draw, a rectangle, a picture let go, a read of the screen) must
+// see them drawn, and the screen must come out as SDL draws it.
+TEST_F(OwnBlitter, RunsOfTurnedDrawsDrawAlike) {
   std::mt19937 rng(23);
   const int back = RandomImage(rng, 640, 480);
   std::vector<int> sprites;
@@ -1028,12 +1022,8 @@ TEST_F(OwnBlitter, RunsOfTurnedDrawsSharedOutDrawAlike) {
     ReleaseHandle(passing);
     ResetDrawState();
   };
-  for (const int helpers : {0, 3}) {
-    SCOPED_TRACE("helpers " + std::to_string(helpers));
-    kitblend::KitSetDrawHelpers(helpers);
-    KitForgetTurnedCopies();
-    ExpectEveryFrameAsSdl(2 * kKitKeepTurnedAfter, drawFrame);
-  }
+  KitForgetTurnedCopies();
+  ExpectEveryFrameAsSdl(2 * kKitKeepTurnedAfter, drawFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
