@@ -328,7 +328,6 @@ const StretchLookups& LookupsFor(const LookupKey& key) {
   for (const StretchLookups& l : gStretchLookups) {
     if (l.ready && l.key == key) return l;
   }
-  KitFlushTurned();
   StretchLookups& l = gStretchLookups[gNextStretchLookup];
   gNextStretchLookup = (gNextStretchLookup + 1) % kStretchLookupCount;
   StretchStepsFor(key.fromW, key.fromH, key.w, key.h, 0, 0, key.w, key.h, false);
@@ -412,7 +411,6 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h};
   if (static_cast<size_t>(w) * static_cast<size_t>(h) < kStretchedKeepLeast) {
-    KitFlushTurned();
     StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, from, w, h);
     const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
     return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
@@ -442,7 +440,6 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
       }
     }
     found = oldestRoomy != nullptr ? oldestRoomy : oldest;
-    KitFlushTurned();
     StretchPart(*found, src, picture.pitch, part.w, part.h, from, w, h);
     found->key = key;
   }

@@ -147,7 +147,6 @@ SDL_Renderer* KitCanvas() {
 }
 
 SDL_Surface* KitBackBuffer() {
-  KitFlushTurned();
   if (KitCanvas() == nullptr) return nullptr;
   SDL_RenderFlush(gCanvas);
   return gBackBuffer;
@@ -241,11 +240,8 @@ void ResetClipRect() {
   gClip = kWholeScreen;
 }
 
-// Turned draws wait, to be drawn together (kit_blit_turned.cpp): every
-// other draw, and every read of the back buffer, draws them first.
 void DrawImage(int x, int y, int handle, int transparent) {
   KitNoteDraw(KitDrawOpImage, handle, x, y, 1.0, 0.0);
-  KitFlushTurned();
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
@@ -285,7 +281,6 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
     const bool smooth = gDrawState.textureFilter == 1;
     const KitBlitMode mode = BlitMode(transparent != 0);
     if (static_cast<int>(degrees / 360) == degrees / 360) {
-      KitFlushTurned();
       const SDL_FRect screen = {0, 0, kKitScreenWidth, kKitScreenHeight};
       if (!SDL_HasIntersectionF(&target, &screen)) return;
       if (scaled ? KitBlitScaled(pixels, source, left, top, width, height, smooth, gClip, mode, gBackBuffer)
@@ -300,7 +295,6 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
       return;
     }
   }
-  KitFlushTurned();
   PrepareTexture(texture, transparent != 0);
   SDL_RenderCopyExF(gCanvas, texture, &source, &target, degrees, nullptr,
                     flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -363,7 +357,6 @@ void DrawTriangleInPieces(SDL_Texture* texture, const SDL_Vertex& a, const SDL_V
 void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                    int transparent) {
   KitNoteDraw(KitDrawOpQuad, handle, x1, y1, 1.0, 0.0);
-  KitFlushTurned();
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
@@ -404,7 +397,6 @@ uint32_t MakeColor(int r, int g, int b) {
 
 void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
   KitNoteDraw(KitDrawOpRectangle, static_cast<int>(color), x1, y1, 1.0, 0.0);
-  KitFlushTurned();
   SDL_Renderer* canvas = KitCanvas();
   if (canvas == nullptr) return;
   if (x2 < x1) std::swap(x1, x2);
