@@ -1,5 +1,8 @@
 // Drawing into the 640x480 back buffer with SDL's software renderer.
 // Both back ends share it, so the headless tests see the real pixels.
+// Images go through the kit's own blitter (kit_blit*.cpp), which draws
+// what the renderer would, faster; what it does not handle goes to the
+// renderer. All of it on the calling thread, in the order of the calls.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
