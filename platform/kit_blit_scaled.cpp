@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/kit_blend.h"
-#include "platform/kit_draw_helpers.h"
 
 using namespace kitblend;
 
@@ -198,30 +197,6 @@ void BlendStretched(const uint32_t* src, int srcPitch, bool smooth, uint32_t* ds
   }
 }
 
-// A stretch onto the target, its rows [first, end) blended at a time: a
-// blast filling the screen is shared out among the helper threads.
-struct Stretch {
-  const uint32_t* src;
-  int pitch;
-  bool smooth;
-  uint32_t* to;
-  int dstPitch, w;
-  const KitBlitMode* mode;
-  bool scalingBlitter;
-};
-constexpr size_t kShareStretchLeast = size_t{1} << 16;
-
-void StretchRows(const void* context, int first, int end) {
-  const Stretch& s = *static_cast<const Stretch*>(context);
-  WithBlend(
-      *s.mode,
-      [&](auto pixel) {
-        BlendStretched(s.src, s.pitch, s.smooth, s.to + static_cast<ptrdiff_t>(first) * s.dstPitch, s.dstPitch, s.w,
-                       end - first, pixel, 0, first);
-      },
-      s.scalingBlitter);
-}
-
 // Sizes the stretch handles: a part inside its picture, both sizes within
 // the stretch's 16.16 range, and two pixels a side to mix bilinearly.
 bool CanStretch(const KitPixels& picture, const SDL_Rect& part, int w, int h, bool smooth) {
@@ -353,7 +328,6 @@ const StretchLookups& LookupsFor(const LookupKey& key) {
   for (const StretchLookups& l : gStretchLookups) {
     if (l.ready && l.key == key) return l;
   }
-  KitFlushTurned();
   StretchLookups& l = gStretchLookups[gNextStretchLookup];
   gNextStretchLookup = (gNextStretchLookup + 1) % kStretchLookupCount;
   StretchStepsFor(key.fromW, key.fromH, key.w, key.h, 0, 0, key.w, key.h, false);
@@ -413,14 +387,12 @@ bool KitBlitScaled(const KitPixels& picture, SDL_Rect part, int x, int y, int w,
   if (visibleW <= 0 || visibleH <= 0) return true;
   StretchStepsFor(part.w, part.h, w, h, firstX, firstY, visibleW, visibleH, smooth);
   const int dstPitch = target->pitch / 4;
-  const Stretch stretch = {picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x, picture.pitch,
-                           smooth, static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x,
-                           dstPitch, visibleW, &mode, scalingBlitter};
-  if (static_cast<size_t>(visibleW) * static_cast<size_t>(visibleH) >= kShareStretchLeast) {
-    KitShareRows(0, visibleH, StretchRows, &stretch);
-  } else {
-    StretchRows(&stretch, 0, visibleH);
-  }
+  const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
+  uint32_t* to = static_cast<uint32_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * dstPitch + x;
+  WithBlend(
+      mode,
+      [&](auto pixel) { BlendStretched(src, picture.pitch, smooth, to, dstPitch, visibleW, visibleH, pixel); },
+      scalingBlitter);
   return true;
 }
 
@@ -439,7 +411,6 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
   const uint32_t* src = picture.pixels + static_cast<ptrdiff_t>(part.y) * picture.pitch + part.x;
   const StretchedKey key = {src, picture.pitch, part.w, part.h, w, h};
   if (static_cast<size_t>(w) * static_cast<size_t>(h) < kStretchedKeepLeast) {
-    KitFlushTurned();
     StretchPart(gLooseStretch, src, picture.pitch, part.w, part.h, from, w, h);
     const KitPixels stretched = {gLooseStretch.pixels.data(), w, w, h};
     return BlitTurned(stretched, {0, 0, w, h}, x, y, centerX, centerY, degrees, true, clip, mode, target, false,
@@ -469,7 +440,6 @@ bool KitBlitRotatedScaled(const KitPixels& picture, SDL_Rect part, const KitRuns
       }
     }
     found = oldestRoomy != nullptr ? oldestRoomy : oldest;
-    KitFlushTurned();
     StretchPart(*found, src, picture.pitch, part.w, part.h, from, w, h);
     found->key = key;
   }

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kit_draw_helpers.h"
 #include "platform/kit_turned_scan.h"
 
 using namespace kitblend;
@@ -152,7 +151,6 @@ void UnbucketTurnedCopy(int at) {
 
 void DropTurnedCopy(TurnedCopy& copy) {
   if (copy.kept) {
-    KitFlushTurned();
     copy.pixels.clear();
     if (copy.pixels.capacity() >= kSpareBoxLeast && gSpareBoxes.size() < kSpareBoxCount) {
       gSpareBoxes.push_back(std::move(copy.pixels));
@@ -412,66 +410,11 @@ void BlendKept(const TurnedCopy& copy, const Placement& p, OpaqueRun how, Pixel 
   }
 }
 
-// A turned draw waits for the draws after it, and a run of them is drawn
-// together: a boss's death or its arms are hundreds of turned draws in a
-// row. A large run's rows are shared out with the helper threads, a piece
-// of the screen's rows to each at a time, every draw of the run cut to
-// them, so that each target row still takes the draws in their order. What
-// a waiting draw reads (its picture, kept box, stretch lookups) and the
-// back buffer are left alone until it is drawn: whatever would change them
-// draws the waiting ones first (KitFlushTurned).
-struct PendingTurn {
-  Placement p;
-  const TurnedCopy* kept;  // null: scanned
-  double degrees, cosine, sine;
-  float centerX, centerY;
-  bool smooth;
-  KitBlitMode mode;
-};
-std::vector<PendingTurn> gPending;
-constexpr size_t kMostPending = 4096;
-constexpr size_t kShareLeast = size_t{1} << 17;  // less is drawn sooner than shared
-
-// Rows [first, end) of the draw's box.
-void DrawTurnedRows(const PendingTurn& job, int first, int end) {
-  Placement p = job.p;
-  p.firstY = first;
-  p.endY = end;
-  if (job.kept != nullptr) {
-    WithBlend(job.mode, [&](auto pixel) { BlendKept(*job.kept, p, OpaqueRunOf(job.mode), pixel); });
-  } else {
-    DrawTurned(p, job.degrees, job.cosine, job.sine, job.centerX, job.centerY, job.smooth, job.mode);
-  }
-}
-
-// The waiting draws' pixels in the target's rows [first, end), in order.
-void DrawPendingRows(const void*, int first, int end) {
-  for (const PendingTurn& job : gPending) {
-    const int from = std::max(first - job.p.top, job.p.firstY);
-    const int to = std::min(end - job.p.top, job.p.endY);
-    if (from < to) DrawTurnedRows(job, from, to);
-  }
-}
 }  // namespace
 
 void KitNoteNewFrame() { ++gKitFrame; }
 
-void KitFlushTurned() {
-  if (gPending.empty()) return;
-  size_t pixels = 0;  // the box pixels the waiting draws cover
-  for (const PendingTurn& job : gPending) {
-    pixels += static_cast<size_t>(job.p.endX - job.p.firstX) * static_cast<size_t>(job.p.endY - job.p.firstY);
-  }
-  if (pixels >= kShareLeast) {
-    KitShareRows(0, kKitScreenHeight, DrawPendingRows, nullptr);
-  } else {
-    DrawPendingRows(nullptr, 0, kKitScreenHeight);
-  }
-  gPending.clear();
-}
-
 void KitForgetTurnedCopies() {
-  KitFlushTurned();
   for (size_t i = 0; i < gTurnedCount; ++i) DropTurnedCopy(gTurnedCopies[i]);
   gTurnedCount = 0;
   gTurnedBucketsReady = false;
@@ -529,13 +472,11 @@ bool BlitTurned(const KitPixels& picture, SDL_Rect part, int x, int y, float cen
   }
   p.dst = static_cast<uint32_t*>(target->pixels);
   p.dstPitch = target->pitch / 4;
-  PendingTurn job = {p, kept, degrees, cosine, sine, centerX, centerY, smooth, mode};
-  if (!KitIsBackBuffer(target)) {  // the caller reads its own surface at once
-    DrawTurnedRows(job, p.firstY, p.endY);
-    return true;
+  if (kept != nullptr) {
+    WithBlend(mode, [&](auto pixel) { BlendKept(*kept, p, OpaqueRunOf(mode), pixel); });
+  } else {
+    DrawTurned(p, degrees, cosine, sine, centerX, centerY, smooth, mode);
   }
-  gPending.push_back(job);
-  if (gPending.size() >= kMostPending) KitFlushTurned();
   return true;
 }
 

@@ -1,5 +1,8 @@
 // Drawing into the 640x480 back buffer with SDL's software renderer.
 // Both back ends share it, so the headless tests see the real pixels.
+// Images go through the kit's own blitter (kit_blit*.cpp), which draws
+// what the renderer would, faster; what it does not handle goes to the
+// renderer. All of it on the calling thread, in the order of the calls.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +17,6 @@
 
 #include "platform/kit.h"
 #include "platform/kit_blend.h"
-#include "platform/kit_draw_helpers.h"
 #include "platform/kit_internal.h"
 
 namespace {
@@ -144,14 +146,10 @@ SDL_Renderer* KitCanvas() {
   }
   SDL_FillRect(gBackBuffer, nullptr, 0xFF000000u);
   gBufferClean = true;
-  // Started now: a thread's start takes a millisecond or two, which the
-  // first frame to share its rows would otherwise wait for.
-  kitblend::KitDrawHelpers();
   return gCanvas;
 }
 
 SDL_Surface* KitBackBuffer() {
-  KitFlushTurned();
   if (KitCanvas() == nullptr) return nullptr;
   SDL_RenderFlush(gCanvas);
   return gBackBuffer;
@@ -245,11 +243,8 @@ void ResetClipRect() {
   gClip = kWholeScreen;
 }
 
-// Turned draws wait, to be drawn together (kit_blit_turned.cpp): every
-// other draw, and every read of the back buffer, draws them first.
 void DrawImage(int x, int y, int handle, int transparent) {
   KitNoteDraw(KitDrawOpImage, handle, x, y, 1.0, 0.0);
-  KitFlushTurned();
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
@@ -289,7 +284,6 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
     const bool smooth = gDrawState.textureFilter == 1;
     const KitBlitMode mode = BlitMode(transparent != 0);
     if (static_cast<int>(degrees / 360) == degrees / 360) {
-      KitFlushTurned();
       const SDL_FRect screen = {0, 0, kKitScreenWidth, kKitScreenHeight};
       if (!SDL_HasIntersectionF(&target, &screen)) return;
       if (scaled ? KitBlitScaled(pixels, source, left, top, width, height, smooth, gClip, mode, gBackBuffer)
@@ -304,7 +298,6 @@ void DrawImageRotated(int x, int y, double scale, double radians, int handle, in
       return;
     }
   }
-  KitFlushTurned();
   PrepareTexture(texture, transparent != 0);
   SDL_RenderCopyExF(gCanvas, texture, &source, &target, degrees, nullptr,
                     flip != 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -367,7 +360,6 @@ void DrawTriangleInPieces(SDL_Texture* texture, const SDL_Vertex& a, const SDL_V
 void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                    int transparent) {
   KitNoteDraw(KitDrawOpQuad, handle, x1, y1, 1.0, 0.0);
-  KitFlushTurned();
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
@@ -408,7 +400,6 @@ uint32_t MakeColor(int r, int g, int b) {
 
 void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
   KitNoteDraw(KitDrawOpRectangle, static_cast<int>(color), x1, y1, 1.0, 0.0);
-  KitFlushTurned();
   SDL_Renderer* canvas = KitCanvas();
   if (canvas == nullptr) return;
   if (x2 < x1) std::swap(x1, x2);

@@ -109,9 +109,6 @@ bool KitBlitRotated(const KitPixels& picture, SDL_Rect part, const KitRuns* runs
 // large ones sooner); they must be forgotten before a picture's pixels go.
 constexpr int kKitKeepTurnedAfter = 8;
 void KitForgetTurnedCopies();
-// Draws the turned draws still waiting; before anything else touches the
-// target, or the memory they read.
-void KitFlushTurned();
 // A frame begins (the back buffer is cleared).
 void KitNoteNewFrame();
 // Unturned, the part stretched to w x h with its top-left at (x, y); smooth

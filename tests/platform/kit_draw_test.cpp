@@ -10,7 +10,6 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_blend.h"
-#include "platform/kit_draw_helpers.h"
 #include "platform/kit_internal.h"
 #include "tests/kit_fixtures.h"
 
@@ -341,18 +340,15 @@ const size_t kWarmPixelsPerFrame = kitblend::gKitWarmPixelsPerFrame;
 class OwnBlitter : public KitDraw {
  protected:
   // Memory for kept boxes is written ahead at once, so that a box is kept
-  // as soon as it would be with memory at hand; large draws are shared
-  // out among helper threads on any machine.
+  // as soon as it would be with memory at hand.
   void SetUp() override {
     KitDraw::SetUp();
     kitblend::gKitWarmPixelsPerFrame = std::numeric_limits<size_t>::max();
-    kitblend::KitSetDrawHelpers(3);
   }
   void TearDown() override {
     kitblend::gKitWarmPixelsPerFrame = kWarmPixelsPerFrame;
     KitUseOwnBlitter(true);
     kitblend::gKitVectorPaths = true;
-    kitblend::KitSetDrawHelpers(-1);
     KitDraw::TearDown();
   }
 
@@ -983,57 +979,6 @@ TEST_F(OwnBlitter, TurnedBoxesWaitingForMemoryDrawAlike) {
     ResetDrawState();
   };
   ExpectEveryFrameAsSdl(120, drawScene);
-}
-
-// Runs of turned draws wait to be drawn together, and a large run is
-// shared out among the helper threads by the screen's rows. Whatever comes
-// between (a plain draw, a rectangle, a picture let go, a read of the
-// screen) must see them drawn, and the screen must come out as SDL draws
-// it, with helpers or without.
-TEST_F(OwnBlitter, RunsOfTurnedDrawsSharedOutDrawAlike) {
-  std::mt19937 rng(23);
-  const int back = RandomImage(rng, 640, 480);
-  std::vector<int> sprites;
-  for (int i = 0; i < 4; ++i) sprites.push_back(RandomImage(rng, 60 + 50 * i, 40 + 30 * i, i, i % 2 == 0));
-  ASSERT_GT(back, 0);
-  for (int sprite : sprites) ASSERT_GT(sprite, 0);
-  auto drawFrame = [&](int frame) {
-    StartScene(back);
-    std::mt19937 scene(3);
-    auto pick = [&scene](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(scene); };
-    for (int n = 0; n < 120; ++n) {
-      SetBlendMode(pick(1, 2), pick(0, 1) == 0 ? 255 : pick(0, 255));
-      SetTextureFilter(pick(0, 3) == 0 ? 1 : 0);
-      if (pick(0, 5) == 0) {
-        SetClipRect(pick(0, 200), pick(0, 200), pick(300, 640), pick(250, 480));
-      } else {
-        ResetClipRect();
-      }
-      const int sprite = sprites[static_cast<size_t>(pick(0, 3))];
-      // Half hold their angle, to be kept; the rest turn every frame.
-      const int step = (pick(1, 1023) + (n % 2) * frame * 29) % 1024;
-      const double scale = pick(0, 4) == 0 ? pick(5, 40) / 10.0 : 1.0;
-      DrawImageRotated(pick(-40, 680), pick(-40, 520), scale, step * (2 * std::numbers::pi / 1024), sprite, 1, 0);
-      SetBlendMode(1, 128);
-      if (n % 40 == 19) DrawImage(pick(0, 500), pick(0, 400), sprites[0], 1);
-      if (n % 40 == 39) {
-        DrawRectangle(pick(0, 300), pick(0, 300), pick(300, 640), pick(300, 480), MakeColor(40, 90, 200), 1);
-      }
-    }
-    // A picture let go while a draw of it waits.
-    std::mt19937 once(static_cast<uint32_t>(frame));
-    const int passing = RandomImage(once, 180, 120);
-    SetBlendMode(2, 255);
-    DrawImageRotated(320, 240, 1.5, 0.3 + frame * 0.1, passing, 1, 0);
-    ReleaseHandle(passing);
-    ResetDrawState();
-  };
-  for (const int helpers : {0, 3}) {
-    SCOPED_TRACE("helpers " + std::to_string(helpers));
-    kitblend::KitSetDrawHelpers(helpers);
-    KitForgetTurnedCopies();
-    ExpectEveryFrameAsSdl(2 * kKitKeepTurnedAfter, drawFrame);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, OwnBlitterCases,
