@@ -61,6 +61,46 @@ void ResetGameStateAtPowerOn() {
   std::memset(&gPlayerState, 0, sizeof gPlayerState);
 }
 
+// A new game's score, lives, ship and weapon choice; a continue takes the
+// same. The weapons' power and experience are kept.
+void ResetGameStateAtNewGame() {
+  gScore = 0;
+  gExtendProgress = 0;
+  gExtendCount = 0;
+  gMainWeapon = 0;
+  gSubWeapon1 = 0;
+  gSubWeapon2 = 1;
+  gActiveSubSlot = 0;
+  gChargeWeapon = 0;
+  gStars = 0;
+  gLives = 3;
+  static const short kRadius[3] = {6, 3, 3};
+  static const short kOffsetX[3] = {0, 9, -9};
+  for (int i = 0; i < 3; i++) {
+    gPlayerHitRadius[i] = kRadius[i];
+    gPlayerHitOffsetX[i] = kOffsetX[i];
+    gPlayerHitOffsetY[i] = 0;
+  }
+  gShieldState = 0;
+}
+
+// The values every stage starts from; the stage frame is per stage and set
+// by the caller.
+void ResetGameStateAtStageStart() {
+  gSceneFrame = 0;
+  gPaused = 0;
+  gDeathTimer = 0;
+  gPushDownFlag = 0;
+  gPlayerVelX = gPlayerVelY = 0;
+  gStageClearTimer = 0;
+  gFastForward = 0;
+  gFrameSkipCounter = 0;
+  gBackToTitleRequest = 0;
+  gFrameTimeMs = 17;
+  gStars = 0;
+  gUnlockCode = -1;
+}
+
 short GetDifficulty() { return gDifficulty; }
 
 bool IsTitleScene(int scene) {

@@ -33,6 +33,8 @@ void ResetSoundAtPowerOn() {
   gMusicPhase = 0;
 }
 
+void ResetSoundAtStageStart() { gMusicPhase = 0; }
+
 namespace {
 
 struct MusicSetFiles {

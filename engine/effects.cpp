@@ -25,6 +25,8 @@ void ResetEffectsAtPowerOn() {
   gClearBulletsFlag = 0;
 }
 
+void ResetEffectsAtStageStart() { gClearBulletsFlag = 0; }
+
 const ActorHandler gEffectHandlers[kEffectHandlerCount] = {
     ExplosionLargeEffect,  // 0
     ExplosionMediumEffect,

@@ -19,6 +19,11 @@ void ResetHitGeometryAtPowerOn() {
   gSolidPartTimer = 0;
 }
 
+void ResetHitGeometryAtStageStart() {
+  gSolidActorTimer = 0;
+  gSolidPartTimer = 0;
+}
+
 namespace {
 
 constexpr short kSolidTimerFrames = 16;

@@ -1,6 +1,8 @@
 // Each engine file's reset to the values the program starts with; the
 // routine lives beside the globals it puts back, and ResetAtPowerOn
-// (shell/lifetimes.h) calls them all.
+// (shell/lifetimes.h) calls them all. Below them, the files' resets for a
+// new game and for the start of a stage, called by the routines of those
+// lifetimes in shell/lifetimes.cpp.
 #pragma once
 
 void ResetAnglesAtPowerOn();  // angles.cpp
@@ -15,3 +17,11 @@ void ResetHitGeometryAtPowerOn();  // hit_geometry.cpp
 void ResetMapSpawnAtPowerOn();  // map_spawn.cpp
 void ResetRankScoreAtPowerOn();  // rank_score.cpp
 void ResetStageScriptAtPowerOn();  // stage_script.cpp
+
+void ResetRankScoreAtNewGame();  // rank_score.cpp
+
+void ResetEffectsAtStageStart();  // effects.cpp
+void ResetCameraAtStageStart();  // camera.cpp
+void ResetMapAtStageStart();  // fmf_map.cpp
+void ResetHitGeometryAtStageStart();  // hit_geometry.cpp
+void ResetStageScriptAtStageStart();  // stage_script.cpp

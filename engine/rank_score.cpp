@@ -16,6 +16,11 @@ void ResetRankScoreAtPowerOn() {
   gPowerRank = 0;
 }
 
+void ResetRankScoreAtNewGame() {
+  gTimeRank = 0;
+  gPowerRank = 0;
+}
+
 namespace {
 
 constexpr short kRankLimit = 200;

@@ -36,6 +36,16 @@ void ResetStageScriptAtPowerOn() {
   gBackLayerSpeed = 0;
 }
 
+void ResetStageScriptAtStageStart() {
+  gStageCountdown = 0;
+  std::memset(gStageWorkA, 0, sizeof gStageWorkA);
+  std::memset(gStageWorkB, 0, sizeof gStageWorkB);
+  gRedFlash = gRedFlashStep = 0;
+  gScreenFade = 0;
+  gScreenFadeStep = -4;
+  gStageSection = 0;
+}
+
 namespace {
 
 void StepScreenFade() {

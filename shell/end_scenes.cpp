@@ -25,6 +25,8 @@ void ResetEndScenesAtPowerOn() {
   gPromptCursor = 0;
 }
 
+void ResetEndScenesAtStageStart() { gPromptCursor = 1; }
+
 namespace {
 
 constexpr int kPromptDelay = 120;

@@ -85,27 +85,10 @@ void InitPowerOnDefaults() {
   FillDifficultyScoreTable();
 }
 
+// Also what a continue takes; the weapons keep their power.
 void ResetScoreAndLives() {
-  gScore = 0;
-  gExtendProgress = 0;
-  gExtendCount = 0;
-  gTimeRank = 0;
-  gPowerRank = 0;
-  gMainWeapon = 0;
-  gSubWeapon1 = 0;
-  gSubWeapon2 = 1;
-  gActiveSubSlot = 0;
-  gChargeWeapon = 0;
-  gStars = 0;
-  gLives = 3;
-  static const short kRadius[3] = {6, 3, 3};
-  static const short kOffsetX[3] = {0, 9, -9};
-  for (int i = 0; i < 3; i++) {
-    gPlayerHitRadius[i] = kRadius[i];
-    gPlayerHitOffsetX[i] = kOffsetX[i];
-    gPlayerHitOffsetY[i] = 0;
-  }
-  gShieldState = 0;
+  ResetGameStateAtNewGame();
+  ResetRankScoreAtNewGame();
 }
 
 namespace {
@@ -130,22 +113,19 @@ constexpr StageDefaults kStageDefaults[8] = {
 }  // namespace
 
 void InitStage(short stage) {
-  gPromptCursor = 1;
-  gSceneFrame = 0;
+  // What every stage starts from; the stage's own values below override it.
+  ResetGameStateAtStageStart();
+  ResetSoundAtStageStart();
+  ResetActionCounters();
+  ResetEffectsAtStageStart();
+  ResetCameraAtStageStart();
+  ResetMapAtStageStart();
+  ResetHitGeometryAtStageStart();
+  ResetStageScriptAtStageStart();
+  ClearAllPools();
+  ResetEndScenesAtStageStart();
+
   gStageFrame = stage == 7 ? 0 : -80;
-  gMusicPhase = 0;
-
-  gBackLoopStart0 = gBackLoopStart1 = 0;
-  gBackLoopEnd0 = gBackLoopEnd1 = 24;
-  gMapLoopRows = 0;
-  gPaused = 0;
-  gStageCountdown = 0;
-  gSolidActorTimer = 0;
-  gSolidPartTimer = 0;
-  gPlayerControllable = 1;
-  std::memset(gStageWorkA, 0, sizeof gStageWorkA);
-  std::memset(gStageWorkB, 0, sizeof gStageWorkB);
-
   const StageDefaults& d = kStageDefaults[(stage >= 1 && stage <= 7) ? stage : 0];
   gBackDivisorX0 = d.divisorX0;
   gBackDivisorY0 = d.divisorY0;
@@ -178,24 +158,6 @@ void InitStage(short stage) {
     default:
       break;
   }
-
-  ClearAllPools();
-  gDeathTimer = 0;
-  gPushDownFlag = 0;
-  gPlayerVelX = gPlayerVelY = 0;
-  gStageClearTimer = 0;
-  gRedFlash = gRedFlashStep = 0;
-  gScreenFade = 0;
-  gScreenFadeStep = -4;
-  gStageSection = 0;
-  gFastForward = 0;
-  gFrameSkipCounter = 0;
-  gBackToTitleRequest = 0;
-  gFrameTimeMs = 17;
-  gClearBulletsFlag = 0;
-  gStars = 0;
-  gUnlockCode = -1;
-  ResetActionCounters();
 }
 
 void StartGame() {
