@@ -161,9 +161,8 @@ void InitStage(short stage) {
 }
 
 void StartGame() {
-  ClearReplayFileList();
+  ResetReplayAtNewGame();
   FreeTitleResources();
-  gReplayPosition = 0;
   ClearWeaponPowerAndExperience();
   if (GetGameMode() == GameModePractice) {
     gStageNumber = gPracticeStage;

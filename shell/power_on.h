@@ -13,4 +13,6 @@ void ResetStageResourcesAtPowerOn();  // stage_resources.cpp
 void ResetTitleIntroAtPowerOn();  // title_intro.cpp
 void ResetTitleMenuAtPowerOn();  // title_menu.cpp
 
+void ResetReplayAtNewGame();  // replay.cpp
+
 void ResetEndScenesAtStageStart();  // end_scenes.cpp

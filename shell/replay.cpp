@@ -30,6 +30,12 @@ void ResetReplayAtPowerOn() {
   gReplayPosition = 0;
 }
 
+// A new game records (or plays) from the start; the title's file list goes.
+void ResetReplayAtNewGame() {
+  ClearReplayFileList();
+  gReplayPosition = 0;
+}
+
 namespace {
 
 constexpr int kMaxReplayFiles = 1000;
