@@ -47,9 +47,9 @@ uint8_t gWeaponBackSetLoaded;
 
 char gEndingText[kEndingTextRows][kEndingTextColumns];
 
-// Puts every table back to no image and no sound, as the program starts:
-// the kit must have forgotten its handles too.
-void ResetResourcesAtPowerOn() {
+// Empties every image table (the handles only: the kit's images are left
+// alone).
+void ClearImageHandles() {
   std::memset(&gActorImagesA, 0, sizeof gActorImagesA);
   std::memset(&gActorImagesB, 0, sizeof gActorImagesB);
   std::memset(&gActorImagesC, 0, sizeof gActorImagesC);
@@ -82,6 +82,12 @@ void ResetResourcesAtPowerOn() {
   std::memset(&gTileChipsA, 0, sizeof gTileChipsA);
   std::memset(&gTileChipsB, 0, sizeof gTileChipsB);
   gBackgroundPicture = 0;
+}
+
+// Puts every table back to no image and no sound, as the program starts:
+// the kit must have forgotten its handles too.
+void ResetResourcesAtPowerOn() {
+  ClearImageHandles();
   gLogoLoaded = 0;
   gTitleSetLoaded = 0;
   gWeaponSelectSetLoaded = 0;

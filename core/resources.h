@@ -66,5 +66,7 @@ void LoadEndingText();
 
 // Releases one image or sound handle and stores 0 in its entry; used by
 // the stage set as well.
+// Empties every image table, the handles only.
+void ClearImageHandles();
 void ReleaseImageEntry(int& entry);
 void ReleaseSoundSlot(int& entry);

@@ -2,14 +2,6 @@
 
 #include <cstring>
 
-#include "core/game_state.h"
-#include "core/input.h"
-#include "core/resources.h"
-#include "core/sound.h"
-#include "engine/actors.h"
-#include "engine/angles.h"
-#include "engine/camera.h"
-#include "engine/effects.h"
 #include "engine/power_on.h"
 #include "engine/stage_traits.h"
 

@@ -22,7 +22,6 @@
 #include "screen_text.h"
 #include "shell/frame_loop.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/support/image_tables.h"
 
 using engine_test::ResetEngine;
 
@@ -249,7 +248,7 @@ class StageDraw : public ::testing::Test {
   }
   void TearDown() override {
     HeadlessEnableDrawLog(false);
-    ClearImageTables();
+    ClearImageHandles();
     EmptyMapLayers();
     ClearAllPools();
     gMapWidth = gMapHeight = gBackMapWidth = gBackMapHeight = 0;

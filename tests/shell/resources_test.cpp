@@ -16,7 +16,6 @@
 #include "shell/frame_loop.h"
 
 #include "test_support.h"
-#include "tests/support/image_tables.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -31,7 +30,7 @@ struct TempDir {
 };
 
 void ClearAllTables() {
-  ClearImageTables();
+  ClearImageHandles();
   std::memset(gSoundEffectHandles, 0, sizeof gSoundEffectHandles);
   gLogoLoaded = gTitleSetLoaded = gWeaponSelectSetLoaded = gWeaponBackSetLoaded = 0;
 }
