@@ -101,14 +101,11 @@ bool PlaceFile(const char* temporary, const char* path, SaveMode mode) {
   return rename(temporary, path) == 0;
 }
 
-}  // namespace
-
-std::FILE* OpenRegularFileForReading(const char* path, char* reason, size_t reasonSize) {
-  return OpenRegularFile(path, reason, reasonSize);
-}
-
-bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mode, char* reason, size_t reasonSize) {
-  SetReason(reason, reasonSize, "");
+// Writes the bytes to a fresh temporary file beside path, on the disk and
+// closed; false with the reason and nothing left behind. A folder or a
+// pipe in path's place is refused here, so nothing is written for it.
+bool WriteTemporaryBeside(const char* path, const void* bytes, size_t size, char* temporary, size_t temporarySize,
+                          char* reason, size_t reasonSize) {
   if (path == nullptr || (bytes == nullptr && size > 0)) {
     SetReason(reason, reasonSize, std::strerror(EINVAL));
     return false;
@@ -119,27 +116,73 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
     SetReason(reason, reasonSize, S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file");
     return false;
   }
-  char temporary[4096];
-  const int fd = CreateTemporaryBeside(path, temporary, sizeof temporary);
+  const int fd = CreateTemporaryBeside(path, temporary, temporarySize);
   if (fd < 0) {
     SetReason(reason, reasonSize, std::strerror(errno));
     return false;
   }
-  bool saved = WriteAndFlush(fd, static_cast<const unsigned char*>(bytes), size);
-  int error = saved ? 0 : errno;
-  if (close(fd) != 0 && saved) {
-    saved = false;
+  bool written = WriteAndFlush(fd, static_cast<const unsigned char*>(bytes), size);
+  int error = written ? 0 : errno;
+  if (close(fd) != 0 && written) {
+    written = false;
     error = errno;
   }
-  if (saved && !PlaceFile(temporary, path, mode)) {
-    saved = false;
-    error = errno;
-  }
-  if (!saved) {
+  if (!written) {
     unlink(temporary);
     SetReason(reason, reasonSize, std::strerror(error));
   }
-  return saved;
+  return written;
+}
+
+}  // namespace
+
+std::FILE* OpenRegularFileForReading(const char* path, char* reason, size_t reasonSize) {
+  return OpenRegularFile(path, reason, reasonSize);
+}
+
+bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mode, char* reason, size_t reasonSize) {
+  SetReason(reason, reasonSize, "");
+  char temporary[4096];
+  if (!WriteTemporaryBeside(path, bytes, size, temporary, sizeof temporary, reason, reasonSize)) return false;
+  if (!PlaceFile(temporary, path, mode)) {
+    SetReason(reason, reasonSize, std::strerror(errno));
+    unlink(temporary);
+    return false;
+  }
+  return true;
+}
+
+bool SaveWholeFileSet(const FileToSave* files, int count, int* failedIndex, char* reason, size_t reasonSize) {
+  SetReason(reason, reasonSize, "");
+  if (failedIndex != nullptr) *failedIndex = -1;
+  if (files == nullptr || count < 0 || count > kMaxFilesInSet) {
+    SetReason(reason, reasonSize, std::strerror(EINVAL));
+    return false;
+  }
+  char temporaries[kMaxFilesInSet][1024];
+  for (int i = 0; i < count; i++) {
+    if (WriteTemporaryBeside(files[i].path, files[i].bytes, files[i].size, temporaries[i], sizeof temporaries[i],
+                             reason, reasonSize)) {
+      continue;
+    }
+    // One file short: the old set stays whole.
+    for (int j = 0; j < i; j++) unlink(temporaries[j]);
+    if (failedIndex != nullptr) *failedIndex = i;
+    return false;
+  }
+  // Only now, with every file whole on the disk, do they take their names.
+  bool placed = true;
+  for (int i = 0; i < count; i++) {
+    if (rename(temporaries[i], files[i].path) == 0) continue;
+    // The rest still go in: the fewer old files stay, the smaller the mix.
+    if (placed) {
+      SetReason(reason, reasonSize, std::strerror(errno));
+      if (failedIndex != nullptr) *failedIndex = i;
+    }
+    placed = false;
+    unlink(temporaries[i]);
+  }
+  return placed;
 }
 
 bool PathIsTaken(const char* path) {

@@ -56,6 +56,19 @@ std::FILE* OpenRegularFileForReading(const char* path, char* reason = nullptr, s
 // nothing left behind.
 enum SaveMode { SaveReplacing, SaveAsNewFile };
 bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mode, char* reason, size_t reasonSize);
+// Saves a set of files that belong together (each replacing what is there,
+// as SaveWholeFile does): every temporary file is written first, and they
+// take their names one after another only once all are whole, so a crash
+// can split the set only in the moment of the renames. When one cannot be
+// written none is placed and the temporaries go. False on failure, with
+// the reason and the index of the file that failed.
+struct FileToSave {
+  const char* path;
+  const void* bytes;
+  size_t size;
+};
+constexpr int kMaxFilesInSet = 32;
+bool SaveWholeFileSet(const FileToSave* files, int count, int* failedIndex, char* reason, size_t reasonSize);
 // True when anything has this name: a file, a folder, a link (even a broken one).
 bool PathIsTaken(const char* path);
 

@@ -104,11 +104,17 @@ void ReadPercentFile(const char* path, short* target) {
   if (ReadNumberFile(path, &value)) *target = static_cast<short>(Clamp(value, 0, 100));
 }
 
+// A file's whole text: the number and CR LF.
+constexpr size_t kNumberTextSize = 16;
+size_t FormatNumberText(int value, char (&text)[kNumberTextSize]) {
+  return static_cast<size_t>(std::snprintf(text, sizeof text, "%d\r\n", value));
+}
+
 // False on failure, with the reason; the old file then stays as it was.
 bool WriteNumberFile(const char* path, int value, char* reason, size_t reasonSize) {
-  char text[16];
-  const int length = std::snprintf(text, sizeof text, "%d\r\n", value);
-  return SaveWholeFile(path, text, static_cast<size_t>(length), SaveReplacing, reason, reasonSize);
+  char text[kNumberTextSize];
+  const size_t length = FormatNumberText(value, text);
+  return SaveWholeFile(path, text, length, SaveReplacing, reason, reasonSize);
 }
 
 void ReportWriteFailure(const char* path, const char* reason) {
@@ -158,18 +164,21 @@ void SaveConfigFiles() {
   for (int i = 0; i < kKeyFileCount; i++) values[2 + kPadFileCount + i] = gKeyOfAction[kKeyFileActions[i]];
   // The files run in the same order, skipping the unused conf4 between pads and keys.
   static_assert(kFirstKeyFile == kFirstPadFile + kPadFileCount + 1);
-  // One line for the whole save, naming the first file that failed.
-  char firstReason[128] = "";
-  const char* firstFailedPath = nullptr;
-  for (int i = 0; i < 2 + kPadFileCount + kKeyFileCount; i++) {
-    const char* path = gOptionFileNames[i < 2 + kPadFileCount ? i : i + 1];
-    char reason[128];
-    if (!WriteNumberFile(path, values[i], reason, sizeof reason) && firstFailedPath == nullptr) {
-      std::snprintf(firstReason, sizeof firstReason, "%s", reason);
-      firstFailedPath = path;
-    }
+  constexpr int kCount = 2 + kPadFileCount + kKeyFileCount;
+  static_assert(kCount <= kMaxFilesInSet);
+  char texts[kCount][kNumberTextSize];
+  FileToSave files[kCount];
+  for (int i = 0; i < kCount; i++) {
+    const size_t length = FormatNumberText(values[i], texts[i]);
+    files[i] = {gOptionFileNames[i < 2 + kPadFileCount ? i : i + 1], texts[i], length};
   }
-  if (firstFailedPath != nullptr) ReportWriteFailure(firstFailedPath, firstReason);
+  // Saved as one set: a half-saved swap of two buttons would leave them
+  // equal, and the next start would throw every assignment away.
+  int failed = -1;
+  char reason[128];
+  if (!SaveWholeFileSet(files, kCount, &failed, reason, sizeof reason)) {
+    ReportWriteFailure(failed >= 0 ? files[failed].path : gOptionFileNames[0], reason);
+  }
 }
 
 void LoadHighScores() {
