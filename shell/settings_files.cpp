@@ -62,27 +62,35 @@ constexpr int kMaxStageProgress = 7;
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// The files hold one short number: only this much of each is read, so a
+// huge file costs no time. Room for plenty of white space before it.
+constexpr size_t kNumberFilePrefix = 4096;
+
 // Skips leading white space and takes the longest decimal number there;
-// whatever follows is ignored. Values beyond the int range saturate.
+// whatever follows is ignored. Values beyond the int range saturate. A
+// number that runs on past the prefix is not one.
 bool ReadNumberFile(const char* path, long long* value) {
   FILE* file = OpenRegularFileForReading(path);
   if (file == nullptr) return false;
-  int c = std::fgetc(file);
-  while (c != EOF && IsSpace(c)) c = std::fgetc(file);
+  char text[kNumberFilePrefix];
+  const size_t size = std::fread(text, 1, sizeof text, file);
+  const bool wholeFile = size < sizeof text;
+  std::fclose(file);
+  size_t at = 0;
+  while (at < size && IsSpace(static_cast<unsigned char>(text[at]))) at++;
   bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    c = std::fgetc(file);
+  if (at < size && (text[at] == '+' || text[at] == '-')) {
+    negative = text[at] == '-';
+    at++;
   }
   bool anyDigit = false;
   long long magnitude = 0;
-  while (c >= '0' && c <= '9') {
+  while (at < size && text[at] >= '0' && text[at] <= '9') {
     anyDigit = true;
-    if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (c - '0');
-    c = std::fgetc(file);
+    if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (text[at] - '0');
+    at++;
   }
-  std::fclose(file);
-  if (!anyDigit) return false;
+  if (!anyDigit || (at == size && !wholeFile)) return false;
   long long number = negative ? -magnitude : magnitude;
   if (number > INT_MAX) number = INT_MAX;
   if (number < INT_MIN) number = INT_MIN;

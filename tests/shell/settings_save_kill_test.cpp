@@ -1,6 +1,7 @@
 // The Option/ files against saves that die part way, files far larger than
 // a number, and the leftovers a killed save leaves behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,6 +36,13 @@ constexpr Action kKeyFileActions[10] = {ActionLeft,         ActionRight,        
                                         ActionDown,         ActionShot,         ActionChargeWeapon,
                                         ActionWeaponChange, ActionScreenShot,   ActionBackToTitle,
                                         ActionPause};
+
+void WriteText(const char* path, const std::string& text) {
+  FILE* file = std::fopen(path, "wb");
+  ASSERT_NE(file, nullptr) << path;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
 
 // The values of the set, in file order, into the game's globals.
 void SetSettings(const int (&values)[kSetSize]) {
@@ -141,6 +149,46 @@ TEST_F(SettingsSaveKillTest, OneUnwritableFileKeepsTheWholeOldSet) {
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
   EXPECT_TRUE(fs::is_directory("Option/confKey5.dat"));
+}
+
+// A file far larger than a number is not read to its end: only its first
+// few kilobytes count, and a number not found there is no number.
+TEST_F(SettingsSaveKillTest, HugeNumberFilesAreReadOnlyAtTheirStart) {
+  constexpr long long kGiB = 1LL << 30;
+  const struct {
+    const char* name;
+    std::string start;    // written as it is
+    long long holeBytes;  // then a hole of zero bytes (a sparse file)
+    const char* end;      // and this after the hole
+    int expected;         // -1: the volume stays 50
+  } cases[] = {
+      {"8 MiB of blanks, then a number", std::string(8 << 20, ' '), 0, "25\r\n", -1},
+      {"a number, then 1 GiB of zeros", "25\r\n", kGiB, "", 25},
+      {"digits that run on for 8 MiB", "7" + std::string(8 << 20, '0'), 0, "\r\n", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* path = "Option/volumese.dat";
+    WriteText(path, c.start);
+    if (c.holeBytes > 0) {
+      const int fd = open(path, O_WRONLY);
+      ASSERT_GE(fd, 0);
+      const off_t end = static_cast<off_t>(c.start.size() + c.holeBytes);
+      ASSERT_EQ(ftruncate(fd, end), 0);
+      ASSERT_EQ(pwrite(fd, c.end, std::char_traits<char>::length(c.end), end),
+                static_cast<ssize_t>(std::char_traits<char>::length(c.end)));
+      close(fd);
+    } else {
+      FILE* file = std::fopen(path, "ab");
+      ASSERT_NE(file, nullptr);
+      std::fputs(c.end, file);
+      std::fclose(file);
+    }
+    gSoundEffectVolume = 50;
+    LoadConfigFiles();
+    EXPECT_EQ(gSoundEffectVolume, c.expected < 0 ? 50 : c.expected);
+    fs::remove(path);
+  }
 }
 
 }  // namespace
