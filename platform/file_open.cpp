@@ -1,6 +1,7 @@
 // Opening files for reading, and saving whole files; plain POSIX, the same
 // on every back end. Kept apart from the rest of the kit (no SDL here): the
 // map compiler reads maps through the game's own reader, and with it these.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +135,24 @@ bool WriteTemporaryBeside(const char* path, const void* bytes, size_t size, char
   return written;
 }
 
+// The names CreateTemporaryBeside gives: <name>.<pid>-<serial>.tmp, with a
+// name of at least one character and both numbers in plain digits.
+bool IsTemporaryName(const char* name) {
+  const size_t length = std::strlen(name);
+  constexpr size_t kSuffixLength = 4;  // ".tmp"
+  if (length <= kSuffixLength || std::strcmp(name + length - kSuffixLength, ".tmp") != 0) return false;
+  size_t end = length - kSuffixLength;
+  // Walks back over one run of digits that must follow the given mark.
+  auto digitsAfter = [&](char mark) {
+    size_t start = end;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') start--;
+    if (start == end || start == 0 || name[start - 1] != mark) return false;
+    end = start - 1;
+    return true;
+  };
+  return digitsAfter('-') && digitsAfter('.') && end > 0;
+}
+
 }  // namespace
 
 std::FILE* OpenRegularFileForReading(const char* path, char* reason, size_t reasonSize) {
@@ -183,6 +202,25 @@ bool SaveWholeFileSet(const FileToSave* files, int count, int* failedIndex, char
     unlink(temporaries[i]);
   }
   return placed;
+}
+
+void RemoveLeftoverTemporaryFiles(const char* folder) {
+  if (folder == nullptr) return;
+  const int folderFd = open(folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (folderFd < 0) return;
+  DIR* listing = fdopendir(folderFd);
+  if (listing == nullptr) {
+    close(folderFd);
+    return;
+  }
+  while (const dirent* entry = readdir(listing)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    // Folders and links of the same shape are not ours: they stay.
+    struct stat info;
+    if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    unlinkat(folderFd, entry->d_name, 0);
+  }
+  closedir(listing);
 }
 
 bool PathIsTaken(const char* path) {

@@ -69,6 +69,10 @@ struct FileToSave {
 };
 constexpr int kMaxFilesInSet = 32;
 bool SaveWholeFileSet(const FileToSave* files, int count, int* failedIndex, char* reason, size_t reasonSize);
+// Removes the temporary files that saves killed part way left in folder
+// (not in its subfolders). Only while no save runs: at start-up, which
+// one copy of the program at a time reaches.
+void RemoveLeftoverTemporaryFiles(const char* folder);
 // True when anything has this name: a file, a folder, a link (even a broken one).
 bool PathIsTaken(const char* path);
 

@@ -73,6 +73,7 @@ void InitPowerOnDefaults() {
   gDifficulty = DifficultyNormal;
   gSavedDifficulty = DifficultyNormal;
   std::memset(&gPlayerState, 0, sizeof gPlayerState);
+  RemoveTemporaryFilesOfKilledSaves();
   LoadConfigFiles();
   LoadHighScores();
   LoadStageProgress();

@@ -226,6 +226,16 @@ void SaveScreenshotCounter() {
   WriteNumberFileOrReport(gOptionFileNames[kScreenshotCounterFile], gScreenshotCounter);
 }
 
+void RemoveTemporaryFilesOfKilledSaves() {
+  RemoveLeftoverTemporaryFiles("Option");
+  RemoveLeftoverTemporaryFiles("ScreenShots");
+  for (const char* difficulty : gDifficultyNames) {
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "replay/%s", difficulty);
+    RemoveLeftoverTemporaryFiles(folder);
+  }
+}
+
 void TakeScreenshotOnRequest() {
   if (IsConfigPageOpen()) return;
   if (GetButtonCounter(static_cast<unsigned>(gPadButtonOfAction[ActionScreenShot])) != 1) return;

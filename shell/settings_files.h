@@ -25,3 +25,6 @@ void SaveStageProgress(short difficulty, short value);
 void LoadScreenshotCounter();
 void SaveScreenshotCounter();
 void TakeScreenshotOnRequest();
+// Clears out the temporary files that saves killed part way left in the
+// folders the game writes to; at start-up, before anything is read.
+void RemoveTemporaryFilesOfKilledSaves();

@@ -16,6 +16,7 @@
 #include "core/input.h"
 #include "core/sound.h"
 #include "platform/kit.h"
+#include "shell/frame_loop.h"
 #include "shell/settings_files.h"
 #include "test_support.h"
 
@@ -189,6 +190,60 @@ TEST_F(SettingsSaveKillTest, HugeNumberFilesAreReadOnlyAtTheirStart) {
     EXPECT_EQ(gSoundEffectVolume, c.expected < 0 ? 50 : c.expected);
     fs::remove(path);
   }
+}
+
+// Start-up clears out the temporary files of killed saves in every folder
+// the game writes to, and leaves everything else alone.
+TEST_F(SettingsSaveKillTest, StartUpRemovesOnlyTheLeftoversOfKilledSaves) {
+  for (const char* folder : {"ScreenShots", "replay/easy", "replay/normal", "replay/hard", "replay/insane", "data"}) {
+    fs::create_directories(folder);
+  }
+  const char* const leftovers[] = {
+      "Option/conf0.dat.1234-0.tmp",
+      "Option/savess.dat.99-12.tmp",
+      "Option/score_hard.dat.4194304-4294967295.tmp",
+      "ScreenShots/SS0003.bmp.4321-7.tmp",
+      "replay/easy/easy_000001000.rpy.5-0.tmp",
+      "replay/normal/normal_000123400.rpy.77-3.tmp",
+      "replay/hard/hard_000000000.rpy.8-1.tmp",
+      "replay/insane/x.1-2.tmp",
+  };
+  const char* const others[] = {
+      "Option/conf0.dat",
+      "Option/conf0.dat.12a4-0.tmp",   // not a process number
+      "Option/conf0.dat.-12-0.tmp",
+      "Option/conf0.dat.1234-0.temp",  // another suffix
+      "Option/conf0.dat.1234-0.tmp.bak",
+      "Option/conf0.dat.1234-0.TMP",
+      "Option/conf0.dat.1234.tmp",     // no serial
+      "Option/conf0.dat.1234-.tmp",
+      "Option/conf0.dat-1234-0.tmp",
+      "Option/.1234-0.tmp",            // no name before it
+      "ScreenShots/SS0004.bmp",
+      "replay/normal/normal_000123400.rpy",
+      "replay/x.1-1.tmp",              // not a folder saves go to
+      "data/se.wav.1-1.tmp",
+      "settings.dat.1-1.tmp",
+  };
+  for (const char* path : leftovers) WriteText(path, "part");
+  for (const char* path : others) WriteText(path, "keep");
+  // A folder and a link of the same shape are not followed or removed.
+  fs::create_directory("Option/old.dat.1-1.tmp");
+  WriteText("Option/old.dat.1-1.tmp/inner.dat.1-1.tmp", "keep");
+  WriteText("target.dat", "keep");
+  fs::create_symlink("../target.dat", "Option/link.dat.1-1.tmp");
+  fs::create_symlink("../nowhere.dat", "ScreenShots/broken.bmp.1-1.tmp");
+
+  ASSERT_TRUE(StartUp());
+  ASSERT_TRUE(RunFrame());
+  ShutDownKit();
+
+  for (const char* path : leftovers) EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << path;
+  for (const char* path : others) EXPECT_EQ(FileText(path), "keep") << path;
+  EXPECT_EQ(FileText("Option/old.dat.1-1.tmp/inner.dat.1-1.tmp"), "keep");
+  EXPECT_TRUE(fs::is_symlink("Option/link.dat.1-1.tmp"));
+  EXPECT_TRUE(fs::is_symlink("ScreenShots/broken.bmp.1-1.tmp"));
+  EXPECT_EQ(FileText("target.dat"), "keep");
 }
 
 }  // namespace
