@@ -245,8 +245,9 @@ void UpdateSwingLimbPart(short radius, Actor* pool, short slot, ActorPart* parts
   ActorPart& p = parts[index];
   const Actor& owner = pool[slot];
   p.frameCounter = NextFrameCount(p.frameCounter);
-  if (p.state >= 2) {
-    const bool onOwner = p.linkedPart < 0;
+  // A link past the part's own array names no part: nothing is followed.
+  const bool onOwner = p.linkedPart < 0;
+  if (p.state >= 2 && (onOwner || p.linkedPart < PartArraySize(owner, parts))) {
     const short alive = onOwner ? SyncPartToOwner(pool, slot, parts, index, copyFacing)
                                 : SyncPartToPart(parts, p.linkedPart, parts, index);
     if (alive == 0) return;

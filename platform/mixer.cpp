@@ -6,12 +6,69 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 
 namespace {
+
+// An Ogg file decoded as a stream, from its start on, and opened again to
+// play it from the start. Opened as a seekable file, vorbisfile searches
+// backwards from the end for the last page, in time that grows with the
+// square of whatever follows it: a long tail held the start for minutes.
+struct OggTrack {
+  OggVorbis_File vorbis;
+  bool open = false;  // vorbis holds a decoder
+  std::FILE* file = nullptr;
+  std::string path;
+  size_t readSinceSound = 0;  // bytes read since the decoder last gave sound
+  bool cut = false;           // the reads were stopped for that
+  bool cutReported = false;
+};
+
+// What the decoder may read without giving sound: twice the largest Ogg
+// page, room for the headers and a page or two of other data, while a
+// damaged stream or a long tail ends after a bounded read instead of
+// holding the audio callback while it is searched for the next page.
+constexpr size_t kMaxOggBytesWithoutSound = 128 * 1024;
+
+size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
+  OggTrack& t = *static_cast<OggTrack*>(source);
+  if (size == 0) return 0;
+  const size_t room = (kMaxOggBytesWithoutSound - t.readSinceSound) / size;
+  if (count > room) count = room;
+  if (count == 0) {
+    t.cut = true;
+    return 0;
+  }
+  const size_t got = std::fread(into, size, count, t.file);
+  t.readSinceSound += got * size;
+  return got;
+}
+
+// Opens the decoder at the start of the file (again): 0 or vorbisfile's
+// error.
+int OpenOggAtStart(OggTrack& t) {
+  if (t.open) ov_clear(&t.vorbis);
+  t.open = false;
+  t.readSinceSound = 0;
+  t.cut = false;
+  if (std::fseek(t.file, 0, SEEK_SET) != 0) return OV_EREAD;
+  // No seek: the file is read as a stream, never searched.
+  const ov_callbacks callbacks = {ReadOgg, nullptr, nullptr, nullptr};
+  const int opened = ov_open_callbacks(&t, &t.vorbis, nullptr, 0, callbacks);
+  t.open = opened == 0;
+  return opened;
+}
+
+void CloseOgg(OggTrack* t) {
+  if (t == nullptr) return;
+  if (t->open) ov_clear(&t->vorbis);
+  if (t->file != nullptr) std::fclose(t->file);
+  delete t;
+}
 
 struct Voice {
   bool loaded = false;
@@ -22,7 +79,7 @@ struct Voice {
   std::vector<int16_t> samples;
   size_t position = 0;  // in frames
   // A streamed sound: the open file, and a converter to the mixer's format.
-  OggVorbis_File* ogg = nullptr;
+  OggTrack* ogg = nullptr;
   SDL_AudioStream* stream = nullptr;
   int streamChannels = 0;
   int streamRate = 0;
@@ -49,10 +106,7 @@ class AudioLock {
 bool ValidVoice(int voice) { return voice >= 0 && voice < kMixerVoices && gVoices[voice].loaded; }
 
 void ClearVoice(Voice& v) {
-  if (v.ogg != nullptr) {
-    ov_clear(v.ogg);
-    delete v.ogg;
-  }
+  CloseOgg(v.ogg);
   if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
   v.loaded = false;
   v.playing = false;
@@ -187,6 +241,14 @@ const char* OggErrorText(int code) {
   }
 }
 
+void OggFailure(const OggTrack& t, int code, char* reason, size_t reasonSize) {
+  if (t.cut) {
+    std::snprintf(reason, reasonSize, "no sound in its first %zu bytes", kMaxOggBytesWithoutSound);
+  } else {
+    std::snprintf(reason, reasonSize, "%s", OggErrorText(code));
+  }
+}
+
 // Makes a converter from the format of the bitstream now being read.
 bool RenewStream(Voice& v, int channels, long rate) {
   if (v.stream != nullptr && channels == v.streamChannels && rate == v.streamRate) return true;
@@ -204,16 +266,19 @@ bool RenewStream(Voice& v, int channels, long rate) {
 
 // Takes the open file over: the voice reads it while it plays and closes it
 // when released. On failure the caller still owns it.
-bool OpenOgg(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
-  v.ogg = new OggVorbis_File;
-  const int opened = ov_open_callbacks(file, v.ogg, nullptr, 0, OV_CALLBACKS_DEFAULT);
+bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t reasonSize) {
+  OggTrack* track = new OggTrack;
+  track->file = file;
+  track->path = path;
+  const int opened = OpenOggAtStart(*track);
   if (opened != 0) {
-    delete v.ogg;
-    v.ogg = nullptr;
-    std::snprintf(reason, reasonSize, "%s", OggErrorText(opened));
+    OggFailure(*track, opened, reason, reasonSize);
+    track->file = nullptr;
+    CloseOgg(track);
     return false;
   }
-  const vorbis_info* info = ov_info(v.ogg, -1);
+  v.ogg = track;
+  const vorbis_info* info = ov_info(&track->vorbis, -1);
   if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0 ||
       !RenewStream(v, info->channels, info->rate)) {
     std::snprintf(reason, reasonSize, "unsupported Vorbis format");
@@ -222,9 +287,14 @@ bool OpenOgg(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
   // Decode the start once, so a file that cannot play fails here.
   char probe[4096];
   int bitstream = 0;
-  const long got = ov_read(v.ogg, probe, sizeof probe, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
-  if (got < 0 || ov_pcm_seek(v.ogg, 0) != 0) {
-    std::snprintf(reason, reasonSize, "%s", OggErrorText(static_cast<int>(got < 0 ? got : OV_EREAD)));
+  const long got = ov_read(&track->vorbis, probe, sizeof probe, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
+  if (got < 0 || (got == 0 && track->cut)) {
+    OggFailure(*track, static_cast<int>(got), reason, reasonSize);
+    return false;
+  }
+  const int reopened = OpenOggAtStart(*track);
+  if (reopened != 0) {
+    OggFailure(*track, reopened, reason, reasonSize);
     return false;
   }
   return true;
@@ -232,24 +302,31 @@ bool OpenOgg(std::FILE* file, Voice& v, char* reason, size_t reasonSize) {
 
 // Decodes one more piece of the file into the converter; at the end of the
 // file a looping voice goes back to the start, any other one is flushed.
-void FeedStream(Voice& v, bool& seekedWithoutData) {
+void FeedStream(Voice& v, bool& reopenedWithoutData) {
   char buffer[4096];
   int bitstream = 0;
-  const long got = ov_read(v.ogg, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
+  OggTrack& t = *v.ogg;
+  const long got = ov_read(&t.vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
   if (got > 0) {
-    const vorbis_info* info = ov_info(v.ogg, bitstream);
+    t.readSinceSound = 0;
+    const vorbis_info* info = ov_info(&t.vorbis, bitstream);
     if (info != nullptr && !RenewStream(v, info->channels, info->rate)) {
       v.inputEnded = true;
       return;
     }
     SDL_AudioStreamPut(v.stream, buffer, static_cast<int>(got));
-    seekedWithoutData = false;
+    reopenedWithoutData = false;
     return;
   }
   if (got == OV_HOLE) return;
+  if (t.cut && !t.cutReported) {
+    t.cutReported = true;
+    std::fprintf(stderr, "KORVANEX: sound \"%s\": %zu bytes without sound, played as its end\n", t.path.c_str(),
+                 kMaxOggBytesWithoutSound);
+  }
   // The end of the file, or damage that ends it.
-  if (got == 0 && v.loop && !seekedWithoutData && ov_pcm_seek(v.ogg, 0) == 0) {
-    seekedWithoutData = true;
+  if (got == 0 && v.loop && !reopenedWithoutData && OpenOggAtStart(t) == 0) {
+    reopenedWithoutData = true;
     return;
   }
   SDL_AudioStreamFlush(v.stream);
@@ -280,7 +357,7 @@ void MixDecoded(Voice& v, float* mix, int frames) {
 void MixStreamed(Voice& v, float* mix, int frames) {
   int16_t buffer[1024 * kMixerChannels];
   const int frameBytes = static_cast<int>(sizeof(int16_t)) * kMixerChannels;
-  bool seekedWithoutData = false;
+  bool reopenedWithoutData = false;
   int done = 0;
   while (done < frames) {
     const int available = SDL_AudioStreamAvailable(v.stream) / frameBytes;
@@ -289,7 +366,7 @@ void MixStreamed(Voice& v, float* mix, int frames) {
         v.playing = false;
         return;
       }
-      FeedStream(v, seekedWithoutData);
+      FeedStream(v, reopenedWithoutData);
       continue;
     }
     int want = frames - done;
@@ -310,7 +387,7 @@ void Rewind(Voice& v) {
   v.position = 0;
   if (v.ogg != nullptr) {
     SDL_AudioStreamClear(v.stream);
-    v.inputEnded = ov_pcm_seek(v.ogg, 0) != 0;
+    v.inputEnded = OpenOggAtStart(*v.ogg) != 0;
   }
 }
 
@@ -328,7 +405,7 @@ int MixerLoad(const char* path) {
     if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) {
       ok = LoadWav(file, loaded, reason, sizeof reason);
     } else if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) {
-      ok = OpenOgg(file, loaded, reason, sizeof reason);
+      ok = OpenOgg(file, path, loaded, reason, sizeof reason);
       // The Ogg voice owns the file from here on.
       if (loaded.ogg != nullptr) file = nullptr;
     } else {

@@ -329,7 +329,8 @@ TEST_F(Limbs, StompingLegPoseByVariant) {
 }
 
 // A link past the 25 entries of parts1 names no part; it once read the
-// front array's part behind the end (here spinning at 300) as the thigh.
+// front array's part behind the end as the thigh, and took its state,
+// place and facing.
 TEST_F(Limbs, ALinkPastItsOwnArrayIsNotFollowed) {
   for (int16_t variant : {1, 2}) {
     for (bool stomping : {false, true}) {
@@ -337,27 +338,47 @@ TEST_F(Limbs, ALinkPastItsOwnArrayIsNotFollowed) {
       SetUp();
       InitPart(parts(), 1, 0, 0, 0, 0, 0);
       parts()[1].state = 2;
+      parts()[1].posX = 50;
+      parts()[1].posY = 60;
       parts()[1].variant = static_cast<int16_t>(stomping ? variant + 1 : variant);
       parts()[1].linkedPart = kParts1Count + 3;
-      owner_->parts2[3].baseAngle = 300;
-      owner_->parts2[3].angle = 300;
+      ActorPart& behind = owner_->parts2[3];
+      behind.state = 3;
+      behind.posX = 999;
+      behind.posY = 888;
+      behind.facing = 2;
+      behind.baseAngle = 300;
+      behind.angle = 300;
       if (stomping) {
         UpdateStompingLegPart(gActorPoolA, 0, parts(), 1, 4, 0, 100, 40, 20, 64, 0, 12, 0);
       } else {
         UpdateJointedLegPart(gActorPoolA, 0, parts(), 1, 4, 0, 100, 32, 0, 10);
       }
-      EXPECT_NE(parts()[1].baseAngle, 300);
+      const ActorPart& p = parts()[1];
+      EXPECT_EQ(p.state, 2);
+      EXPECT_EQ(p.posX, 50);
+      EXPECT_EQ(p.posY, 60);
+      EXPECT_EQ(p.facing, 0u);
+      EXPECT_EQ(p.baseAngle, 0);
     }
   }
-  // The front array's own links reach all of its 46 entries.
+  // The front array's own links reach all of its 46 entries, and a linked
+  // part takes the state, place and spin of the part it hangs from.
   SetUp();
   ActorPart* front = owner_->parts2;
   InitPart(front, 1, 0, 0, 0, 0, 0);
   front[1].state = 2;
   front[1].variant = 2;
   front[1].linkedPart = kParts2Count - 1;
-  front[kParts2Count - 1].baseAngle = 300;
+  ActorPart& last = front[kParts2Count - 1];
+  last.state = 3;
+  last.posX = 70;
+  last.posY = 80;
+  last.baseAngle = 300;
   UpdateJointedLegPart(gActorPoolA, 0, front, 1, 4, 0, 100, 32, 0, 10);
+  EXPECT_EQ(front[1].state, 3);
+  EXPECT_EQ(front[1].posX, 70);
+  EXPECT_EQ(front[1].posY, 80);
   EXPECT_EQ(front[1].baseAngle, 300);
 }
 

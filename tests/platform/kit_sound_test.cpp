@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,13 @@ class KitSound : public ::testing::Test {
     return out;
   }
   int Load(const std::string& path) { return LoadSoundFile(path.c_str(), 3, -1); }
+  // Loads and keeps what the load said on stderr.
+  int LoadSaying(const std::string& path, std::string& said) {
+    testing::internal::CaptureStderr();
+    const int h = Load(path);
+    said = testing::internal::GetCapturedStderr();
+    return h;
+  }
 
   KitTempDir dir_;
 };
@@ -29,6 +40,9 @@ class KitSound : public ::testing::Test {
 std::vector<int16_t> Constant(int frames, int channels, int16_t value) {
   return std::vector<int16_t>(static_cast<size_t>(frames) * channels, value);
 }
+
+// The RMS of a sine of amplitude 0.5: 0.5 x 32767 / sqrt(2).
+constexpr double kHalfSineRms = 11584.9;
 
 // RMS of the left channel over [from, from + count) frames.
 double Rms(const std::vector<int16_t>& s, int from, int count) {
@@ -164,9 +178,8 @@ TEST_F(KitSound, AWavTooLongToConvertIsRefusedWithAMessage) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_.File(c.name);
     WriteBytes(path, Wav8Mono(1000, c.bytes));
-    testing::internal::CaptureStderr();
-    const int h = Load(path);
-    const std::string err = testing::internal::GetCapturedStderr();
+    std::string err;
+    const int h = LoadSaying(path, err);
     if (c.loads) {
       ASSERT_GT(h, 0) << err;
       PlaySoundHandle(h, 1, 1);
@@ -203,6 +216,83 @@ TEST_F(KitSound, LoopsWrapWithoutAGap) {
       ASSERT_NEAR(Rms(out, from, 50), expected, expected * 0.15) << "at frame " << from;
     }
     ReleaseHandle(h);
+  }
+}
+
+// Zeros after the last page, as a sparse hole: opening the file once
+// searched backwards through them for the last page, in time that grows
+// with the square of their length (over a second for 16 MiB, a minute for
+// these 64 MiB). The track opens at once, plays, and loops past them, and
+// the file is named once, however often the track loops.
+TEST_F(KitSound, AnOggWithALongTailOpensAtOnceAndLoopsPastIt) {
+  const int frames = 4400;  // 44 whole periods
+  const std::string path = dir_.File("tail.ogg");
+  ASSERT_TRUE(WriteOgg(path, 44100, 2, SineFrames(frames, 2, 100, 0.5f)));
+  const auto size = static_cast<off_t>(std::filesystem::file_size(path));
+  ASSERT_EQ(truncate(path.c_str(), size + (64 << 20)), 0);
+  const auto start = std::chrono::steady_clock::now();
+  testing::internal::CaptureStderr();
+  const int h = Load(path);
+  PlaySoundHandle(h, 3, 1);
+  const std::vector<int16_t> out = Pull(frames * 3 + 500);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ASSERT_GT(h, 0) << err;
+  EXPECT_LT(took.count(), 1.0);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  for (int from = 100; from + 50 <= frames * 3 + 500; from += 25) {
+    ASSERT_NEAR(Rms(out, from, 50), kHalfSineRms, kHalfSineRms * 0.15) << "at frame " << from;
+  }
+  EXPECT_NE(err.find(path), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// Where page `page` (0 the first) of an Ogg file starts.
+size_t OggPageStart(const std::vector<unsigned char>& bytes, int page) {
+  size_t at = 0;
+  for (int i = 0; i < page && at + 27 <= bytes.size(); i++) {
+    const int segments = bytes[at + 26];
+    size_t body = 0;
+    for (int s = 0; s < segments; s++) body += bytes[at + 27 + s];
+    at += 27 + segments + body;
+  }
+  return at;
+}
+
+// A stretch of zeros between the headers and the sound: a short one is
+// skipped, a long one no longer holds the load while the whole stretch is
+// read, and the file is refused by name.
+TEST_F(KitSound, AnOggSilentTooLongAfterItsHeadersIsRefused) {
+  ASSERT_TRUE(WriteOgg(dir_.File("plain.ogg"), 44100, 2, SineFrames(4400, 2, 100, 0.5f)));
+  const std::vector<unsigned char> plain = ReadBytes(dir_.File("plain.ogg"));
+  // The identification header fills page 0, the other two page 1.
+  const size_t sound = OggPageStart(plain, 2);
+  ASSERT_LT(sound, plain.size());
+  struct Case {
+    long gap;
+    bool loads;
+  };
+  const Case cases[] = {{32 * 1024, true}, {16 << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    const std::string path = dir_.File("gap" + std::to_string(c.gap) + ".ogg");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(plain.data(), 1, sound, f);
+    std::fseek(f, c.gap, SEEK_CUR);  // a hole
+    std::fwrite(plain.data() + sound, 1, plain.size() - sound, f);
+    std::fclose(f);
+    std::string err;
+    const int h = LoadSaying(path, err);
+    if (c.loads) {
+      ASSERT_GT(h, 0) << err;
+      PlaySoundHandle(h, 1, 1);
+      EXPECT_NEAR(Rms(Pull(2000), 1000, 1000), kHalfSineRms, kHalfSineRms * 0.15);
+      ReleaseHandle(h);
+    } else {
+      EXPECT_EQ(h, -1);
+      EXPECT_NE(err.find(path), std::string::npos) << err;
+    }
   }
 }
 
