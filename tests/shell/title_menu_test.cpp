@@ -436,6 +436,49 @@ TEST_F(TitleMenu, PagesShowTheirRows) {
   EXPECT_EQ(FindScreenText(texts, ">")->y, 137 + 40);
 }
 
+// While the white flash fades, up to three echoes of the title logo shrink
+// onto it, each fainter the larger it is: for the echo of delay d, with
+// e = 2 x fade - d in 1..255, scale e / 32 + 1 at alpha (255 - e) / 2.
+TEST_F(TitleMenu, LogoEchoesShrinkAndBrightenAsTheFlashFades) {
+  struct Echo {
+    int alpha;
+    double scale;
+  };
+  struct Case {
+    short fade;
+    std::vector<Echo> echoes;  // in drawing order
+  };
+  const Case cases[] = {
+      {255, {{0, 8}}},
+      {200, {{55, 5}, {39, 6}, {23, 7}}},
+      {128, {{127, 1}, {111, 2}, {95, 3}}},
+      {112, {{127, 1}, {111, 2}}},
+      {96, {{127, 1}}},
+      {95, {}},
+  };
+  gTitleLogoImage = 777;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fade " << c.fade);
+    gScreenFade = c.fade;
+    HeadlessClearDrawLog();
+    HeadlessEnableDrawLog(true);
+    Frame();
+    HeadlessEnableDrawLog(false);
+    std::vector<Echo> echoes;
+    for (const HeadlessDrawCall& call : HeadlessDrawLog()) {
+      if (call.op != HeadlessDrawOp::Rotated || call.handle != 777 || call.blendMode != 1) continue;
+      EXPECT_EQ(call.x, 320);
+      EXPECT_EQ(call.y, 100);
+      echoes.push_back({call.blendParam, call.scale});
+    }
+    ASSERT_EQ(echoes.size(), c.echoes.size());
+    for (size_t i = 0; i < echoes.size(); i++) {
+      EXPECT_EQ(echoes[i].alpha, c.echoes[i].alpha) << "echo " << i;
+      EXPECT_EQ(echoes[i].scale, c.echoes[i].scale) << "echo " << i;
+    }
+  }
+}
+
 class MenuSession : public SessionTest {};
 
 TEST_F(MenuSession, FromTheLogoIntoAStageOnNormalAndBackToTheTitle) {
