@@ -4,14 +4,20 @@
 #include <string>
 
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/sound.h"
 #include "engine/camera.h"
+#include "engine/collisions.h"
 #include "platform/headless/headless.h"
+#include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/title_menu.h"
+#include "kit_fixtures.h"
 #include "test_support.h"
 
 namespace {
@@ -220,6 +226,99 @@ TEST_F(FrameLoopTest, FastForwardPresentsOneFrameInEight) {
     ASSERT_TRUE(RunFrame());
   }
   EXPECT_EQ(HeadlessPresentCount(), presents + 8);
+}
+
+// The weapon a stage's boss left behind is unlocked when the stage-clear
+// countdown runs out; codes that name no lockable weapon unlock nothing.
+TEST_F(FrameLoopTest, StageClearUnlocksTheWeaponOfTheUnlockCode) {
+  EnterStage();
+  struct Case {
+    short code;
+    int main, sub, charge;  // the index unlocked in each table, -1 none
+  };
+  const Case cases[] = {
+      {2, 2, -1, -1},   {3, 3, -1, -1},   {8, -1, 4, -1},   {9, -1, 5, -1},
+      {14, -1, -1, 2},  {-1, -1, -1, -1}, {0, -1, -1, -1},  {4, -1, -1, -1},
+      {12, -1, -1, -1}, {13, -1, -1, -1}, {15, -1, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code);
+    for (auto& f : gMainWeaponUnlocked) f = 0;
+    for (auto& f : gSubWeaponUnlocked) f = 0;
+    for (auto& f : gChargeWeaponUnlocked) f = 0;
+    gSceneState = ScenePlaying;
+    gStageFrame = 0;
+    gDeathTimer = 0;
+    gUnlockCode = c.code;
+    gStageClearTimer = 162;  // passes 162 in this frame
+    ASSERT_TRUE(RunFrame());
+    ASSERT_EQ(gSceneState, SceneStageClear);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(gMainWeaponUnlocked[i], i == c.main ? 1 : 0) << "main " << i;
+    for (int i = 0; i < 6; i++) EXPECT_EQ(gSubWeaponUnlocked[i], i == c.sub ? 1 : 0) << "sub " << i;
+    for (int i = 0; i < 3; i++) EXPECT_EQ(gChargeWeaponUnlocked[i], i == c.charge ? 1 : 0) << "charge " << i;
+  }
+}
+
+// A death stops the music, and no track is switched while the death timer
+// runs: the stage theme starts again from its beginning at the respawn, 80
+// frames after the death frame, whatever was playing before.
+TEST_F(FrameLoopTest, MusicStaysSilentUntilTheRespawnAfterADeath) {
+  EnterStage();
+  gMusicVolume = 100;
+  LoadMusicSet(MusicSetStage2);
+  gMusicPhase = MusicTrackBoss;
+  ASSERT_TRUE(RunFrame());
+  ASSERT_EQ(gMusicTrack, MusicTrackBoss);
+  KillPlayer();
+  ASSERT_EQ(gMusicTrack, MusicTrackNone);
+  int frames = 0;
+  while (gMusicTrack == MusicTrackNone && frames < 300) {
+    ASSERT_TRUE(RunFrame());
+    frames++;
+  }
+  EXPECT_EQ(frames, 81);
+  EXPECT_EQ(gDeathTimer, 0);
+  EXPECT_EQ(gMusicTrack, MusicTrackMain);
+  EXPECT_EQ(gMusicPhase, 0);
+}
+
+// Leaving a game for the title or quitting silences every sound effect
+// still ringing; a back-to-title press the title scenes ignore leaves them.
+TEST_F(FrameLoopTest, QuitAndBackToTitleStopTheSoundEffects) {
+  EnterStage();
+  WriteWav16("ring.wav", 22050, 1, std::vector<int16_t>(2205, 6000));
+  const int ring = LoadSoundFile("ring.wav", 3, -1);
+  ASSERT_GT(ring, 0);
+  gSoundEffectHandles[SoundEffectBossDeath] = ring;
+  gKeyOfAction[ActionBackToTitle] = 19;
+  struct Case {
+    const char* what;
+    int scene;
+    int key;        // pressed in the frame, -1 none
+    bool request;   // the replay control's back-to-title request
+    bool goesOn;    // the loop runs another frame
+    bool silenced;
+  };
+  const Case cases[] = {
+      {"escape in a stage", ScenePlaying, 1, false, false, true},
+      {"back-to-title key in a stage", ScenePlaying, 19, false, true, true},
+      {"back-to-title request in a stage", ScenePlaying, -1, true, true, true},
+      {"escape on the title menu", SceneTitleMenu, 1, false, false, true},
+      {"back-to-title key on the title menu", SceneTitleMenu, 19, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSceneState = c.scene;
+    gStageFrame = 0;
+    gMenuPage = MenuPageTop;
+    gBackToTitleRequest = c.request ? 1 : 0;
+    PlaySoundHandle(ring, 3, 1);  // looped, so only a stop ends it
+    ASSERT_EQ(IsSoundPlaying(ring), 1);
+    const bool goesOn = c.key >= 0 ? RunFramePressing(c.key) : RunFrame();
+    EXPECT_EQ(goesOn, c.goesOn);
+    EXPECT_EQ(IsSoundPlaying(ring), c.silenced ? 0 : 1);
+    StopSoundHandle(ring);
+  }
 }
 
 }  // namespace

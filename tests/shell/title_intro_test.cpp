@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -133,6 +134,35 @@ TEST_F(TitleIntro, SkippingEndsOnAWhiteFrame) {
   EXPECT_EQ(static_cast<uint32_t>(log[0].handle), MakeColor(244, 244, 244));
   EXPECT_EQ(log[0].blendMode, 0);
   EXPECT_EQ(HeadlessPixel(320, 240) & 0xFFFFFF, 0xF4F4F4u);
+}
+
+// The ship climbs and dives at 4.8 px a frame, eased by 0.3 a frame, then
+// climbs at 2.4 and settles by 0.05; from frame 260 it speeds up to the
+// right by 0.1 a frame up to 12. Speeds are read after each frame's moves.
+TEST_F(TitleIntro, ShipClimbsDivesAndSpeedsUpOnItsFrames) {
+  struct Case {
+    int frame;
+    double speedY, speedX;
+  };
+  const Case cases[] = {
+      {20, 0, 0},          {21, -0.3, 0},      {36, -4.8, 0},     {39, -4.8, 0},
+      {40, -4.75, 0},      {41, -4.45, 0},     {71, 4.55, 0},     {72, 4.8, 0},
+      {89, 4.8, 0},        {90, 4.75, 0},      {91, 4.45, 0},     {121, -4.55, 0},
+      {122, -4.8, 0},      {130, -4.75, 0},    {131, -4.45, 0},   {162, 4.8, 0},
+      {180, 4.75, 0},      {181, 4.45, 0},     {203, -2.15, 0},   {204, -2.4, 0},
+      {259, -2.4, 0},      {260, -2.35, 0.1},  {300, -0.35, 4.1}, {306, -0.05, 4.7},
+      {307, 0, 4.8},       {378, 0, 11.9},     {379, 0, 12},      {432, 0, 12},
+  };
+  size_t next = 0;
+  while (gSceneState == SceneTitleIntro && next < std::size(cases)) {
+    Frame();
+    if (gSceneFrame != cases[next].frame) continue;
+    SCOPED_TRACE(testing::Message() << "frame " << gSceneFrame);
+    EXPECT_NEAR(gPlayerVelY, cases[next].speedY, 1e-9);
+    EXPECT_NEAR(gPlayerVelX, cases[next].speedX, 1e-9);
+    next++;
+  }
+  EXPECT_EQ(next, std::size(cases));
 }
 
 }  // namespace

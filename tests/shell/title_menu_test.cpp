@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -198,6 +199,48 @@ TEST_F(TitleMenu, PracticeStartsTheChosenStageWithPowerSpeedAndEarnedWeapons) {
   EXPECT_EQ(gMenuCursor[MenuPagePractice], 0);
   EXPECT_TRUE(gMainWeaponUnlocked[2] && gSubWeaponUnlocked[4] && gMainWeaponUnlocked[3]);
   EXPECT_FALSE(gSubWeaponUnlocked[5] || gChargeWeaponUnlocked[2]);
+}
+
+// Practice of a stage unlocks what the stages before it would have earned:
+// main weapon 2 after stage 1, sub weapon 4 after 2, main weapon 3 after 3,
+// sub weapon 5 after 4 and charge weapon 2 after 5.
+TEST_F(TitleMenu, PracticeUnlocksTheWeaponsOfTheEarlierStages) {
+  struct Case {
+    short stage;
+    std::array<int, 4> main;
+    std::array<int, 6> sub;
+    std::array<int, 3> charge;
+  };
+  const Case cases[] = {
+      {1, {1, 1, 0, 0}, {1, 1, 1, 1, 0, 0}, {1, 1, 0}},
+      {2, {1, 1, 1, 0}, {1, 1, 1, 1, 0, 0}, {1, 1, 0}},
+      {3, {1, 1, 1, 0}, {1, 1, 1, 1, 1, 0}, {1, 1, 0}},
+      {4, {1, 1, 1, 1}, {1, 1, 1, 1, 1, 0}, {1, 1, 0}},
+      {5, {1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 0}},
+      {6, {1, 1, 1, 1}, {1, 1, 1, 1, 1, 1}, {1, 1, 1}},
+  };
+  gStageProgress[DifficultyNormal] = 7;
+  gMenuCursor[MenuPageTop] = GameModePractice;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage);
+    ResetWeaponUnlocks();
+    gSceneState = SceneTitleMenu;
+    gMenuPage = MenuPagePractice;
+    gMenuCursor[MenuPagePractice] = 0;
+    gPracticeStage = c.stage;
+    Frame(ActionShot);
+    ASSERT_EQ(gSceneState, SceneWeaponSelectLoad);
+    ASSERT_EQ(gStageNumber, c.stage);
+    std::array<int, 4> main{};
+    std::array<int, 6> sub{};
+    std::array<int, 3> charge{};
+    for (int i = 0; i < 4; i++) main[i] = gMainWeaponUnlocked[i];
+    for (int i = 0; i < 6; i++) sub[i] = gSubWeaponUnlocked[i];
+    for (int i = 0; i < 3; i++) charge[i] = gChargeWeaponUnlocked[i];
+    EXPECT_EQ(main, c.main);
+    EXPECT_EQ(sub, c.sub);
+    EXPECT_EQ(charge, c.charge);
+  }
 }
 
 TEST_F(TitleMenu, PracticeValuesWrap) {
@@ -434,6 +477,49 @@ TEST_F(TitleMenu, PagesShowTheirRows) {
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note->x, 298);
   EXPECT_EQ(FindScreenText(texts, ">")->y, 137 + 40);
+}
+
+// While the white flash fades, up to three echoes of the title logo shrink
+// onto it, each fainter the larger it is: for the echo of delay d, with
+// e = 2 x fade - d in 1..255, scale e / 32 + 1 at alpha (255 - e) / 2.
+TEST_F(TitleMenu, LogoEchoesShrinkAndBrightenAsTheFlashFades) {
+  struct Echo {
+    int alpha;
+    double scale;
+  };
+  struct Case {
+    short fade;
+    std::vector<Echo> echoes;  // in drawing order
+  };
+  const Case cases[] = {
+      {255, {{0, 8}}},
+      {200, {{55, 5}, {39, 6}, {23, 7}}},
+      {128, {{127, 1}, {111, 2}, {95, 3}}},
+      {112, {{127, 1}, {111, 2}}},
+      {96, {{127, 1}}},
+      {95, {}},
+  };
+  gTitleLogoImage = 777;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fade " << c.fade);
+    gScreenFade = c.fade;
+    HeadlessClearDrawLog();
+    HeadlessEnableDrawLog(true);
+    Frame();
+    HeadlessEnableDrawLog(false);
+    std::vector<Echo> echoes;
+    for (const HeadlessDrawCall& call : HeadlessDrawLog()) {
+      if (call.op != HeadlessDrawOp::Rotated || call.handle != 777 || call.blendMode != 1) continue;
+      EXPECT_EQ(call.x, 320);
+      EXPECT_EQ(call.y, 100);
+      echoes.push_back({call.blendParam, call.scale});
+    }
+    ASSERT_EQ(echoes.size(), c.echoes.size());
+    for (size_t i = 0; i < echoes.size(); i++) {
+      EXPECT_EQ(echoes[i].alpha, c.echoes[i].alpha) << "echo " << i;
+      EXPECT_EQ(echoes[i].scale, c.echoes[i].scale) << "echo " << i;
+    }
+  }
 }
 
 class MenuSession : public SessionTest {};
