@@ -32,8 +32,32 @@ enum class FadeLayer : unsigned char {
   OverTiles,   // over everything but the popups and the HUD
 };
 
+// What a stage start sets in which the stages differ; the defaults are
+// what a stage without a row of its own starts with.
+struct StageStart {
+  // The stage logic waits while the stage frame is negative.
+  int stageFrame = -80;
+  // Parallax divisors of the two background layers (1000 or more holds
+  // that axis still).
+  double backDivisorX0 = 8;
+  double backDivisorY0 = 8;
+  double backDivisorX1 = 4;
+  double backDivisorY1 = 4;
+  // The looped columns of both background layers.
+  short backLoopStart = 0;
+  short backLoopEnd = 24;
+  short mapLoopRows = 0;
+  int countdown = 0;
+  short musicPhase = 0;
+  // Starts the random sequence anew; the other stages go on with the
+  // sequence of the stages before them, which replays rely on.
+  bool reseedRandom = false;
+  bool shipControllable = true;
+};
+
 struct StageTraits {
   StageScript script = nullptr;
+  StageStart start;
   // Null: the stage walks no pool D.
   StageCondition poolDLive = nullptr;
   // A live pool D moves with the loops' jumps (only the stages whose pool D
