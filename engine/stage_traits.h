@@ -1,8 +1,8 @@
 // What the engine and the drawing need to know of a stage, one row per
 // stage: its timeline and the few rules in which stages differ (which pools
-// run, in what order they are drawn). The rows are filled in by the stages
-// (stages/stage_tables.cpp); the engine asks them instead of testing the
-// stage number.
+// run, in what order they are drawn). Each stage fills in its row
+// (stages/stageN/stageN_tables.h), stages/stage_tables.cpp assembles them;
+// the engine asks them instead of testing the stage number.
 #pragma once
 
 // The stage's own step, run last in the stage logic of every frame.
