@@ -44,17 +44,26 @@ inline PartHandler GetPartHandler(int kind) {
 
 // What a dispatcher calls on one stage: up to two handlers, in this order.
 // Rows are the dispatcher's slot, columns stages 1 to 7; a null entry calls
-// nothing. The grids are filled in by the stages (stages/stage_tables.cpp),
-// the slot names are in stages/stageN/stageN_types.h.
+// nothing. Each stage fills in its column (stages/stageN/stageN_tables.h,
+// the slot names in stageN_types.h); stages/stage_tables.cpp assembles them.
 struct StageActorHandlers {
   ActorHandler first;
   ActorHandler second;
 };
-extern const StageActorHandlers gPoolAStageHandlers[10][7];  // types 10-19
-extern const StageActorHandlers gPoolBStageHandlers[10][7];  // types 10-19
-extern const StageActorHandlers gPoolDStageHandlers[4][7];   // types 0-3
-extern const PartHandler gPartStageHandlers[30][7];          // kinds 2-31
-extern const ActorHandler gBulletStageHandlers[10][7];       // types 17-26
+struct StageHandlerGrids {
+  StageActorHandlers poolA[10][7];  // types 10-19
+  StageActorHandlers poolB[10][7];  // types 10-19
+  StageActorHandlers poolD[4][7];   // types 0-3
+  PartHandler parts[30][7];         // kinds 2-31
+  ActorHandler bullets[10][7];      // types 17-26
+};
+extern const StageHandlerGrids gStageHandlerGrids;
+
+inline auto& gPoolAStageHandlers = gStageHandlerGrids.poolA;
+inline auto& gPoolBStageHandlers = gStageHandlerGrids.poolB;
+inline auto& gPoolDStageHandlers = gStageHandlerGrids.poolD;
+inline auto& gPartStageHandlers = gStageHandlerGrids.parts;
+inline auto& gBulletStageHandlers = gStageHandlerGrids.bullets;
 
 // Fills the empty entries; the part-shaped one ignores its arguments too.
 void EmptyTypeHandler(short slot);

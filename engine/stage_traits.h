@@ -1,8 +1,8 @@
 // What the engine and the drawing need to know of a stage, one row per
 // stage: its timeline and the few rules in which stages differ (which pools
-// run, in what order they are drawn). The rows are filled in by the stages
-// (stages/stage_tables.cpp); the engine asks them instead of testing the
-// stage number.
+// run, in what order they are drawn). Each stage fills in its row
+// (stages/stageN/stageN_tables.h), stages/stage_tables.cpp assembles them;
+// the engine asks them instead of testing the stage number.
 #pragma once
 
 // The stage's own step, run last in the stage logic of every frame.
@@ -32,8 +32,32 @@ enum class FadeLayer : unsigned char {
   OverTiles,   // over everything but the popups and the HUD
 };
 
+// What a stage start sets in which the stages differ; the defaults are
+// what a stage without a row of its own starts with.
+struct StageStart {
+  // The stage logic waits while the stage frame is negative.
+  int stageFrame = -80;
+  // Parallax divisors of the two background layers (1000 or more holds
+  // that axis still).
+  double backDivisorX0 = 8;
+  double backDivisorY0 = 8;
+  double backDivisorX1 = 4;
+  double backDivisorY1 = 4;
+  // The looped columns of both background layers.
+  short backLoopStart = 0;
+  short backLoopEnd = 24;
+  short mapLoopRows = 0;
+  int countdown = 0;
+  short musicPhase = 0;
+  // Starts the random sequence anew; the other stages go on with the
+  // sequence of the stages before them, which replays rely on.
+  bool reseedRandom = false;
+  bool shipControllable = true;
+};
+
 struct StageTraits {
   StageScript script = nullptr;
+  StageStart start;
   // Null: the stage walks no pool D.
   StageCondition poolDLive = nullptr;
   // A live pool D moves with the loops' jumps (only the stages whose pool D

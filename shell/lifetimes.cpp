@@ -16,6 +16,7 @@
 #include "engine/power_on.h"
 #include "engine/rank_score.h"
 #include "engine/stage_script.h"
+#include "engine/stage_traits.h"
 #include "shell/end_scenes.h"
 #include "shell/power_on.h"
 #include "shell/replay.h"
@@ -92,27 +93,6 @@ void ResetScoreAndLives() {
   ResetRankScoreAtNewGame();
 }
 
-namespace {
-
-struct StageDefaults {
-  double divisorX0, divisorY0, divisorX1, divisorY1;
-  bool loopStarts;  // the loop columns set are the starts (else the ends)
-};
-
-// Per-stage parallax divisors and which background loop columns are 12.
-constexpr StageDefaults kStageDefaults[8] = {
-    {8, 8, 4, 4, false},
-    {4, 9999, 2, 2, false},
-    {8, 9999, 4, 4, true},
-    {20, 20, 4, 4, false},
-    {0.3, 9999, 0.15, 9999, false},
-    {8, 9999, 4, 4, true},
-    {5.9, 5.9, 8.5, 8.5, false},
-    {24, 24, 12, 12, false},
-};
-
-}  // namespace
-
 void InitStage(short stage) {
   // What every stage starts from; the stage's own values below override it.
   ResetGameStateAtStageStart();
@@ -126,39 +106,19 @@ void InitStage(short stage) {
   ClearAllPools();
   ResetEndScenesAtStageStart();
 
-  gStageFrame = stage == 7 ? 0 : -80;
-  const StageDefaults& d = kStageDefaults[(stage >= 1 && stage <= 7) ? stage : 0];
-  gBackDivisorX0 = d.divisorX0;
-  gBackDivisorY0 = d.divisorY0;
-  gBackDivisorX1 = d.divisorX1;
-  gBackDivisorY1 = d.divisorY1;
-  if (stage >= 1 && stage <= 7) {
-    if (d.loopStarts) {
-      gBackLoopStart0 = gBackLoopStart1 = 12;
-    } else {
-      gBackLoopEnd0 = gBackLoopEnd1 = 12;
-    }
-  }
-  switch (stage) {
-    case 1:
-      gMusicPhase = -1;  // silent until the opening hands control over
-      SeedRuntimeRandom(1);
-      gPlayerControllable = 0;
-      break;
-    case 2:
-      gMapLoopRows = 1;
-      break;
-    case 5:
-      gMapLoopRows = 1;
-      gStageCountdown = 10;
-      break;
-    case 7:
-      SeedRuntimeRandom(1);
-      gPlayerControllable = 0;
-      break;
-    default:
-      break;
-  }
+  const StageStart& start = StageTraitsOf(stage).start;
+  gStageFrame = start.stageFrame;
+  gBackDivisorX0 = start.backDivisorX0;
+  gBackDivisorY0 = start.backDivisorY0;
+  gBackDivisorX1 = start.backDivisorX1;
+  gBackDivisorY1 = start.backDivisorY1;
+  gBackLoopStart0 = gBackLoopStart1 = start.backLoopStart;
+  gBackLoopEnd0 = gBackLoopEnd1 = start.backLoopEnd;
+  gMapLoopRows = start.mapLoopRows;
+  gStageCountdown = start.countdown;
+  gMusicPhase = start.musicPhase;
+  if (start.reseedRandom) SeedRuntimeRandom(1);
+  gPlayerControllable = start.shipControllable ? 1 : 0;
 }
 
 void StartGame() {

@@ -1,6 +1,6 @@
 // Stage 5's own slots: the pool types, part kinds and enemy-bullet types
 // the per-stage dispatchers route to its handlers. Each name is checked
-// against its row of the dispatch grids in stages/stage_tables.cpp.
+// against its entry in stage5_tables.h.
 #pragma once
 
 enum Stage5PoolAType : int {

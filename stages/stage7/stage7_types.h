@@ -1,7 +1,7 @@
 // Stage 7's own slots: the pool types, part kinds and enemy-bullet types
 // the per-stage dispatchers route to its handlers, and the entries of the
 // stage work tables it gives a meaning. Each name is checked
-// against its row of the dispatch grids in stages/stage_tables.cpp.
+// against its entry in stage7_tables.h.
 #pragma once
 
 enum Stage7PoolAType : int {
