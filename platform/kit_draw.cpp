@@ -30,6 +30,9 @@ SDL_Rect gClip = {0, 0, kKitScreenWidth, kKitScreenHeight};
 // Nothing was drawn since the last clear: the loop head and the loop tail
 // each clear, and the second clear would only write the same black again.
 bool gBufferClean = false;
+// Headless runs that look at no pixels skip the pixel work; the calls are
+// still logged.
+bool gDrawNothing = false;
 
 int ClampByte(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
@@ -159,6 +162,7 @@ bool KitIsBackBuffer(const SDL_Surface* surface) { return surface != nullptr && 
 
 void KitClearBackBuffer() {
   KitNoteNewFrame();
+  if (gDrawNothing) return;
   SDL_Surface* surface = KitBackBuffer();
   if (gBufferClean) return;
   // The surface's own clip is the renderer's clip rect; a clear covers everything.
@@ -173,6 +177,10 @@ void KitClearBackBuffer() {
 }
 
 void KitUseOwnBlitter(bool on) { gOwnBlitter = on; }
+
+void KitDrawNothing(bool on) { gDrawNothing = on; }
+
+bool KitDrawsNothing() { return gDrawNothing; }
 
 void KitDestroyCanvas() {
   KitForgetTurnedCopies();  // the renderer takes its textures' pixels with it
@@ -192,6 +200,7 @@ void KitResetShared() {
   KitResetTransparentColor();
   gDrawState = {0, 255, 255, 255, 255, 0};
   gClip = kWholeScreen;
+  gDrawNothing = false;
   if (gCanvas != nullptr) {
     SDL_RenderSetClipRect(gCanvas, nullptr);
     KitClearBackBuffer();
@@ -245,6 +254,7 @@ void ResetClipRect() {
 
 void DrawImage(int x, int y, int handle, int transparent) {
   KitNoteDraw(KitDrawOpImage, handle, x, y, 1.0, 0.0);
+  if (gDrawNothing) return;
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
@@ -263,6 +273,7 @@ void DrawImage(int x, int y, int handle, int transparent) {
 
 void DrawImageRotated(int x, int y, double scale, double radians, int handle, int transparent, int flip) {
   KitNoteDraw(KitDrawOpRotated, handle, x, y, scale, radians);
+  if (gDrawNothing) return;
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   KitPixels pixels;
@@ -360,6 +371,7 @@ void DrawTriangleInPieces(SDL_Texture* texture, const SDL_Vertex& a, const SDL_V
 void DrawImageQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int handle,
                    int transparent) {
   KitNoteDraw(KitDrawOpQuad, handle, x1, y1, 1.0, 0.0);
+  if (gDrawNothing) return;
   SDL_Texture* texture = nullptr;
   SDL_Rect source;
   if (!KitLookUpImage(handle, transparent == 0, &texture, &source)) return;
@@ -400,6 +412,7 @@ uint32_t MakeColor(int r, int g, int b) {
 
 void DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int filled) {
   KitNoteDraw(KitDrawOpRectangle, static_cast<int>(color), x1, y1, 1.0, 0.0);
+  if (gDrawNothing) return;
   SDL_Renderer* canvas = KitCanvas();
   if (canvas == nullptr) return;
   if (x2 < x1) std::swap(x1, x2);

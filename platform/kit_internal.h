@@ -22,6 +22,10 @@ void KitDestroyCanvas();
 // through SDL's renderer otherwise. The tests switch the blitter off to
 // compare it with SDL's pixels.
 void KitUseOwnBlitter(bool on);
+// Clears, draws and the headless present do no pixel work while on (the
+// draw log still logs); a kit reset turns it off.
+void KitDrawNothing(bool on);
+bool KitDrawsNothing();
 
 // The state the drawing operations apply, as the draw log reports it.
 struct KitDrawState {

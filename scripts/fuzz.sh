@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets, one per reader of outside data (maps, replays,
-# the Option/ files, the ending text, images, sounds), with clang
-# (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs them
+# the Option/ files, the ending text, images, sounds), in the sanitized
+# tree (scripts/sanitized.sh: clang, libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer; `scripts/test.sh --sanitize` runs the tests
+# there) and runs them
 # side by side, each for a bounded time from its seeds in
 # tests/fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target...]
-# A failing input is written to build-fuzz/crashes/<target>/; copy it into
+# A failing input is written to build-sanitize/crashes/<target>/; copy it into
 # tests/fuzz/regressions/<target>/ so the test suite replays it from then on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${KORVANEX_FUZZ_BUILD:-$root/build-fuzz}
+source "$root/scripts/sanitized.sh"
+build=$sanitized_build
 seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for folder in "$root"/tests/fuzz/corpus/*/; do targets+=("$(basename "$folder")"); done
 fi
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANEX_SANITIZE=ON -DKORVANEX_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake -S "$root" -B "$build" "${sanitized_cmake_args[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 
 # The longest input each target tries: a replay plays at most 1000 frames,

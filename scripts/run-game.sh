@@ -4,7 +4,8 @@
 # touches settings, scores, replays or screenshots. KORVANEX_HOME moves it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh" "$root/build"
+# Only the program and its data: the tests are built by scripts/test.sh.
+KORVANEX_BUILD_TARGETS=game bash "$root/scripts/setup.sh" "$root/build"
 home=${KORVANEX_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/korvanex}
 mkdir -p "$home/Option" "$home/ScreenShots" \
          "$home/replay/easy" "$home/replay/normal" "$home/replay/hard" "$home/replay/insane"

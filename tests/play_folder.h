@@ -45,7 +45,7 @@ inline std::string MakePlayFolder(const char* mapName) {
       if (file.path().extension() != ".fmf") fs::create_symlink(file.path(), target / file.path().filename(), ec);
     }
   }
-  const std::string source = std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + mapName;
+  const std::string source = (fs::path(KORVANEX_SOURCE_DIR) / "content" / "maps" / mapName).string();
   std::ifstream in(source, std::ios::binary);
   EXPECT_TRUE(in.good()) << source;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

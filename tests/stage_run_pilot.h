@@ -17,6 +17,7 @@
 #include "engine/fmf_map.h"
 #include "engine/weapons.h"
 #include "platform/headless/headless.h"
+#include "platform/kit.h"
 #include "tests/support/state_digest.h"
 
 namespace stage_run {
@@ -127,10 +128,12 @@ inline bool Flying() {
   return gSceneState == ScenePlaying && gStageFrame >= 0 && gPlayerControllable == 1 && gDeathTimer == 0;
 }
 
-// Draws the stage again and writes the picture (the loop clears the
-// picture after presenting it).
+// Draws the stage again on a cleared picture and writes it: the runs
+// draw nothing else.
 inline void SaveStagePicture(const std::string& path) {
   gFastForward = 0;
+  HeadlessDrawNothing(false);
+  ClearWholeDrawTarget();
   DrawStageFrame();
   HeadlessSavePng(path.c_str());
 }

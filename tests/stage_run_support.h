@@ -70,13 +70,15 @@ inline void KeepPicture(const std::string& name) { SaveStagePicture(ArtifactPath
 // clear after the ending flight) or the frame
 // limit, with the pilot at the stick while the ship flies; `observe` sees
 // every frame played. Only the pictures kept are drawn: fast forward skips
-// seven frames in eight, and the skip counter is held on a skipped frame.
+// seven frames in eight, the skip counter is held on a skipped frame, and
+// the kit does no pixel work for the rest.
 template <typename Observe>
 void RunToStageClear(StageRunResult& r, int frameLimit, void (*pilot)(), Observe observe) {
   for (; r.frames < frameLimit; ++r.frames) {
     if (Flying()) pilot();
     gFastForward = 1;
     gFrameSkipCounter = 0;
+    HeadlessDrawNothing(true);
     const short deathTimerBefore = gDeathTimer;
     if (!RunFrame()) break;
     if (deathTimerBefore == 0 && gDeathTimer > 0) ++r.deaths;

@@ -13,6 +13,7 @@
 #include "engine/angles.h"
 #include "engine/effects.h"
 #include "platform/headless/headless.h"
+#include "platform/kit.h"
 #include "shell/end_scenes.h"
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
@@ -110,6 +111,7 @@ struct Session {
   bool Frame(int pad) {
     HeadlessSetPad(pad);
     lastPad = pad;
+    HeadlessDrawNothing(fast);
     if (fast) {
       gFastForward = 1;
       gFrameSkipCounter = 0;
@@ -272,6 +274,8 @@ WholeGameResult PlayWholeGame(const WholeGameOptions& o) {
     }
     if (!o.pictureFolder.empty() && gSceneState == SceneGameClear && gSceneFrame == kPromptDelay + 1 &&
         !clearPictureKept) {
+      HeadlessDrawNothing(false);
+      ClearWholeDrawTarget();
       DrawGameOverScene();
       HeadlessSavePng(PicturePath(o, "whole_game_clear_%s_%s.png").c_str());
       clearPictureKept = true;

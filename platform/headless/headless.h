@@ -27,6 +27,9 @@ void HeadlessCloseWindow();                // the next PumpWindowMessages return
 void HeadlessFailInitialize(bool fail);    // InitializeKit returns -1
 void HeadlessFailClear(bool fail);         // ClearDrawTarget returns non-zero
 int HeadlessPresentCount();                // PresentFrame calls since the reset
+// For runs that look at no pixels: clears, draws and presents leave the
+// picture as it is (the draw log still logs); HeadlessReset turns it off.
+void HeadlessDrawNothing(bool on);
 
 // ---- picture: the 640x480 back buffer as 0xAARRGGBB ----
 const uint32_t* HeadlessBackBuffer();

@@ -80,6 +80,7 @@ int PumpWindowMessages() { return gWindowClosed ? -1 : 0; }
 
 void PresentFrame() {
   gPresentCount++;
+  if (KitDrawsNothing()) return;
   const SDL_Surface* surface = KitBackBuffer();
   if (surface == nullptr) return;
   for (int y = 0; y < kKitScreenHeight; y++) {
@@ -88,6 +89,8 @@ void PresentFrame() {
                 kKitScreenWidth * sizeof(uint32_t));
   }
 }
+
+void HeadlessDrawNothing(bool on) { KitDrawNothing(on); }
 
 int GetMillisecondClock() { return static_cast<int>(gClock++); }
 

@@ -14,7 +14,7 @@
 #include "engine/actors.h"
 #include "engine/camera.h"
 #include "platform/headless/headless.h"
-#include "platform/kit_internal.h"
+#include "platform/kit.h"
 #include "shell/lifetimes.h"
 #include "stages/stage2/stage2_types.h"
 #include "tests/play_folder.h"
@@ -69,15 +69,17 @@ bool RockWallInView() {
 TEST_F(DemonstrationTest, PlaysStages1And2OnHardAndGivesTheTitleBack) {
   int shown = 0;
   bool frameShot = false, wallShot = false;
-  // The loop clears the picture after presenting it: the frame is drawn
-  // again to be kept. Once kept, the pictures are dropped so the rest
-  // runs faster (the game logic reads none).
+  // Only the two frames kept are drawn (the game logic reads no pixel):
+  // the frame is drawn again on a cleared picture to be kept.
   const auto keep = [](const char* name) {
+    HeadlessDrawNothing(false);
+    ClearWholeDrawTarget();
     DrawStageFrame();
     EXPECT_EQ(HeadlessSavePng(ArtifactPath(name).c_str()), 0);
-    KitReleaseAllImages();
+    HeadlessDrawNothing(true);
   };
   const auto takePictures = [&]() {
+    HeadlessDrawNothing(true);  // the boot turned it on again
     if (gSceneState != ScenePlaying) return 0;
     if (!frameShot && gStageNumber == 1 && ++shown == 900) {
       frameShot = true;
