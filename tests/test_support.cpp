@@ -80,7 +80,7 @@ void InstallStageMaps(const std::string& source, const std::string& name) {
 }
 
 void InstallContentMap(const char* file) {
-  const std::string path = std::string(KORVANEX_SOURCE_DIR) + "/content/maps/" + file;
+  const std::string path = KORVANEX_SOURCE_DIR "/content/maps/" + std::string(file);
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in.good()) << path;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

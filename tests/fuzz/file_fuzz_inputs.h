@@ -104,7 +104,7 @@ inline bool LinkStageMaps() {
       char name[32];
       std::snprintf(name, sizeof name, pattern, stage);
       const std::string link = std::string(folder) + "/" + name;
-      const std::string target = std::string(KORVANEX_DATA_ROOT) + "/" + link;
+      const std::string target = KORVANEX_DATA_ROOT "/" + link;
       if (access(link.c_str(), F_OK) != 0 && symlink(target.c_str(), link.c_str()) != 0) return false;
     }
   }
