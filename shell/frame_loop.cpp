@@ -60,7 +60,7 @@ bool BeginFrame() {
   if (ClearDrawTarget(nullptr) != 0) return false;
   UpdateKeyboardCounters();
   UpdatePadCountersAndReplay();
-  if (gSceneState == ScenePlaying && gPaused == 0) gReplayPosition += 1;
+  if (gSceneState == ScenePlaying && gPaused == 0) AdvanceReplayFrame();
   return true;
 }
 

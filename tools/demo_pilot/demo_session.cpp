@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-#include <filesystem>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -131,21 +130,6 @@ bool FlyStage() {
   return true;
 }
 
-bool WriteReplay(const std::string& path) {
-  const std::string partial = path + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(gReplayBuffer, 1, sizeof gReplayBuffer, file) == sizeof gReplayBuffer;
-  const bool closed = std::fclose(file) == 0;
-  std::error_code ec;
-  if (written && closed) std::filesystem::rename(partial, path, ec);
-  if (!written || !closed || ec) {
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool RecordDemonstration(const std::string& path) {
@@ -175,7 +159,7 @@ bool RecordDemonstration(const std::string& path) {
       return false;
     }
   }
-  if (!WriteReplay(path)) {
+  if (!SaveReplayFileAs(path.c_str())) {
     std::fprintf(stderr, "demo_pilot: %s could not be written\n", path.c_str());
     return false;
   }
