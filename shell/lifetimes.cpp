@@ -38,6 +38,7 @@ void ResetAtPowerOn() {
   ResetCameraAtPowerOn();
   ResetMapAtPowerOn();
   ResetHitGeometryAtPowerOn();
+  ResetCollisionsAtPowerOn();
   ResetMapSpawnAtPowerOn();
   ResetRankScoreAtPowerOn();
   ResetStageScriptAtPowerOn();
