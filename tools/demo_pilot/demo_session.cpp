@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
@@ -48,8 +49,11 @@ bool RunUntil(int scene) {
   return gSceneState == scene;
 }
 
+// Power-on as a fresh program: the recording's retries and the showing
+// after it start from what the program starts from.
 bool Boot() {
   HeadlessReset();
+  ResetAtPowerOn();
   gSceneState = SceneBoot;
   return StartUp() && RunFrame();
 }
