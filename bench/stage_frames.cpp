@@ -33,6 +33,7 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/power_on.h"
 #include "core/sound.h"
 #include "draw/stage_draw.h"
 #include "engine/actors.h"
@@ -44,6 +45,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
+#include "shell/power_on.h"
 #include "tests/support/state_digest.h"
 
 namespace {
@@ -152,6 +154,14 @@ StageResult FlyStage(int stage, bool check, FrameRange redraw) {
   StageResult r;
   HeadlessReset();
   HeadlessSeedRandom(static_cast<uint64_t>(stage));  // the same shakes in every run
+  // The start values the boot reads its files over; the rest, the random
+  // sequence among it, goes on from the stages flown before.
+  ResetGameStateAtPowerOn();
+  ResetInputAtPowerOn();
+  ResetSoundAtPowerOn();
+  ResetResourcesAtPowerOn();
+  ResetStageResourcesAtPowerOn();
+  ResetTitleMenuAtPowerOn();
   gSceneState = SceneBoot;
   gPaused = 0;
   gDemoActive = 0;

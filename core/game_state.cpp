@@ -55,7 +55,7 @@ void ResetGameStateAtPowerOn() {
   gSceneScratch2 = 0;
   gSceneScratch3 = 0;
   gSceneScratch4 = 0;
-  std::memset(&gDifficultyScoreTable, 0, sizeof gDifficultyScoreTable);
+  FillDifficultyScoreTable();
   gStageClearTimer = 0;
   std::memset(&gHighScores, 0, sizeof gHighScores);
   std::memset(&gPlayerState, 0, sizeof gPlayerState);

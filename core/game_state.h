@@ -40,6 +40,8 @@ extern int gSceneState;
 extern int gSceneFrame;
 extern int gStageFrame;
 extern short gStageNumber;
+// The ending flight after stage 6 runs as this stage.
+constexpr short kEndingStage = 7;
 extern short gDifficulty;
 extern short gSavedDifficulty;
 extern uint8_t gDemoActive;

@@ -14,6 +14,11 @@ void ResetInputAtPowerOn() {
   std::memset(&gKeyCounters, 0, sizeof gKeyCounters);
   std::memset(&gButtonCounters, 0, sizeof gButtonCounters);
   std::memset(&gPadButtonOfAction, 0, sizeof gPadButtonOfAction);
+  // The direction bits are fixed; only the buttons are configurable.
+  gPadButtonOfAction[ActionDown] = 0;
+  gPadButtonOfAction[ActionLeft] = 1;
+  gPadButtonOfAction[ActionRight] = 2;
+  gPadButtonOfAction[ActionUp] = 3;
   std::memset(&gKeyOfAction, 0, sizeof gKeyOfAction);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/hit_geometry.h"
 #include "engine/map_spawn.h"
+#include "engine/power_on.h"
 #include "engine/rank_score.h"
 #include "engine/shot_types.h"
 #include "engine/solid_actors.h"
@@ -588,6 +589,18 @@ bool IsBulletInSolidBoxes(const EnemyBullet& b, const ActorPart* parts, int coun
 short Floored(int value) { return static_cast<short>(value < 0 ? 0 : value); }
 
 }  // namespace
+
+// Puts every global of this file back to the value the program starts
+// with: what is kept of sweeps, shots and actors is worked out again when
+// next asked for, and the coarse test is on.
+void ResetCollisionsAtPowerOn() {
+  for (SweepTrig& t : gSweepTable) t = SweepTrig{};
+  for (bool& filled : gSweepTableFilled) filled = false;
+  for (ShotReach& r : gShotReach) r = ShotReach{};
+  gHitCache = ActorHitCache{};
+  gCoarseShotTest = true;
+  gShotStrips = ShotStrips{};
+}
 
 bool CirclesOverlap(double x1, double y1, double x2, double y2, double r1, double r2) {
   const double dx = x1 - x2;

@@ -14,6 +14,7 @@ void ResetWeaponsAtPowerOn();  // weapons.cpp
 void ResetCameraAtPowerOn();  // camera.cpp
 void ResetMapAtPowerOn();  // fmf_map.cpp
 void ResetHitGeometryAtPowerOn();  // hit_geometry.cpp
+void ResetCollisionsAtPowerOn();  // collisions.cpp
 void ResetMapSpawnAtPowerOn();  // map_spawn.cpp
 void ResetRankScoreAtPowerOn();  // rank_score.cpp
 void ResetStageScriptAtPowerOn();  // stage_script.cpp

@@ -157,7 +157,7 @@ void UpdateStageClearScene() {
   }
   gSceneFrame += 1;
   if (Pressed(ActionShot) && gSceneFrame >= 121 && gSceneFrame <= 879) gSceneFrame = 880;
-  const int lastFrame = gStageNumber >= 7 ? 2 : 900;
+  const int lastFrame = gStageNumber >= kEndingStage ? 2 : 900;
   if (gSceneFrame <= lastFrame) return;
 
   FreeWeaponBackResources();
@@ -171,9 +171,9 @@ void UpdateStageClearScene() {
   if (gDemoActive && gStageNumber > 2) {
     gDifficulty = gSavedDifficulty;
     gSceneState = SceneGameEnd;
-  } else if (gStageNumber <= 6) {
+  } else if (gStageNumber < kEndingStage) {
     gSceneState = SceneWeaponSelectLoad;
-  } else if (gStageNumber == 7 && GetGameMode() != GameModeReplay) {
+  } else if (gStageNumber == kEndingStage && GetGameMode() != GameModeReplay) {
     gSceneState = SceneStageLoad;
   } else {
     // A replay ends before the ending flight.

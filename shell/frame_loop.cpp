@@ -60,7 +60,7 @@ bool BeginFrame() {
   if (ClearDrawTarget(nullptr) != 0) return false;
   UpdateKeyboardCounters();
   UpdatePadCountersAndReplay();
-  if (gSceneState == ScenePlaying && gPaused == 0) gReplayPosition += 1;
+  if (gSceneState == ScenePlaying && gPaused == 0) AdvanceReplayFrame();
   return true;
 }
 
@@ -133,7 +133,7 @@ void RunStageLoad() {
     return;
   }
   short set = gStageNumber;
-  if (gStageNumber >= 7) set = NoContinueUsed() ? MusicSetGoodEnding : MusicSetBadEnding;
+  if (gStageNumber >= kEndingStage) set = NoContinueUsed() ? MusicSetGoodEnding : MusicSetBadEnding;
   LoadMusicSet(set);
   AdjustRankAtStageStart();
   gSceneState = ScenePlaying;
@@ -262,7 +262,7 @@ void RunStageFrame() {
     }
   }
   DrawStageFrame();
-  if (gStageNumber < 7 && gDeathTimer == 0) SwitchMusicTrack(gMusicPhase);
+  if (gStageNumber < kEndingStage && gDeathTimer == 0) SwitchMusicTrack(gMusicPhase);
   if (gPaused) return;
   gStageFrame += 1;
   gSceneFrame += 1;

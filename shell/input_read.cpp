@@ -36,21 +36,12 @@ uint8_t ActionByte() {
 bool IsReplayFrame() { return GetGameMode() == GameModeReplay && gSceneState == ScenePlaying; }
 
 void FeedReplayByte() {
-  // A stream read past its end plays as no input at all.
-  const uint8_t byte = gReplayPosition >= 0 && gReplayPosition < kReplayBufferSize
-                           ? gReplayBuffer[gReplayPosition]
-                           : 0;
+  const uint8_t byte = ReadReplayFrameByte();
   for (int a = 0; a < 7; a++) {
     int* counter = PadCounterOfAction(a);
     if (counter == nullptr) continue;
     *counter = (byte >> a) & 1 ? Advance(*counter) : 0;
   }
-}
-
-void RecordActionByte() {
-  // Past the end of the buffer the recording simply stops.
-  if (gReplayPosition < 0 || gReplayPosition >= kReplayBufferSize) return;
-  gReplayBuffer[gReplayPosition] = ActionByte();
 }
 
 void MergeKey(int action, int value) {
@@ -142,7 +133,7 @@ void UpdatePadCountersFrom(int padState) {
   MergeKey(ActionChargeWeapon, GetKeyCounter(gKeyOfAction[ActionChargeWeapon]));
   MergeKey(ActionWeaponChange, GetKeyCounter(gKeyOfAction[ActionWeaponChange]));
 
-  if (GetGameMode() == GameModeNormal && playing && gPaused == 0) RecordActionByte();
+  if (GetGameMode() == GameModeNormal && playing && gPaused == 0) WriteReplayFrameByte(ActionByte());
 
   // Merged only after recording, so the screenshot never enters a replay.
   MergeKey(ActionScreenShot, GetKeyCounter(gKeyOfAction[ActionScreenShot]));

@@ -1,7 +1,5 @@
 #include "shell/lifetimes.h"
 
-#include <cstring>
-
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/power_on.h"
@@ -39,6 +37,7 @@ void ResetAtPowerOn() {
   ResetCameraAtPowerOn();
   ResetMapAtPowerOn();
   ResetHitGeometryAtPowerOn();
+  ResetCollisionsAtPowerOn();
   ResetMapSpawnAtPowerOn();
   ResetRankScoreAtPowerOn();
   ResetStageScriptAtPowerOn();
@@ -52,39 +51,14 @@ void ResetAtPowerOn() {
   ResetTitleMenuAtPowerOn();
 }
 
+// The values the program starts from were set by ResetAtPowerOn before the
+// frame loop; the boot scene only reads the files over them.
 void InitPowerOnDefaults() {
-  gPaused = 0;
-  gTitleSetLoaded = 0;
-  gLogoLoaded = 0;
-  gWeaponSelectSetLoaded = 0;
-  gStageSetLoaded = 0;
-  gWeaponBackSetLoaded = 0;
-  gPracticeStage = 1;
-  gPracticeShotPower = 0;
-  gPracticeSpeed = 0;
-  gFpsShown = 0;
-  gSceneFrame = 0;
-  // The direction bits are fixed; only the buttons are configurable.
-  gPadButtonOfAction[ActionDown] = 0;
-  gPadButtonOfAction[ActionLeft] = 1;
-  gPadButtonOfAction[ActionRight] = 2;
-  gPadButtonOfAction[ActionUp] = 3;
-  gCurrentMusicSet = -1;
-  gMusicTrack = -1;
-  gDifficulty = DifficultyNormal;
-  gSavedDifficulty = DifficultyNormal;
-  std::memset(&gPlayerState, 0, sizeof gPlayerState);
   RemoveTemporaryFilesOfKilledSaves();
   LoadConfigFiles();
   LoadHighScores();
   LoadStageProgress();
   LoadScreenshotCounter();
-  for (short& cursor : gMenuCursor) cursor = 0;
-  gDemoActive = 0;
-  gFastForward = 0;
-  gFrameSkipCounter = 0;
-  gBackToTitleRequest = 0;
-  FillDifficultyScoreTable();
 }
 
 // Also what a continue takes; the weapons keep their power.

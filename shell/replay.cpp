@@ -207,6 +207,39 @@ bool AreReplayChoicesValid(int pos) {
          subWeapon2 <= 5 && chargeWeapon >= 0 && chargeWeapon <= 2;
 }
 
+bool ReadReplayWeaponChoices(ReplayWeaponChoices* choices) {
+  if (!AreReplayChoicesValid(gReplayPosition)) return false;
+  const uint8_t* at = gReplayBuffer + gReplayPosition;
+  choices->mainWeapon = static_cast<int8_t>(at[0]);
+  choices->subWeapon1 = static_cast<int8_t>(at[1]);
+  choices->subWeapon2 = static_cast<int8_t>(at[2]);
+  choices->chargeWeapon = static_cast<int8_t>(at[3]);
+  gReplayPosition += 4;
+  return true;
+}
+
+void WriteReplayWeaponChoices(const ReplayWeaponChoices& choices) {
+  if (gReplayPosition >= 0 && gReplayPosition <= kReplayBufferSize - 4) {
+    uint8_t* at = gReplayBuffer + gReplayPosition;
+    at[0] = static_cast<uint8_t>(choices.mainWeapon);
+    at[1] = static_cast<uint8_t>(choices.subWeapon1);
+    at[2] = static_cast<uint8_t>(choices.subWeapon2);
+    at[3] = static_cast<uint8_t>(choices.chargeWeapon);
+  }
+  gReplayPosition += 4;
+}
+
+uint8_t ReadReplayFrameByte() {
+  return gReplayPosition >= 0 && gReplayPosition < kReplayBufferSize ? gReplayBuffer[gReplayPosition] : 0;
+}
+
+void WriteReplayFrameByte(uint8_t byte) {
+  if (gReplayPosition < 0 || gReplayPosition >= kReplayBufferSize) return;
+  gReplayBuffer[gReplayPosition] = byte;
+}
+
+void AdvanceReplayFrame() { gReplayPosition += 1; }
+
 bool LoadReplayFile(const char* path) {
   // What the file does not cover reads as '0', as it always has.
   std::memset(gReplayBuffer, '0', sizeof gReplayBuffer);
@@ -233,6 +266,10 @@ bool SaveReplayFile() {
   char path[128];
   std::snprintf(path, sizeof path, "replay/%s/%s_%09d.rpy", DifficultyName(gDifficulty), DifficultyName(gDifficulty),
                 gScore);
+  return SaveReplayFileAs(path);
+}
+
+bool SaveReplayFileAs(const char* path) {
   char reason[128];
   if (!SaveWholeFile(path, gReplayBuffer, sizeof gReplayBuffer, SaveReplacing, reason, sizeof reason)) {
     std::fprintf(stderr, "replay %s: cannot be written (%s)\n", path, reason);

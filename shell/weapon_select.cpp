@@ -50,29 +50,23 @@ void StepRow(int row, int direction) {
 }
 
 void ReadChoicesFromReplay() {
-  if (!AreReplayChoicesValid(gReplayPosition)) {
+  ReplayWeaponChoices choices;
+  if (!ReadReplayWeaponChoices(&choices)) {
     std::fprintf(stderr, "replay: the weapon choices of stage %d are missing or out of range; back to the title\n",
                  gStageNumber);
     gBackToTitleRequest = 1;
     return;
   }
-  gMainWeapon = static_cast<int8_t>(gReplayBuffer[gReplayPosition]);
-  gSubWeapon1 = static_cast<int8_t>(gReplayBuffer[gReplayPosition + 1]);
-  gSubWeapon2 = static_cast<int8_t>(gReplayBuffer[gReplayPosition + 2]);
-  gChargeWeapon = static_cast<int8_t>(gReplayBuffer[gReplayPosition + 3]);
-  gReplayPosition += 4;
+  gMainWeapon = choices.mainWeapon;
+  gSubWeapon1 = choices.subWeapon1;
+  gSubWeapon2 = choices.subWeapon2;
+  gChargeWeapon = choices.chargeWeapon;
   gSceneState = SceneStageLoad;
 }
 
 void RecordChoices() {
-  // A recording that has filled the buffer keeps what it has.
-  if (gReplayPosition >= 0 && gReplayPosition <= kReplayBufferSize - 4) {
-    gReplayBuffer[gReplayPosition] = static_cast<uint8_t>(gMainWeapon);
-    gReplayBuffer[gReplayPosition + 1] = static_cast<uint8_t>(gSubWeapon1);
-    gReplayBuffer[gReplayPosition + 2] = static_cast<uint8_t>(gSubWeapon2);
-    gReplayBuffer[gReplayPosition + 3] = static_cast<uint8_t>(gChargeWeapon);
-  }
-  gReplayPosition += 4;
+  WriteReplayWeaponChoices({static_cast<int8_t>(gMainWeapon), static_cast<int8_t>(gSubWeapon1),
+                            static_cast<int8_t>(gSubWeapon2), static_cast<int8_t>(gChargeWeapon)});
 }
 
 }  // namespace

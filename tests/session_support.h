@@ -15,6 +15,7 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
+#include "core/power_on.h"
 #include "core/sound.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
@@ -74,12 +75,11 @@ class SessionTest : public ::testing::Test {
   }
   void TearDown() override { HeadlessReleaseAllInput(); }
 
-  // Power-on as the program starts it: what the files do not set is 0, as
-  // in a fresh process.
+  // Power-on as the program starts it: what the files do not set is 0 (the
+  // pad's direction bits are fixed), as in a fresh process.
   static void Boot() {
     HeadlessReset();
-    std::memset(gPadButtonOfAction, 0, sizeof gPadButtonOfAction);
-    std::memset(gKeyOfAction, 0, sizeof gKeyOfAction);
+    ResetInputAtPowerOn();
     std::memset(gHighScores, 0, sizeof gHighScores);
     gSoundEffectVolume = 0;
     gMusicVolume = 0;

@@ -57,6 +57,32 @@ TEST_F(FrameLoopTest, BootLoadsLogoThenRunsLogo) {
   EXPECT_EQ(gSceneFrame, 0);
 }
 
+// No settings file in the folder: what the boot leaves is the program's
+// own start, the fixed direction bits and the score table among it.
+TEST_F(FrameLoopTest, BootStartsFromTheFixedDirectionBitsAndScoreTable) {
+  ASSERT_TRUE(RunFrame());
+  EXPECT_EQ(gPadButtonOfAction[ActionLeft], 1);
+  EXPECT_EQ(gPadButtonOfAction[ActionUp], 3);
+  EXPECT_EQ(gPadButtonOfAction[ActionRight], 2);
+  EXPECT_EQ(gPadButtonOfAction[ActionDown], 0);
+  struct Row {
+    int smallBonus, largeBonus, star, extend;
+  };
+  const Row rows[4] = {
+      {2500, 10000, 5000, 150000},
+      {5000, 20000, 10000, 300000},
+      {7500, 30000, 15000, 450000},
+      {10000, 40000, 20000, 600000},
+  };
+  for (int d = 0; d < 4; d++) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(gDifficultyScoreTable[d][0], rows[d].smallBonus);
+    EXPECT_EQ(gDifficultyScoreTable[d][1], rows[d].largeBonus);
+    EXPECT_EQ(gDifficultyScoreTable[d][2], rows[d].star);
+    EXPECT_EQ(gDifficultyScoreTable[d][3], rows[d].extend);
+  }
+}
+
 TEST_F(FrameLoopTest, BackToTitleIsIgnoredInTitleScenes) {
   ASSERT_TRUE(RunFrame());
   gKeyOfAction[ActionBackToTitle] = 19;

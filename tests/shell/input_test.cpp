@@ -62,7 +62,7 @@ class Input : public ::testing::Test {
     for (int code : keysDown) keys[code] = 1;
     UpdateKeyCountersFrom(keys);
     UpdatePadCountersFrom(pad);
-    if (gSceneState == ScenePlaying && gPaused == 0) gReplayPosition += 1;
+    if (gSceneState == ScenePlaying && gPaused == 0) AdvanceReplayFrame();
   }
 
   struct Saved {

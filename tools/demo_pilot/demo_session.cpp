@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-#include <filesystem>
 
 #include "core/game_state.h"
 #include "core/input.h"
@@ -12,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit_internal.h"
 #include "shell/frame_loop.h"
+#include "shell/lifetimes.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
@@ -49,8 +49,11 @@ bool RunUntil(int scene) {
   return gSceneState == scene;
 }
 
+// Power-on as a fresh program: the recording's retries and the showing
+// after it start from what the program starts from.
 bool Boot() {
   HeadlessReset();
+  ResetAtPowerOn();
   gSceneState = SceneBoot;
   return StartUp() && RunFrame();
 }
@@ -131,21 +134,6 @@ bool FlyStage() {
   return true;
 }
 
-bool WriteReplay(const std::string& path) {
-  const std::string partial = path + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(gReplayBuffer, 1, sizeof gReplayBuffer, file) == sizeof gReplayBuffer;
-  const bool closed = std::fclose(file) == 0;
-  std::error_code ec;
-  if (written && closed) std::filesystem::rename(partial, path, ec);
-  if (!written || !closed || ec) {
-    std::filesystem::remove(partial, ec);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool RecordDemonstration(const std::string& path) {
@@ -175,7 +163,7 @@ bool RecordDemonstration(const std::string& path) {
       return false;
     }
   }
-  if (!WriteReplay(path)) {
+  if (!SaveReplayFileAs(path.c_str())) {
     std::fprintf(stderr, "demo_pilot: %s could not be written\n", path.c_str());
     return false;
   }
