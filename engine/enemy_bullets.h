@@ -53,6 +53,7 @@ enum BulletState : int {
   BulletStateSpawned = 1,  // the type handler completes it on its first call
   BulletStateFlying = 2,
   BulletStateVanishing = 3,
+  BulletStateBurningOut = 4,  // a stage's flame after it vanished: it drifts on and flares out
 };
 
 enum BulletType : int {

@@ -10,7 +10,7 @@ void Stage4WorldShotBullet(short slot) {
   b.drawMargin = 8;
   RunGenericBullet(slot, 4, -1, 1);
   b.angle = 0;
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     b.posX -= gScrollStepX;
     b.posY -= gScrollStepY;
   }
