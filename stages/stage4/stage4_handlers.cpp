@@ -1,3 +1,6 @@
+// Stage 4's own plain shot.
+//
+// Fields: those of the engine's generic mover; nothing of its own.
 #include "stages/stage4/stage4_handlers.h"
 
 #include "engine/camera.h"
