@@ -8,6 +8,83 @@
 #include "engine/stage_traits.h"
 #include "platform/kit.h"
 
+namespace {
+
+// Every caller places the 20-pixel glyphs 14 pixels apart.
+constexpr int kHudTextSize = 14;
+
+// The playfield above the panel, and the map cells the shake masks align to.
+constexpr int kPlayfieldWidth = 640;
+constexpr int kPlayfieldHeight = 400;
+constexpr int kMapCell = 40;
+
+// Score line, over the top edge of the playfield: fps, high score, score.
+constexpr int kScoreLineY = 5;
+constexpr int kFpsX = 540;
+constexpr int kFpsPlaces = 6;
+constexpr int kFpsShownUpToFrameMs = 17;
+constexpr int kHiScoreX = 240;
+constexpr int kHiScorePlaces = 17;
+constexpr int kScoreX = 5;
+constexpr int kScorePlaces = 14;
+
+// The panel below the playfield.
+constexpr int kPanelX = 0;
+constexpr int kPanelY = 400;
+
+// Lives: the number's last place lands at x 13.
+constexpr int kLivesX = -85;
+constexpr int kLivesY = 420;
+constexpr int kLivesPlaces = 8;
+
+// Speed pips and stars, one image per step.
+constexpr int kSpeedPipX = 73;
+constexpr int kSpeedPipY = 408;
+constexpr int kSpeedPipStep = 17;
+constexpr int kStarX = 7;
+constexpr int kStarY = 447;
+constexpr int kStarStep = 12;
+
+// Weapon boxes: icon at (X, kWeaponIconY), the gauge below it from X + inset.
+constexpr int kMainBoxX = 147;
+constexpr int kSubBox1X = 237;
+constexpr int kSubBox2X = 320;
+constexpr int kChargeBoxX = 410;
+constexpr int kWeaponIconY = 404;
+constexpr int kSubIconFirst = 4;
+constexpr int kChargeIconFirst = 12;
+constexpr int kWeaponIconCount = 16;
+constexpr int kGaugeInset = 5;
+// Below the top level: one small box per level.
+constexpr int kLevelBoxTop = 459;
+constexpr int kLevelBoxBottom = 473;
+constexpr int kLevelBoxWidth = 5;
+constexpr int kLevelBoxStep = 7;
+// At the top level: the reserve bar with "MAX" over it.
+constexpr int kReserveBarTop = 458;
+constexpr int kReserveBarBottom = 473;
+constexpr int kReserveBarWidth = 54;
+constexpr int kMaxTextInset = 3;
+constexpr int kMaxTextY = 456;
+
+// The cover over the inactive sub weapon's box.
+constexpr int kCoverX = 235;
+constexpr int kCoverStep = 67;
+constexpr int kCoverY = 402;
+constexpr int kCoverAlpha = 200;
+
+// Charge gauge: 150 px for the largest capacity, the fill inside the outline.
+constexpr int kChargeGaugeWidth = 150;
+constexpr int kChargeGaugeCapacity = 1800;
+constexpr int kChargeOutlineLeft = 481;
+constexpr int kChargeOutlineTop = 432;
+constexpr int kChargeOutlineBottom = 456;
+constexpr int kChargeFillLeft = 482;
+constexpr int kChargeFillTop = 433;
+constexpr int kChargeFillBottom = 455;
+
+}  // namespace
+
 void DrawFontText(int x, int y, const char* text, int size) {
   if (text == nullptr) return;
   constexpr int kGlyphCount = static_cast<int>(sizeof gFontGlyphs / sizeof gFontGlyphs[0]);
@@ -47,33 +124,38 @@ void DrawShakeMasks() {
   const double offY = gScreenOffsetY;
   const int shX = gScreenShake.offsetX;
   const int shY = gScreenShake.offsetY;
-  const int colFirst = static_cast<int>(-offX / 40);
-  const int rowFirst = static_cast<int>(-offY / 40);
-  const int colEnd = static_cast<int>((-offX + 640) / 40) + 1;
-  const int rowEnd = static_cast<int>((-offY + 400) / 40) + 1;
+  const int colFirst = static_cast<int>(-offX / kMapCell);
+  const int rowFirst = static_cast<int>(-offY / kMapCell);
+  const int colEnd = static_cast<int>((-offX + kPlayfieldWidth) / kMapCell) + 1;
+  const int rowEnd = static_cast<int>((-offY + kPlayfieldHeight) / kMapCell) + 1;
   const int sx = static_cast<int>(shX + offX);
   const int sy = static_cast<int>(shY + offY);
   const uint32_t black = MakeColor(0, 0, 0);
-  if (shX > 0) DrawRectangle(0, 0, sx + 40 * colFirst, 400, black, 1);
-  if (shY > 0) DrawRectangle(0, 0, 640, sy + 40 * rowFirst, black, 1);
-  if (shX < 0) DrawRectangle(sx + 40 * (colEnd < gMapWidth ? colEnd : gMapWidth), 0, 640, 400, black, 1);
-  if (shY < 0) DrawRectangle(0, sy + 40 * (rowEnd < gMapHeight ? rowEnd : gMapHeight), 640, 400, black, 1);
+  const int w = kPlayfieldWidth;
+  const int h = kPlayfieldHeight;
+  if (shX > 0) DrawRectangle(0, 0, sx + kMapCell * colFirst, h, black, 1);
+  if (shY > 0) DrawRectangle(0, 0, w, sy + kMapCell * rowFirst, black, 1);
+  const int mapRight = sx + kMapCell * (colEnd < gMapWidth ? colEnd : gMapWidth);
+  const int mapBottom = sy + kMapCell * (rowEnd < gMapHeight ? rowEnd : gMapHeight);
+  if (shX < 0) DrawRectangle(mapRight, 0, w, h, black, 1);
+  if (shY < 0) DrawRectangle(0, mapBottom, w, h, black, 1);
 }
 
 // Fades out as the ship nears the top of the screen.
 void DrawScoreLine() {
   const short alpha = static_cast<short>(2 * static_cast<int>(WorldToScreenY(gPlayerY)));
   if (alpha < 255) SetBlendMode(1, alpha);
-  if (gFrameTimeMs <= 17) {
-    DrawFontText(540, 5, "FPS+", 14);
-    DrawFontNumber(540, 5, gFpsShown + 1, 6, 14);
+  if (gFrameTimeMs <= kFpsShownUpToFrameMs) {
+    DrawFontText(kFpsX, kScoreLineY, "FPS+", kHudTextSize);
+    DrawFontNumber(kFpsX, kScoreLineY, gFpsShown + 1, kFpsPlaces, kHudTextSize);
   }
   const short difficulty = GetDifficulty();
   const int high = (difficulty >= 0 && difficulty < 4) ? gHighScores[difficulty] : 0;
-  DrawFontText(240, 5, "HI-SCORE+", 14);
-  DrawFontNumber(240, 5, gScore > high ? gScore : high, 17, 14);
-  DrawFontText(5, 5, "SCORE+", 14);
-  DrawFontNumber(5, 5, gScore, 14, 14);
+  DrawFontText(kHiScoreX, kScoreLineY, "HI-SCORE+", kHudTextSize);
+  DrawFontNumber(kHiScoreX, kScoreLineY, gScore > high ? gScore : high, kHiScorePlaces,
+                 kHudTextSize);
+  DrawFontText(kScoreX, kScoreLineY, "SCORE+", kHudTextSize);
+  DrawFontNumber(kScoreX, kScoreLineY, gScore, kScorePlaces, kHudTextSize);
   if (alpha < 255) SetBlendMode(0, 0);
 }
 
@@ -84,35 +166,43 @@ short LevelOf(const short* levels, int count, short weapon) {
 // One weapon box: the icon, then the level as small boxes, or at the top
 // level the reserve bar with "MAX".
 void DrawWeaponBox(int iconIndex, int x, short level, short experience, uint32_t color) {
-  if (iconIndex >= 0 && iconIndex < 16) DrawImage(x, 404, gWeaponIconImages[iconIndex], 1);
-  const int x0 = x + 5;
+  if (iconIndex >= 0 && iconIndex < kWeaponIconCount) {
+    DrawImage(x, kWeaponIconY, gWeaponIconImages[iconIndex], 1);
+  }
+  const int x0 = x + kGaugeInset;
   if (level < kHudMaxLevel) {
-    for (int i = 0; i < level; i++) DrawRectangle(x0 + 7 * i, 459, x0 + 5 + 7 * i, 473, color, 1);
+    for (int i = 0; i < level; i++) {
+      const int left = x0 + kLevelBoxStep * i;
+      DrawRectangle(left, kLevelBoxTop, left + kLevelBoxWidth, kLevelBoxBottom, color, 1);
+    }
     return;
   }
   int reserve = experience < 0 ? 0 : experience;
   if (reserve > kHudMaxExperience) reserve = kHudMaxExperience;
-  DrawRectangle(x0, 458, x0 + 54, 473, MakeColor(0, 3, 19), 1);
-  DrawRectangle(x0, 458, x0 + 54, 473, color, 0);
-  DrawRectangle(x0, 458, x0 + reserve * 54 / kHudMaxExperience, 473, color, 1);
-  DrawFontText(x0 + 3, 456, "MAX", 14);
+  const int right = x0 + kReserveBarWidth;
+  DrawRectangle(x0, kReserveBarTop, right, kReserveBarBottom, MakeColor(0, 3, 19), 1);
+  DrawRectangle(x0, kReserveBarTop, right, kReserveBarBottom, color, 0);
+  DrawRectangle(x0, kReserveBarTop, x0 + reserve * kReserveBarWidth / kHudMaxExperience,
+                kReserveBarBottom, color, 1);
+  DrawFontText(x0 + kMaxTextInset, kMaxTextY, "MAX", kHudTextSize);
 }
 
 void DrawWeaponBoxes() {
   const uint32_t mainColor = MakeColor(139, 3, 20);
   const uint32_t subColor = MakeColor(9, 252, 110);
-  DrawWeaponBox(gMainWeapon, 147, LevelOf(gMainWeaponPower, 4, gMainWeapon),
+  DrawWeaponBox(gMainWeapon, kMainBoxX, LevelOf(gMainWeaponPower, 4, gMainWeapon),
                 LevelOf(gMainWeaponExperience, 4, gMainWeapon), mainColor);
-  DrawWeaponBox(4 + gSubWeapon1, 237, LevelOf(gSubWeaponPower, 6, gSubWeapon1),
+  DrawWeaponBox(kSubIconFirst + gSubWeapon1, kSubBox1X, LevelOf(gSubWeaponPower, 6, gSubWeapon1),
                 LevelOf(gSubWeaponExperience, 6, gSubWeapon1), subColor);
-  DrawWeaponBox(4 + gSubWeapon2, 320, LevelOf(gSubWeaponPower, 6, gSubWeapon2),
+  DrawWeaponBox(kSubIconFirst + gSubWeapon2, kSubBox2X, LevelOf(gSubWeaponPower, 6, gSubWeapon2),
                 LevelOf(gSubWeaponExperience, 6, gSubWeapon2), subColor);
   // The cover lies over the sub weapon that is not active.
   const int k = ((gActiveSubSlot + 1) % 2 + 2) % 2;
-  SetBlendMode(1, 200);
-  DrawImage(235 + 67 * k, 402, gHudCoverImages[k], 1);
+  SetBlendMode(1, kCoverAlpha);
+  DrawImage(kCoverX + kCoverStep * k, kCoverY, gHudCoverImages[k], 1);
   SetBlendMode(0, 0);
-  DrawWeaponBox(12 + gChargeWeapon, 410, LevelOf(gChargeWeaponPower, 3, gChargeWeapon),
+  DrawWeaponBox(kChargeIconFirst + gChargeWeapon, kChargeBoxX,
+                LevelOf(gChargeWeaponPower, 3, gChargeWeapon),
                 LevelOf(gChargeWeaponExperience, 3, gChargeWeapon), MakeColor(233, 255, 25));
 }
 
@@ -121,15 +211,17 @@ void DrawWeaponBoxes() {
 void DrawChargeGauge() {
   const uint32_t color = MakeColor(233, 255, 25);
   const int capacity = gChargeCapacity;
-  const int w = capacity * 150 / 1800;
-  DrawRectangle(481, 432, 483 + w, 456, color, 0);
+  const int w = capacity * kChargeGaugeWidth / kChargeGaugeCapacity;
+  // The outline runs one pixel past the fill on either side.
+  DrawRectangle(kChargeOutlineLeft, kChargeOutlineTop, kChargeFillLeft + 1 + w,
+                kChargeOutlineBottom, color, 0);
   int f = 0;
   if (capacity > 0) {
     f = gChargeGauge * w / capacity;
     if (f >= w && gChargeGauge < capacity) f = w - 1;
     if (f < 0) f = 0;
   }
-  DrawRectangle(482, 433, 482 + f, 455, color, 1);
+  DrawRectangle(kChargeFillLeft, kChargeFillTop, kChargeFillLeft + f, kChargeFillBottom, color, 1);
 }
 
 }  // namespace
@@ -138,10 +230,12 @@ void DrawHud() {
   if (gScreenShake.amplitude > 0) DrawShakeMasks();
   if (CurrentStageTraits().endingFlight) return;
   DrawScoreLine();
-  DrawImage(0, 400, gHudBoardImage, 0);
-  DrawFontNumber(-85, 420, gLives > 0 ? gLives - 1 : 0, 8, 14);
-  for (int i = 0; i < gSpeedLevel; i++) DrawImage(73 + 17 * i, 408, gHudSpeedImage, 0);
-  for (int i = 0; i < gStars; i++) DrawImage(7 + 12 * i, 447, gHudStarImage, 0);
+  DrawImage(kPanelX, kPanelY, gHudBoardImage, 0);
+  DrawFontNumber(kLivesX, kLivesY, gLives > 0 ? gLives - 1 : 0, kLivesPlaces, kHudTextSize);
+  for (int i = 0; i < gSpeedLevel; i++) {
+    DrawImage(kSpeedPipX + kSpeedPipStep * i, kSpeedPipY, gHudSpeedImage, 0);
+  }
+  for (int i = 0; i < gStars; i++) DrawImage(kStarX + kStarStep * i, kStarY, gHudStarImage, 0);
   DrawWeaponBoxes();
   DrawChargeGauge();
 }

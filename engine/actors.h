@@ -120,6 +120,18 @@ struct Actor {
   int16_t rankAtSpawn;
 };
 
+// The four actor pools, walked D, C, B, A every frame:
+// A: large enemies, turrets, hatches, bosses and invisible spawners; from
+//    map codes 1-63 or SpawnActorA. Types 0-9 generic, 10-19 per stage.
+// B: ordinary enemies, walkers, solid and waypoint blocks; from map codes
+//    65-127 or SpawnActorB. Types 0-9 generic, 10-19 per stage. The
+//    shockwave destroys them.
+// C: destructible missiles, shells, bombs, torpedoes and grenades; from
+//    SpawnActorC only. Eight generic types, none per stage. The shockwave
+//    destroys them.
+// D: background scenery; from SpawnActorD only, walked only where the
+//    stage's traits say (stages 1, 5 and 6). Types 0-3 per stage.
+// Pools A to C are destroyed whole once a boss is dead; D is not.
 constexpr int kPoolACount = 64;
 constexpr int kPoolBCount = 128;
 constexpr int kPoolCCount = 64;

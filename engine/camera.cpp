@@ -174,14 +174,14 @@ void ApplyWrapShiftToEffects() {
 
 void ApplyWrapShiftToPlayerShots() {
   for (PlayerShot& shot : gPlayerShots) {
-    if (shot.state > 0) ApplyWrapShift(shot.posX, shot.posY);
+    if (shot.state > ShotStateFree) ApplyWrapShift(shot.posX, shot.posY);
   }
 }
 
 // A bullet's spawn point, position and muzzle point all move with the loop.
 void ApplyWrapShiftToEnemyBullets() {
   for (EnemyBullet& bullet : gEnemyBullets) {
-    if (bullet.state <= 0) continue;
+    if (bullet.state <= BulletStateFree) continue;
     ApplyWrapShift(bullet.flashX, bullet.flashY);
     ApplyWrapShift(bullet.posX, bullet.posY);
     ApplyWrapShift(bullet.muzzleX, bullet.muzzleY);

@@ -364,7 +364,7 @@ void SortShotsIntoStrips(short end) {
   t.flying = t.unbounded = t.tracking = ShotSet{};
   for (short shot = 0; shot < end; ++shot) {
     const PlayerShot& s = gPlayerShots[shot];
-    if (s.state != 2) continue;
+    if (s.state != ShotStateFlying) continue;
     t.flying.Add(shot);
     if (IsTrackingShot(s)) t.tracking.Add(shot);
     const ShotReach& r = ReachOf(shot);
@@ -445,11 +445,11 @@ bool IsPartCircleHit(PlayerShot& s, short shotSlot, const SweepTrig& trig, Actor
 // fly on.
 template <typename Damage>
 void ApplyShotHit(PlayerShot& s, Damage damage, const int32_t& targetHitPoints) {
-  if (s.vanishOnHit == 1) s.state = 3;
+  if (s.vanishOnHit == 1) s.state = ShotStateVanishing;
   if (s.piercing != 0 && s.counter2 <= 3) return;
   const int spare = damage(s.damage);
   if (spare > 0 && s.passThroughKills != 0) {
-    s.state = 2;
+    s.state = ShotStateFlying;
   } else if (targetHitPoints >= 0) {
     s.sparkPending = 1;
   }
@@ -470,7 +470,7 @@ bool TestShotVsParts(PlayerShot& s, short shotSlot, const SweepTrig& trig, Actor
     }
     if (!hit) continue;
     ApplyShotHit(s, [&](int amount) { return DamagePart(parts, i, amount); }, p.hitPoints);
-    if (s.state != 2) return false;
+    if (s.state != ShotStateFlying) return false;
   }
   return true;
 }
@@ -700,7 +700,7 @@ void CollideActor(Actor* pool, short slot) {
 
 short FlyingShotEnd() {
   for (short shot = kPlayerShotCount; shot > 0; --shot) {
-    if (gPlayerShots[shot - 1].state == 2) return shot;
+    if (gPlayerShots[shot - 1].state == ShotStateFlying) return shot;
   }
   return 0;
 }
@@ -721,7 +721,7 @@ void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd) {
         for (uint64_t bits = near.words[w]; bits != 0; bits &= bits - 1) {
           const short shot = static_cast<short>(w * 64 + std::countr_zero(bits));
           if (shot >= end) break;
-          if (gPlayerShots[shot].state != 2) continue;
+          if (gPlayerShots[shot].state != ShotStateFlying) continue;
           TestShotVsPreparedActor(pool, shot, slot, gHitCache);
         }
       }
@@ -729,7 +729,7 @@ void CollideActorWithShotsBelow(Actor* pool, short slot, short& shotEnd) {
   } else {
     bool prepared = false;
     for (short shot = 0; shot < end; ++shot) {
-      if (gPlayerShots[shot].state != 2) continue;
+      if (gPlayerShots[shot].state != ShotStateFlying) continue;
       if (!prepared) {
         PrepareHitCache(gHitCache, a);
         prepared = true;
@@ -767,13 +767,13 @@ void TestBulletVsSolidActors(short bulletSlot) {
     if (a.state != 2 || a.solid == 0) continue;
     if ((a.hitKind == 1 || a.hitKind == 2) &&
         IsBulletHittingCircle(b, trig, a.posX, a.posY, a.hitRadius[0])) {
-      b.state = 3;
+      b.state = BulletStateVanishing;
       return;
     }
     if (gSolidPartTimer > 0 && b.passesWalls == 0 &&
         (IsBulletInSolidBoxes(b, a.parts1, PartCount(a.partCount1, kParts1Count)) ||
          IsBulletInSolidBoxes(b, a.parts2, PartCount(a.partCount2, kParts2Count)))) {
-      b.state = 3;
+      b.state = BulletStateVanishing;
       return;
     }
   }
@@ -786,22 +786,24 @@ void CollideEnemyBullet(short bulletSlot) {
   const bool armed = IsBulletArmed(b);
   const SweepTrig trig = armed ? SweepTrigFor(b.angle) : SweepTrig{};
   // A breaking shield lets bullets pass.
-  if (gDeathTimer == 0 && gShieldState % 8 == 0 && b.state == 2 && armed && IsBulletHittingShip(b, trig)) {
-    b.state = 3;
+  if (gDeathTimer == 0 && gShieldState % 8 == 0 && b.state == BulletStateFlying && armed &&
+      IsBulletHittingShip(b, trig)) {
+    b.state = BulletStateVanishing;
     if (gShieldState == ShieldStateNone) KillPlayer();
     ConsumeShield();
   }
-  if (b.state == 2 && armed) {
+  if (b.state == BulletStateFlying && armed) {
     for (short shot = kSpecialShotFirst; shot < kPlayerShotCount; ++shot) {
-      if (gPlayerShots[shot].state == 2 && IsBulletHittingShot(b, trig, gPlayerShots[shot])) {
-        b.state = 3;
+      if (gPlayerShots[shot].state == ShotStateFlying &&
+          IsBulletHittingShot(b, trig, gPlayerShots[shot])) {
+        b.state = BulletStateVanishing;
         break;
       }
     }
   }
-  if (b.state == 2) TestBulletVsSolidActors(bulletSlot);
+  if (b.state == BulletStateFlying) TestBulletVsSolidActors(bulletSlot);
   // A destroyed beam segment cuts its beam at its age, every frame it stays destroyed.
-  if (b.state == 3 && b.ownerPart >= 0 && b.ownerParts != nullptr) {
+  if (b.state == BulletStateVanishing && b.ownerPart >= 0 && b.ownerParts != nullptr) {
     ActorPart& p = b.ownerParts[b.ownerPart];
     if (b.age < p.beamCutAge) {
       p.beamCutAge = static_cast<int16_t>(b.age);

@@ -65,21 +65,21 @@ void StepFlyingFrames(EnemyBullet& b) {
 void StepVanish(EnemyBullet& b) {
   if (b.animFrame < 8) b.animFrame = 8;
   if (b.age % 3 == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
-  if (b.animFrame > 11) b.state = 0;
+  if (b.animFrame > 11) b.state = BulletStateFree;
 }
 
 void RunOwnBullet(EnemyBullet& b, void (*setUp)(EnemyBullet&), void (*fly)(EnemyBullet&),
                   short sound) {
-  if (b.state == 1) {
+  if (b.state == BulletStateSpawned) {
     setUp(b);
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
     RequestSoundEffect(sound);
   }
-  if (b.state == 2) fly(b);
-  if (b.state == 3) StepVanish(b);
+  if (b.state == BulletStateFlying) fly(b);
+  if (b.state == BulletStateVanishing) StepVanish(b);
 }
 
 namespace {
@@ -97,7 +97,7 @@ short SpawnInto(short slot, int type, int angle, double speed, double x, double 
   EnemyBullet& b = gEnemyBullets[slot];
   const int16_t a = static_cast<int16_t>(angle);
   b.type = type;
-  b.state = 1;
+  b.state = BulletStateSpawned;
   b.age = 0;
   b.heading = a;
   b.angle = a;
@@ -137,7 +137,7 @@ short SpawnInto(short slot, int type, int angle, double speed, double x, double 
 
 ActorPart* OwnerPartOrFree(EnemyBullet& b) {
   if (b.ownerParts == nullptr || b.ownerPart < 0) {
-    b.state = 0;
+    b.state = BulletStateFree;
     return nullptr;
   }
   return &b.ownerParts[b.ownerPart];
@@ -153,7 +153,7 @@ void PlaceMuzzle(EnemyBullet& b, const ActorPart& part) {
 }
 
 void StartGenericTrailSpark(EnemyBullet& b) {
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = 4;
   b.rotates = 1;
   b.flashFrame = 99;
@@ -163,19 +163,19 @@ void StartGenericTrailSpark(EnemyBullet& b) {
 
 // A spark left behind: never hurts, shows frames 4 and 5 and goes.
 void RunTrailSpark(EnemyBullet& b) {
-  if (b.state == 1) {
+  if (b.state == BulletStateSpawned) {
     StartGenericTrailSpark(b);
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
   }
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     b.posX += gScrollStepX;
     b.posY += gScrollStepY;
     b.harmful = 0;
     if (b.age % 6 == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
-    if (b.animFrame > 5) b.state = 0;
+    if (b.animFrame > 5) b.state = BulletStateFree;
   }
 }
 
@@ -189,8 +189,8 @@ void RunBeamSegment(short slot, const BeamLook& look) {
   ActorPart* owner = OwnerPartOrFree(b);
   if (owner == nullptr) return;
   ActorPart& part = *owner;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.rotates = 1;
     b.blend = 1;
     b.speed = 16;
@@ -200,11 +200,11 @@ void RunBeamSegment(short slot, const BeamLook& look) {
     b.hitRadius[0] = look.hitRadius;
   }
   if (part.command == 0) {
-    b.state = 0;
+    b.state = BulletStateFree;
     return;
   }
   if (part.beamCutAge < kNoBeamCut && b.age >= part.beamCutAge) {
-    b.state = 0;
+    b.state = BulletStateFree;
     return;
   }
   if (b.animFrame >= 0) {
@@ -214,11 +214,11 @@ void RunBeamSegment(short slot, const BeamLook& look) {
   // The last 15 frames of a cycle the beam fades and does no harm.
   b.alpha = static_cast<int16_t>(8 * std::abs(part.command));
   if (b.alpha < 128) b.harmful = 0;
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     if (part.beamFiring == 1) b.angle = static_cast<int16_t>(WrapAngle(part.angle));
     SetVelocity(b, b.angle, 16);
     PlaceMuzzle(b, part);
-    if (b.age >= 2 && HitsWallMovingInWorld(b)) b.state = 3;
+    if (b.age >= 2 && HitsWallMovingInWorld(b)) b.state = BulletStateVanishing;
     if (part.beamFiring == 1) {
       b.posX = b.muzzleX + b.velX * b.age;
       b.posY = b.muzzleY + b.velY * b.age;
@@ -227,13 +227,13 @@ void RunBeamSegment(short slot, const BeamLook& look) {
       b.posY += b.velY;
     }
   }
-  if (b.state > 2) {
+  if (b.state > BulletStateFlying) {
     // Freed, but it still carries the drawn beam up to the cut this frame.
-    if (b.state == 3 && b.age < part.beamCutAge) {
+    if (b.state == BulletStateVanishing && b.age < part.beamCutAge) {
       part.beamCutAge = static_cast<int16_t>(b.age);
       part.beamCut = 1;
     }
-    b.state = 0;
+    b.state = BulletStateFree;
   }
   b.beamTipX = b.muzzleX + b.velX * part.beamLengthPrev;
   b.beamTipY = b.muzzleY + b.velY * part.beamLengthPrev;
@@ -259,14 +259,14 @@ short Bind(short slot, Actor* pool, short owner, ActorPart* parts, short index,
 
 short FindFreeBulletSlot() {
   for (short slot = 0; slot < kEnemyBulletCount; ++slot) {
-    if (gEnemyBullets[slot].state == 0) return slot;
+    if (gEnemyBullets[slot].state == BulletStateFree) return slot;
   }
   return -1;
 }
 
 short FindFreeBulletSlotFromTop() {
   for (short slot = kEnemyBulletCount - 1; slot >= 0; --slot) {
-    if (gEnemyBullets[slot].state == 0) return slot;
+    if (gEnemyBullets[slot].state == BulletStateFree) return slot;
   }
   return -1;
 }
@@ -298,8 +298,8 @@ void BindBulletToPart(short slot, short ownerSlot, short ownerPart, double muzzl
 }
 
 void RunScreenPuff(EnemyBullet& b, const PuffSteps& steps) {
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.drawMargin = steps.drawMargin;
     b.hitRadius[0] = 4;
     b.rotates = 1;
@@ -307,26 +307,26 @@ void RunScreenPuff(EnemyBullet& b, const PuffSteps& steps) {
     b.blend = 1;
     b.alpha = 255;
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
   }
-  if (b.state == 3) {
-    b.state = 0;
+  if (b.state == BulletStateVanishing) {
+    b.state = BulletStateFree;
     return;
   }
-  if (b.state != 2) return;
+  if (b.state != BulletStateFlying) return;
   b.posX += gScrollStepX;
   b.posY += gScrollStepY;
   if (b.age % steps.ageStep == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
   if (b.animFrame >= steps.firstHarmlessFrame) b.harmful = 0;
-  if (b.animFrame > steps.lastFrame) b.state = 0;
+  if (b.animFrame > steps.lastFrame) b.state = BulletStateFree;
 }
 
 void RunGenericBullet(short slot, short hitRadius0, short sound, short upright) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = hitRadius0;
     b.rotates = 1;
     b.blend = 0;
@@ -334,28 +334,28 @@ void RunGenericBullet(short slot, short hitRadius0, short sound, short upright) 
     if (upright == 1) b.angle = 0;
     SetVelocity(b, b.heading, b.speed);
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
     if (sound >= 0) RequestSoundEffect(sound);
   }
-  if (b.state == 2) {
-    if (b.passesWalls == 0 && HitsWallMovingWithScreen(b)) b.state = 3;
+  if (b.state == BulletStateFlying) {
+    if (b.passesWalls == 0 && HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
     MoveWithScreen(b);
     StepFlyingFrames(b);
   }
-  if (b.state == 3) StepVanish(b);
+  if (b.state == BulletStateVanishing) StepVanish(b);
 }
 
 // A bullet spawned during the walk into a higher slot runs in the same frame.
 void UpdateEnemyBullets() {
   for (short slot = 0; slot < kEnemyBulletCount; ++slot) {
     EnemyBullet& b = gEnemyBullets[slot];
-    if (b.state <= 0) continue;
+    if (b.state <= BulletStateFree) continue;
     b.age = NextFrameCount(b.age);
     if (b.age % (b.type == 22 ? 4 : 2) == 0) b.flashFrame = static_cast<int16_t>(b.flashFrame + 1);
     if (b.type < 0 || b.type >= kBulletHandlerCount) {
-      b.state = 0;
+      b.state = BulletStateFree;
       continue;
     }
     gBulletHandlers[b.type](slot);
@@ -363,8 +363,10 @@ void UpdateEnemyBullets() {
       b.pointX[j] = RotateOffsetX(b.posX, b.pointOffsetX[j], b.pointOffsetY[j], b.angle);
       b.pointY[j] = RotateOffsetY(b.posY, b.pointOffsetX[j], b.pointOffsetY[j], b.angle);
     }
-    if (IsOffView(b.posX, b.posY, b.cullMargin, 0) && b.flashFrame >= 4) b.state = 0;
-    if (gClearBulletsFlag == 1 && b.state == 2 && b.harmful == 1) b.state = 3;
+    if (IsOffView(b.posX, b.posY, b.cullMargin, 0) && b.flashFrame >= 4) b.state = BulletStateFree;
+    if (gClearBulletsFlag == 1 && b.state == BulletStateFlying && b.harmful == 1) {
+      b.state = BulletStateVanishing;
+    }
     CollideEnemyBullet(slot);
   }
 }
@@ -405,7 +407,7 @@ void LargeBullet(short slot) {
   b.alpha = 255;
   RunGenericBullet(slot, 7, SoundEffectEnemyShot10, 0);
   b.blend = 1;
-  if (b.state == 2 && b.age % 2 == 0) {
+  if (b.state == BulletStateFlying && b.age % 2 == 0) {
     SpawnEnemyBullet(BulletTypeTrailSpark, b.angle, 0, b.posX, b.posY, 1);
   }
 }
@@ -422,20 +424,20 @@ void HomingBullet(short slot) {
   b.drawMargin = 32;
   b.blend = 1;
   b.alpha = 255;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     b.velX = b.velY = 0;
     b.work1 = 8;
     RequestSoundEffect(SoundEffectEnemyShot10);
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
   }
-  if (b.state == 2) {
-    if (HitsWallMovingWithScreen(b)) b.state = 3;
+  if (b.state == BulletStateFlying) {
+    if (HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
     const int toward = AngleToPoint(b.posX, b.posY, gPlayerX, gPlayerY);
     b.angle = static_cast<int16_t>(TurnAngleToward(toward, b.angle, b.work1));
     SetVelocity(b, b.angle, b.speed);
@@ -445,7 +447,7 @@ void HomingBullet(short slot) {
     if (b.animFrame > 7) b.animFrame = 4;
     if (b.age % 2 == 0) SpawnEnemyBullet(BulletTypeTrailSpark2, b.angle, 0, b.posX, b.posY, 1);
   }
-  if (b.state == 3) StepVanish(b);
+  if (b.state == BulletStateVanishing) StepVanish(b);
 }
 
 void TrailSpark2Bullet(short slot) {
@@ -462,8 +464,8 @@ void LaserWarningBullet(short slot) {
   ActorPart* owner = OwnerPartOrFree(b);
   if (owner == nullptr) return;
   const ActorPart& part = *owner;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     b.blend = 1;
@@ -472,9 +474,9 @@ void LaserWarningBullet(short slot) {
     b.harmful = 0;
     b.flashFrame = 99;
   }
-  if (b.state == 2) {
-    if (part.state != 2) {
-      b.state = 3;
+  if (b.state == BulletStateFlying) {
+    if (part.state != ActorStateActive) {
+      b.state = BulletStateVanishing;
       return;
     }
     if (part.beamFiring == 1) b.angle = static_cast<int16_t>(WrapAngle(part.angle));
@@ -488,11 +490,11 @@ void LaserWarningBullet(short slot) {
       b.posX += b.velX;
       b.posY += b.velY;
     }
-    if (HitsWallMovingInWorld(b)) b.state = 3;
+    if (HitsWallMovingInWorld(b)) b.state = BulletStateVanishing;
     if (b.age % 2 == 0) b.work1 = 4;
     b.animFrame = static_cast<int16_t>(b.work1 + (gStageFrame / 2) % 3);
   }
-  if (b.state == 3) StepVanish(b);
+  if (b.state == BulletStateVanishing) StepVanish(b);
 }
 
 void WideLaserBeamBullet(short slot) { RunBeamSegment(slot, {1, 40, 8, 48}); }
@@ -509,8 +511,8 @@ void RunChargeParticle(short slot, short firstFrame) {
   ActorPart* owner = OwnerPartOrFree(b);
   if (owner == nullptr) return;
   const ActorPart& part = *owner;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     if (b.work0 == 0) b.work0 = 100;
@@ -526,13 +528,13 @@ void RunChargeParticle(short slot, short firstFrame) {
     b.velY = 0.1;
     b.alpha = 255;
     b.collides = 0;
-  } else if (b.state == 3) {
-    b.state = 0;
+  } else if (b.state == BulletStateVanishing) {
+    b.state = BulletStateFree;
     return;
   }
-  if (b.state != 2) return;
-  if (b.velX <= 0 || part.state != 2) {
-    b.state = 3;
+  if (b.state != BulletStateFlying) return;
+  if (b.velX <= 0 || part.state != ActorStateActive) {
+    b.state = BulletStateVanishing;
     return;
   }
   if (part.beamFiring == 1) {
@@ -558,8 +560,8 @@ void RunMuzzleRing(short slot, short firstFrame) {
   ActorPart* owner = OwnerPartOrFree(b);
   if (owner == nullptr) return;
   const ActorPart& part = *owner;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     if (b.work0 == 0) b.work0 = 100;
@@ -573,7 +575,7 @@ void RunMuzzleRing(short slot, short firstFrame) {
     b.work0 = static_cast<int16_t>(std::abs(b.work0));
     b.collides = 0;
   }
-  if (b.state != 2) return;
+  if (b.state != BulletStateFlying) return;
   if (b.work1 == 0) {
     b.work1 = 1;
     if (part.beamFiring == 1) b.angle = static_cast<int16_t>(WrapAngle(part.angle));
@@ -583,7 +585,7 @@ void RunMuzzleRing(short slot, short firstFrame) {
   b.posY = b.muzzleY;
   b.scale = static_cast<int16_t>(b.scale + b.work0 * 10 / 100);
   if (b.scale >= b.work0 * 4 && b.age % 4 == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
-  if (b.animFrame > b.beamHalfWidth) b.state = 0;
+  if (b.animFrame > b.beamHalfWidth) b.state = BulletStateFree;
 }
 
 // Rides on its part's muzzle while the part fires, growing to 60 percent.
@@ -593,8 +595,8 @@ void PartFollowerBullet(short slot) {
   ActorPart* owner = OwnerPartOrFree(b);
   if (owner == nullptr) return;
   const ActorPart& part = *owner;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     b.work0 = b.work1 = 0;
@@ -605,9 +607,9 @@ void PartFollowerBullet(short slot) {
     b.blend = 1;
     b.collides = 0;
   }
-  if (b.state == 2) {
-    if (part.state != 2) {
-      b.state = 3;
+  if (b.state == BulletStateFlying) {
+    if (part.state != ActorStateActive) {
+      b.state = BulletStateVanishing;
       return;
     }
     if (part.beamFiring == 1) {
@@ -617,10 +619,10 @@ void PartFollowerBullet(short slot) {
       b.posY = b.muzzleY;
       b.scale = static_cast<int16_t>(b.scale + 4 > 60 ? 60 : b.scale + 4);
     } else {
-      b.state = 3;
+      b.state = BulletStateVanishing;
     }
   }
-  if (b.state == 3) b.state = 0;
+  if (b.state == BulletStateVanishing) b.state = BulletStateFree;
 }
 
 // Invisible and harmless: flies through the world trailing explosions.
@@ -628,15 +630,15 @@ void ShardBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 0;
   b.animFrame = -1;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     b.blend = 0;
     b.flashFrame = 99;
     SetVelocity(b, b.angle, b.speed);
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
     b.harmful = 0;
@@ -645,7 +647,7 @@ void ShardBullet(short slot) {
   b.posX += b.velX;
   b.posY += b.velY;
   b.angle = static_cast<int16_t>(AngleToPoint(0, 0, b.velX, b.velY));
-  if (HitsWallMovingInWorld(b) || b.age > 75) b.state = 0;
+  if (HitsWallMovingInWorld(b) || b.age > 75) b.state = BulletStateFree;
   if (b.age % 4 == 0) {
     const int angle = RuntimeRandom() % 1024;
     SpawnEffect(EffectTypeExplosionMedium, b.posX, b.posY, angle, 0, 0);
@@ -656,8 +658,8 @@ void ShardBullet(short slot) {
 void WorldFixedBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   b.drawMargin = 16;
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     b.blend = 0;
@@ -668,13 +670,13 @@ void WorldFixedBullet(short slot) {
     b.speed = 0;
     b.velX = b.velY = 0;
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
   }
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     // The probe includes the scroll step although the move does not.
-    if (HitsWallMovingWithScreen(b)) b.state = 3;
+    if (HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
     SetVelocity(b, b.heading, b.speed);
     b.posX += b.velX;
     b.posY += b.velY;
@@ -684,7 +686,7 @@ void WorldFixedBullet(short slot) {
       if (b.speed > b.aux1) b.speed = b.aux1;
     }
   }
-  if (b.state == 3) StepVanish(b);
+  if (b.state == BulletStateVanishing) StepVanish(b);
 }
 
 LaserCycle CommonLaserCycle(double muzzleAlong, double muzzleAcross) {

@@ -10,7 +10,7 @@
 
 // One enemy projectile. Plain data: the pools are cleared with memset.
 struct EnemyBullet {
-  int32_t state;          // 0 free, 1 spawned, 2 flying, 3 vanishing
+  int32_t state;          // BulletState
   int32_t type;           // BulletType; image strip type x 12 + frame
   int32_t age;            // 0 at spawn: takes part in no collision
   int16_t heading;        // direction of movement
@@ -45,6 +45,15 @@ struct EnemyBullet {
   int16_t cullMargin;
   int16_t drawMargin;
   uint8_t collides;       // 0: skipped by the collision pass entirely
+};
+
+// Only state 2 or more is drawn.
+enum BulletState : int {
+  BulletStateFree = 0,
+  BulletStateSpawned = 1,  // the type handler completes it on its first call
+  BulletStateFlying = 2,
+  BulletStateVanishing = 3,
+  BulletStateBurningOut = 4,  // a stage's flame after it vanished: it drifts on and flares out
 };
 
 enum BulletType : int {

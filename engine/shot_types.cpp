@@ -51,7 +51,7 @@ void MoveWithScroll(PlayerShot& s) {
 void WallTest(PlayerShot& s) {
   if (ProbeTerrainMove(s.posX + s.velX + gScrollStepX, s.posY + s.velY + gScrollStepY, s.posX,
                        s.posY, 1) >= 0) {
-    s.state = 3;
+    s.state = ShotStateVanishing;
   }
 }
 
@@ -73,7 +73,7 @@ int16_t TurnRateFor(int launchAngle) { return (launchAngle == 64 || launchAngle 
 void TurnIntoExplosion(short slot, int type) {
   PlayerShot& s = gPlayerShots[slot];
   SpawnPlayerShot(slot, type, 0, s.tier, s.posX, s.posY, 0);
-  s.state = 1;
+  s.state = ShotStateSpawned;
   s.blend = 1;
   s.age = 4;
   s.animFrame = 0;
@@ -85,9 +85,9 @@ void TurnIntoExplosion(short slot, int type) {
 // False while the shot is not active.
 bool StartExplosion(PlayerShot& s, int baseRadius, int damage) {
   s.flashFrame = 100;
-  if (s.state == 1) {
+  if (s.state == ShotStateSpawned) {
     s.vanishOnHit = 0;
-    s.state = 2;
+    s.state = ShotStateFlying;
     s.speed = 0;
     s.hitRadius[0] = static_cast<int16_t>(baseRadius);
     s.damage = damage;
@@ -95,8 +95,8 @@ bool StartExplosion(PlayerShot& s, int baseRadius, int damage) {
     s.blend = 1;
     s.cullMargin = 1600;
   }
-  if (s.state < 2) return false;
-  s.state = 2;
+  if (s.state < ShotStateFlying) return false;
+  s.state = ShotStateFlying;
   return true;
 }
 
@@ -116,8 +116,8 @@ void GrowBurst(PlayerShot& s, int tier) {
 void StraightShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
-  if (s.state == 1) {
-    s.state = 2;
+  if (s.state == ShotStateSpawned) {
+    s.state = ShotStateFlying;
     // The firing weapon's level sets the speed, not the shot's tier.
     const short* power = MainWeaponPowerOrNull();
     const short level = power != nullptr ? *power : 0;
@@ -129,9 +129,9 @@ void StraightShot(short slot) {
     s.angle = 0;
     s.counter0 = TurnRateFor(s.heading);
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     WallTest(s);
-    if (s.state == 2) {
+    if (s.state == ShotStateFlying) {
       s.heading = static_cast<int16_t>(TurnAngleToward(0, s.heading, s.counter0));
       SetVelocity(s, s.heading, s.speed);
       Move(s);
@@ -140,38 +140,38 @@ void StraightShot(short slot) {
       SetHitPoint(s);
     }
   }
-  if (s.state == 3) StepShotVanish(slot, 3);
+  if (s.state == ShotStateVanishing) StepShotVanish(slot, 3);
 }
 
 void SpreadShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
-  if (s.state == 1) {
-    s.state = 2;
+  if (s.state == ShotStateSpawned) {
+    s.state = ShotStateFlying;
     s.drawMargin = ByTier<int16_t>(s, 28, 33, 38);
     s.hitRadius[0] = 4;
     s.speed = ByTier(s, 10, 13, 16);
     s.damage = ByTier(s, 11, 14, 17);
     SetVelocity(s, s.heading, s.speed);
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     WallTest(s);
-    if (s.state == 2) {
+    if (s.state == ShotStateFlying) {
       Move(s);
       StepFrame(s, 3);
       if (s.animFrame > 4) s.animFrame = 4;
       SetHitPoint(s);
     }
   }
-  if (s.state == 3) StepShotVanish(slot, 3);
+  if (s.state == ShotStateVanishing) StepShotVanish(slot, 3);
 }
 
 // The blade follows the ship, reaching out 18 px a frame after a short wind-up.
 void BladeShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
-  if (s.state == 1) {
-    s.state = 2;
+  if (s.state == ShotStateSpawned) {
+    s.state = ShotStateFlying;
     s.speed = 18;
     s.drawMargin = 60;
     s.hitRadius[0] = 7;
@@ -189,22 +189,24 @@ void BladeShot(short slot) {
     s.animFrame = 0;
     s.offsetX = 24;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     s.damage = s.counter1;
     if (s.animFrame > 3) {
       s.aux1 += s.velX;
       s.aux2 += s.velY;
     }
     // The new point is the offset alone, without the ship's position.
-    if (ProbeTerrainMove(s.aux3 + s.aux1, s.aux4 + s.aux2, s.posX, s.posY, 1) >= 0) s.state = 3;
-    if (s.state == 2) {
+    if (ProbeTerrainMove(s.aux3 + s.aux1, s.aux4 + s.aux2, s.posX, s.posY, 1) >= 0) {
+      s.state = ShotStateVanishing;
+    }
+    if (s.state == ShotStateFlying) {
       s.posX = gPlayerX + s.aux3 + s.aux1;
       s.posY = gPlayerY + s.aux4 + s.aux2;
       if (IsOffView(s.posX, s.posY, 16, 0)) s.damage = 0;
       const double screenX = WorldToScreenX(s.posX);
       const double screenY = WorldToScreenY(s.posY);
       if (screenX > 656 || screenY < -16 || screenY > 416) {
-        s.state = 0;
+        s.state = ShotStateFree;
         return;
       }
     }
@@ -212,14 +214,14 @@ void BladeShot(short slot) {
     if (s.animFrame > 3) s.animFrame = static_cast<int16_t>((gStageFrame / 2) % 4 + 4);
     SetHitPoint(s);
   }
-  if (s.state == 3) StepShotVanish(slot, 3);
+  if (s.state == ShotStateVanishing) StepShotVanish(slot, 3);
 }
 
 void ShellShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
-  if (s.state == 1) {
-    s.state = 2;
+  if (s.state == ShotStateSpawned) {
+    s.state = ShotStateFlying;
     s.drawMargin = 32;
     s.hitRadius[0] = ByTier<int16_t>(s, 5, 6, 7);
     s.speed = ByTier(s, 14, 15, 16);
@@ -227,21 +229,21 @@ void ShellShot(short slot) {
     s.damage = 1;
     SetVelocity(s, s.heading, s.speed);
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     WallTest(s);
-    if (s.state == 2) Move(s);
+    if (s.state == ShotStateFlying) Move(s);
     StepFrame(s, 3);
     if (s.animFrame > 4) s.animFrame = 4;
     if (s.age > 14) {
       s.velX -= s.aux2;
       if (s.velX <= 0) {
         s.velX = 0;
-        s.state = 3;
+        s.state = ShotStateVanishing;
       }
     }
     SetHitPoint(s);
   }
-  if (s.state == 3) {
+  if (s.state == ShotStateVanishing) {
     StepShotVanish(slot, 3);
     if (s.subState == 0) {
       s.subState = 1;
@@ -264,7 +266,7 @@ void ShellBurstShot(short slot) {
     if (s.animFrame == 3) s.damage = 1;
   }
   if (s.animFrame > 3) {
-    s.state = 0;
+    s.state = ShotStateFree;
     return;
   }
   MoveWithScroll(s);
@@ -276,8 +278,8 @@ void ShellBurstShot(short slot) {
 void WallCrawlerShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
-  if (s.state == 1) {
-    s.state = 2;
+  if (s.state == ShotStateSpawned) {
+    s.state = ShotStateFlying;
     s.hitRadius[0] = 9;
     s.speed = ByTier(s, 5.6, 6.0, 6.4);
     s.damage = ByTier(s, 44, 46, 48);
@@ -290,7 +292,7 @@ void WallCrawlerShot(short slot) {
     s.work = 1;
     s.counter2 = 0;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     const bool crawling = s.work <= 0;
     const bool right = s.counter1 > 0;
     const bool down = s.counter0 >= 0;
@@ -333,7 +335,7 @@ void WallCrawlerShot(short slot) {
       // A wall: one nudge off it, then give up.
       s.counter2 = static_cast<int16_t>(s.counter2 + 1);
       if (s.counter2 > 1 || s.velX < 0) {
-        s.state = 3;
+        s.state = ShotStateVanishing;
       } else {
         s.posY += s.counter0 <= 0 ? 2 : -2;
         s.posX += s.counter1 <= 0 ? 2 : -2;
@@ -343,7 +345,7 @@ void WallCrawlerShot(short slot) {
     if (s.animFrame > 7) s.animFrame = 4;
     SetHitPoint(s);
   }
-  if (s.state == 3) StepShotVanish(slot, 3);
+  if (s.state == ShotStateVanishing) StepShotVanish(slot, 3);
 }
 
 // A volley spreads vertically, stops, then flies right; the angle argument
@@ -351,9 +353,9 @@ void WallCrawlerShot(short slot) {
 void FanShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   s.flashFrame = static_cast<int16_t>(s.flashFrame + 1);
-  if (s.state == 1) {
+  if (s.state == ShotStateSpawned) {
     s.drawMargin = 20;
-    s.state = 2;
+    s.state = ShotStateFlying;
     s.hitRadius[0] = s.hitRadius[1] = 8;
     s.hitPointCount = 2;
     s.damage = 43;
@@ -368,7 +370,7 @@ void FanShot(short slot) {
     s.angle = 0;
     s.flashAngle = s.heading;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     WallTest(s);
     if (s.counter1 == 0) {
       s.speed = ApproachValue(s.speed, s.aux1, 0);
@@ -394,7 +396,7 @@ void FanShot(short slot) {
     s.hitX[1] = x;
     s.hitY[1] = y;
   }
-  if (s.state == 3) StepShotVanish(slot, 6);
+  if (s.state == ShotStateVanishing) StepShotVanish(slot, 6);
 }
 
 // Flies up or down until it reaches the height of the first target found in
@@ -403,8 +405,8 @@ void FanShot(short slot) {
 void TurningShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
-  if (s.state == 1) {
-    s.state = 2;
+  if (s.state == ShotStateSpawned) {
+    s.state = ShotStateFlying;
     s.targetSearchMode = s.angle;
     s.speed = 9;
     s.hitRadius[0] = 7;
@@ -419,7 +421,7 @@ void TurningShot(short slot) {
     s.blend = 1;
     s.alpha = 255;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     const int d = s.counter1;
     const bool rising = d == 3 || d == 7;
     const bool upward = d == 3 || d == 9;  // the turn animation runs forward
@@ -460,10 +462,10 @@ void TurningShot(short slot) {
       if (s.animFrame > 4) s.animFrame = 4;
     }
     s.aux1 += AbsoluteValue(s.velY);
-    if (s.state == 2) Move(s);
+    if (s.state == ShotStateFlying) Move(s);
     SetHitPoint(s);
   }
-  if (s.state == 3) StepShotVanish(slot, 3);
+  if (s.state == ShotStateVanishing) StepShotVanish(slot, 3);
 }
 
 // Homing shot and charge missile share their steering; they differ in these.
@@ -491,7 +493,7 @@ void SteerSeeker(PlayerShot& s, int turnRate) {
 }
 
 void StartSeeker(PlayerShot& s, const SeekerTraits& traits) {
-  s.state = 2;
+  s.state = ShotStateFlying;
   s.targetSearchMode = 1;
   s.angle = 0;
   s.speed = traits.speed;
@@ -510,18 +512,18 @@ void HomingShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
   const int turnRate = ByTier(s, 24, 36, 48);
-  if (s.state == 1) {
+  if (s.state == ShotStateSpawned) {
     StartSeeker(s, {ByTier(s, 12.0, 18.0, 24.0), turnRate, ByTier(s, 4, 6, 7), 4,
                     ByTier<int16_t>(s, 16, 20, 24)});
     s.alpha = 255;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     SteerSeeker(s, turnRate);
     StepFrame(s, 3);
     if (s.animFrame > 7) s.animFrame = 4;
     SetHitPoint(s);
   }
-  if (s.state == 3) StepShotVanish(slot, 6);
+  if (s.state == ShotStateVanishing) StepShotVanish(slot, 6);
   // Each frame's actor walk picks a fresh nearest target.
   s.targetSearchMode = 1;
 }
@@ -529,12 +531,12 @@ void HomingShot(short slot) {
 void ChargeMissileShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   s.flashFrame = 100;
-  if (s.state == 1) {
+  if (s.state == ShotStateSpawned) {
     StartSeeker(s, {9.0, 16, 1, static_cast<int16_t>(16 + 4 * TierOf(s)),
                     ByTier<int16_t>(s, 20, 26, 32)});
     s.animFrame = 0;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     SteerSeeker(s, 16);
     StepFrame(s, 3);
     if (s.animFrame > 3) s.animFrame = 0;
@@ -546,7 +548,7 @@ void ChargeMissileShot(short slot) {
     }
     SetHitPoint(s);
   }
-  if (s.state == 3) {
+  if (s.state == ShotStateVanishing) {
     StepShotVanish(slot, 3);
     if (s.subState == 0) {
       s.subState = 1;
@@ -562,9 +564,9 @@ void ChargeMissileShot(short slot) {
 void OrbiterShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   s.flashFrame = 100;
-  if (s.state == 1) {
+  if (s.state == ShotStateSpawned) {
     s.vanishOnHit = 0;
-    s.state = 2;
+    s.state = ShotStateFlying;
     s.speed = 15;
     s.blend = 1;
     s.alpha = 0;
@@ -576,7 +578,7 @@ void OrbiterShot(short slot) {
     s.drawMargin = 12;
     s.hitRadius[0] = 8;
   }
-  if (s.state != 2) return;
+  if (s.state != ShotStateFlying) return;
   s.damage = (s.alpha < 128 || IsOffView(s.posX, s.posY, 16, 0)) ? 0 : 1;
   const int a = WrapAngle(s.heading);
   s.aux1 = 108 * gCosineTable[a];
@@ -584,7 +586,7 @@ void OrbiterShot(short slot) {
   if (s.counter0 == 1) {
     s.alpha = ApproachShort(s.alpha, 32, 0);
     if (s.alpha == 0) {
-      s.state = 0;
+      s.state = ShotStateFree;
       return;
     }
   } else {
@@ -609,10 +611,10 @@ void OrbiterShot(short slot) {
 void WaveShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   StepShotMuzzleFlash(slot);
-  if (s.state == 1) {
+  if (s.state == ShotStateSpawned) {
     const int16_t code = s.angle;
     const int start = code == 1 ? 128 : (code == 2 ? 384 : (code == -2 ? 640 : 896));
-    s.state = 2;
+    s.state = ShotStateFlying;
     s.damage = 1;
     s.hitRadius[0] = 9;
     s.counter0 = code;
@@ -623,20 +625,20 @@ void WaveShot(short slot) {
     s.aux1 = ByTier<double>(s, 0.1125f, 0.13125f, 0.15f);
     s.velX = gCosineTable[start] * s.speed * 9 / 8;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     if (s.counter0 > 0) {
       s.velY += s.aux1;
     } else {
       s.velY -= s.aux1;
     }
     WallTest(s);
-    if (s.state == 2) Move(s);
+    if (s.state == ShotStateFlying) Move(s);
     StepFrame(s, 3);
     if (s.animFrame > 4) s.animFrame = 4;
     SetHitPoint(s);
     s.angle = static_cast<int16_t>(AngleToPoint(0, 0, s.velX, s.velY));
   }
-  if (s.state == 3) {
+  if (s.state == ShotStateVanishing) {
     StepShotVanish(slot, 3);
     if (s.subState == 0) {
       s.subState = 1;
@@ -648,7 +650,7 @@ void WaveShot(short slot) {
 void WaveFlashShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   constexpr int kRadius = 60;
-  const bool first = s.state == 1;
+  const bool first = s.state == ShotStateSpawned;
   if (!StartExplosion(s, kRadius, 11)) return;
   if (first) s.scale = 0.5;
   s.drawMargin = 32;
@@ -660,7 +662,7 @@ void WaveFlashShot(short slot) {
     if (s.damage < 3) s.damage = 3;
   }
   if (s.animFrame > 3) {
-    s.state = 0;
+    s.state = ShotStateFree;
     return;
   }
   SetHitPoint(s);
@@ -670,7 +672,7 @@ void WaveFlashShot(short slot) {
 void ChargeMissileBlastShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   constexpr int kRadius = 112;
-  const bool first = s.state == 1;
+  const bool first = s.state == ShotStateSpawned;
   if (!StartExplosion(s, kRadius, 44)) return;
   const int tier = TierOf(s);
   if (first) {
@@ -686,7 +688,7 @@ void ChargeMissileBlastShot(short slot) {
     if (s.damage < 0) s.damage = 0;
   }
   if (s.animFrame > 7) {
-    s.state = 0;
+    s.state = ShotStateFree;
     return;
   }
   SetHitPoint(s);
@@ -697,9 +699,9 @@ void ChargeMissileBlastShot(short slot) {
 void ChargeBeamShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   s.flashFrame = 100;
-  if (s.state == 1) {
+  if (s.state == ShotStateSpawned) {
     s.vanishOnHit = 0;
-    s.state = 2;
+    s.state = ShotStateFlying;
     s.speed = 0;
     for (int i = 0; i < 8; ++i) s.hitRadius[i] = 2;
     s.hitPointCount = 8;
@@ -712,8 +714,8 @@ void ChargeBeamShot(short slot) {
     s.counter2 = 1;
     s.drawMargin = ByTier<int16_t>(s, 96, 240, 200);
   }
-  if (s.state < 2) return;
-  s.state = 2;
+  if (s.state < ShotStateFlying) return;
+  s.state = ShotStateFlying;
   s.speed += 0.1;
   SetVelocity(s, s.heading, s.speed);
   if (s.scale < 1) s.scale += 0.15;
@@ -745,18 +747,18 @@ void ChargeBeamShot(short slot) {
 
   s.alpha = static_cast<int16_t>(s.alpha - 1);
   if (s.alpha < 2) {
-    s.state = 0;
+    s.state = ShotStateFree;
     return;
   }
   s.damage = s.alpha * 18 / 255;
-  if (s.damage < 2) s.state = 0;
+  if (s.damage < 2) s.state = ShotStateFree;
 }
 
 // Grows to its limit, then fades; its damage fades with it.
 void ChargeBallShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   constexpr int kRadius = 106;
-  const bool first = s.state == 1;
+  const bool first = s.state == ShotStateSpawned;
   if (!StartExplosion(s, kRadius, 15 * s.alpha / 255)) return;
   if (first) {
     s.animFrame = 0;
@@ -767,7 +769,7 @@ void ChargeBallShot(short slot) {
   } else {
     s.alpha = static_cast<int16_t>(s.alpha - 8);
     if (s.alpha < 1) {
-      s.state = 0;
+      s.state = ShotStateFree;
       return;
     }
   }
@@ -784,7 +786,7 @@ void ChargeBallShot(short slot) {
 void ShieldBurstShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
   constexpr int kRadius = 77;
-  const bool first = s.state == 1;
+  const bool first = s.state == ShotStateSpawned;
   if (!StartExplosion(s, kRadius, 6)) return;
   if (first) {
     s.animFrame = 0;
@@ -794,7 +796,7 @@ void ShieldBurstShot(short slot) {
   SetExplosionRadius(s, kRadius);
   if (s.age % 4 == 0) s.animFrame = static_cast<int16_t>(s.animFrame + 1);
   if (s.animFrame > 5) {
-    s.state = 0;
+    s.state = ShotStateFree;
     return;
   }
   s.posX = gPlayerX;
@@ -806,8 +808,8 @@ void ShieldBurstShot(short slot) {
 // and shrinks away after a few frames.
 void OrbiterBulletShot(short slot) {
   PlayerShot& s = gPlayerShots[slot];
-  if (s.state == 1) {
-    s.state = 2;
+  if (s.state == ShotStateSpawned) {
+    s.state = ShotStateFlying;
     s.vanishOnHit = 0;
     s.piercing = 1;
     s.speed = 14;
@@ -821,7 +823,7 @@ void OrbiterBulletShot(short slot) {
     s.counter2 = 4;
     s.animFrame = 0;
   }
-  if (s.state == 2) {
+  if (s.state == ShotStateFlying) {
     s.heading = static_cast<int16_t>(TurnAngleToward(0, s.heading, s.counter0));
     SetVelocity(s, s.heading, s.speed);
     Move(s);
@@ -830,7 +832,7 @@ void OrbiterBulletShot(short slot) {
     SetHitPoint(s);
     if (s.age > 5) {
       s.scale -= 0.04;
-      if (s.scale < 0.1) s.state = 0;
+      if (s.scale < 0.1) s.state = ShotStateFree;
     }
     const int percent = static_cast<int>(s.scale * 100);
     s.hitRadius[0] = static_cast<int16_t>(percent * 18 / 100 < 1 ? 1 : percent * 18 / 100);

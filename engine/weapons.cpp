@@ -195,7 +195,10 @@ void SpawnHoming(int block, short tier) {
 void SpawnOrbiterBullets(int block, short tier) {
   for (int i = 0; i <= tier + 1; ++i) {
     const PlayerShot& orbiter = gPlayerShots[kSubShotFirst + i];
-    if (orbiter.type != ShotTypeOrbiter || orbiter.state != 2 || orbiter.damage <= 0) continue;
+    if (orbiter.type != ShotTypeOrbiter || orbiter.state != ShotStateFlying ||
+        orbiter.damage <= 0) {
+      continue;
+    }
     SpawnPlayerShot(static_cast<short>(block + i), ShotTypeOrbiterBullet, 0, 0, orbiter.posX + 6,
                     orbiter.posY, 0);
   }
@@ -234,7 +237,7 @@ void SpawnPlayerShot(short slot, int type, int angle, int tier, double x, double
                      short flashFlag) {
   ++gShotMoves;
   PlayerShot& s = gPlayerShots[slot];
-  s.state = 1;
+  s.state = ShotStateSpawned;
   s.type = type;
   s.tier = tier;
   s.imageTier = tier;
@@ -273,7 +276,7 @@ void SpawnPlayerShot(short slot, int type, int angle, int tier, double x, double
   s.work = 0;
 }
 
-short IsShotSlotFree(short slot) { return gPlayerShots[slot].state == 0 ? 1 : 0; }
+short IsShotSlotFree(short slot) { return gPlayerShots[slot].state == ShotStateFree ? 1 : 0; }
 
 // Shots spawned by the controller first move, and can first hit, next frame.
 void RunPlayerWeapons() {
@@ -287,15 +290,15 @@ void UpdatePlayerShots() {
   ++gShotMoves;
   for (short slot = 0; slot < kPlayerShotCount; ++slot) {
     PlayerShot& s = gPlayerShots[slot];
-    if (s.state <= 0) continue;
+    if (s.state <= ShotStateFree) continue;
     s.age += 1;
     if (s.type < 0 || s.type >= kShotHandlerCount) {
-      s.state = 0;
+      s.state = ShotStateFree;
       continue;
     }
     gShotHandlers[s.type](slot);
     // The muzzle flash is drawn at the ship, so it plays out even off view.
-    if (s.flashFrame >= 4 && IsOffView(s.posX, s.posY, s.cullMargin, 0)) s.state = 0;
+    if (s.flashFrame >= 4 && IsOffView(s.posX, s.posY, s.cullMargin, 0)) s.state = ShotStateFree;
   }
 }
 
@@ -480,7 +483,7 @@ void StepShotVanish(short slot, int rate) {
   }
   if (s.animFrame < 8) s.animFrame = 8;
   if (s.age % rate == 0) s.animFrame = static_cast<int16_t>(s.animFrame + 1);
-  if (s.animFrame > 11) s.state = 0;
+  if (s.animFrame > 11) s.state = ShotStateFree;
   s.posX += gScrollStepX;
   s.posY += gScrollStepY;
 }

@@ -4,9 +4,17 @@
 
 #include <cstdint>
 
+// Only state 2 or more is drawn.
+enum ShotState : int {
+  ShotStateFree = 0,
+  ShotStateSpawned = 1,  // the type handler completes it on its first call
+  ShotStateFlying = 2,
+  ShotStateVanishing = 3,
+};
+
 // One player projectile. Plain data: the pools are cleared with memset.
 struct PlayerShot {
-  int32_t state;          // 0 free, 1 spawned, 2 flying, 3 vanishing; only 2 hits
+  int32_t state;          // ShotState; only flying shots hit
   int32_t damage;         // below 1 hits nothing
   int32_t tier;           // power tier at spawn, 0..2
   int32_t imageTier;      // image row: type x 36 + imageTier x 12 + frame

@@ -56,6 +56,7 @@ constexpr Action kKeyFileActions[kKeyFileCount] = {
     ActionLeft,         ActionRight,        ActionUp,          ActionDown,
     ActionShot,         ActionChargeWeapon, ActionWeaponChange, ActionScreenShot,
     ActionBackToTitle,  ActionPause};
+// NUMPAD4, NUMPAD6, NUMPAD8, NUMPAD2, Z, X, C, P, R, Q.
 constexpr int kDefaultKeys[kKeyFileCount] = {75, 77, 72, 80, 44, 45, 46, 25, 19, 16};
 
 constexpr int kMaxStageProgress = 7;

@@ -14,11 +14,11 @@ void TurnBackOutsideBand(EnemyBullet& b, bool outside, int mirrorAngle, short lo
 
 bool MoveBouncingShot(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
+  if (b.state == BulletStateSpawned) {
     b.drawMargin = 32;
     b.passesWalls = 1;
     b.work0 = 0;
   }
   RunGenericBullet(slot, 7, SoundEffectEnemyShot10, 0);
-  return b.state != 0;
+  return b.state != BulletStateFree;
 }

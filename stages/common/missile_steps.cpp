@@ -1,7 +1,7 @@
 #include "stages/common/missile_steps.h"
 
 void SetUpSmokingMissile(EnemyBullet& b) {
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.drawMargin = 32;
   b.hitRadius[0] = 4;
   b.rotates = 1;

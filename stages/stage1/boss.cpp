@@ -406,7 +406,7 @@ enum ReaimStage : short {
 
 void SetUpReaimingBullet(EnemyBullet& b) {
   b.drawMargin = 16;
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = 4;
   b.rotates = 1;
   b.blend = 1;
@@ -421,7 +421,7 @@ void SetUpReaimingBullet(EnemyBullet& b) {
 
 void FlyReaimingBullet(EnemyBullet& b) {
   // Last frame's velocity against the terrain.
-  if (HitsWallMovingWithScreen(b)) b.state = 3;
+  if (HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
   SetVelocity(b, b.heading, b.speed);
   MoveWithScreen(b);
   if (b.age % 3 == 0) ++b.animFrame;

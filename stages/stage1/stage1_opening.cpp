@@ -2,6 +2,16 @@
 // and two sweeping lasers, then sinks; and the laser emitter part that the
 // off-screen emitters and the robot walker carry. Every part here but the
 // emitter is decoration: it cannot be damaged, hit or touched.
+//
+// Carrier: frame on deck, sinking or sunk; counter0 1 once it sinks (till
+// then the view creeps at 0.5); its volleys follow gStageFrame.
+// Off-screen emitter: counter0 1 once its laser cycle has started.
+// Emitter part: command the laser count.
+// Launched ship: variant its frame; aux1 its lowering speed (2, eased to 0).
+// Hatch: counter0 1 while it opens (frames 6 to 75 of its count), then 0.
+// Impact point (no link): command 1 while its volley runs; frame 1 once hit.
+// Shell: variant its delay (2, 8 or 14); counter1 the frames left before it
+// flies in, -1 once it landed; aux1 its distance out along baseAngle.
 #include "core/game_state.h"
 #include "core/sound.h"
 #include "engine/actors.h"

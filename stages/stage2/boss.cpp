@@ -274,7 +274,7 @@ constexpr int kRelaunchSpin = 133;
 
 void SetUpRelaunchBullet(EnemyBullet& b) {
   b.drawMargin = 16;
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = 4;
   b.rotates = 1;
   b.blend = 0;
@@ -288,7 +288,7 @@ void SetUpRelaunchBullet(EnemyBullet& b) {
 
 void FlyRelaunchBullet(EnemyBullet& b) {
   // Last frame's velocity against the terrain.
-  if (HitsWallMovingWithScreen(b)) b.state = 3;
+  if (HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
   SetVelocity(b, b.heading, b.speed);
   MoveWithScreen(b);
   StepFlyingFrames(b);

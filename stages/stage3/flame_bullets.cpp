@@ -26,7 +26,7 @@ constexpr int kNoFlash = 99;
 constexpr int16_t kOrbAimCount = 50;
 
 bool SetUpFlameOrb(EnemyBullet& b) {
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.drawMargin = 16;
   b.hitRadius[0] = 4;
   b.rotates = 1;
@@ -37,7 +37,7 @@ bool SetUpFlameOrb(EnemyBullet& b) {
   b.work0 = b.work1 = 0;
   b.flashFrame = kNoFlash;
   if (IsFarOffView(b)) {
-    b.state = 0;
+    b.state = BulletStateFree;
     return false;
   }
   RequestSoundEffect(SoundEffectStageSlot0);
@@ -77,9 +77,9 @@ void FlyFlameOrb(EnemyBullet& b) {
 
 void Stage3FlameOrbBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1 && !SetUpFlameOrb(b)) return;
-  if (b.state == 2) FlyFlameOrb(b);
-  if (b.state == 3) StepVanish(b);
+  if (b.state == BulletStateSpawned && !SetUpFlameOrb(b)) return;
+  if (b.state == BulletStateFlying) FlyFlameOrb(b);
+  if (b.state == BulletStateVanishing) StepVanish(b);
 }
 
 void Stage3FlameTrailBullet(short slot) {

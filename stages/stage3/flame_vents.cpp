@@ -180,7 +180,7 @@ constexpr int kPulseTop = 4;
 constexpr int kPulseBottom = 2;
 
 void SetUpFlame(EnemyBullet& b) {
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = 24;
   b.rotates = 1;
   SetVelocity(b, b.heading, b.speed);
@@ -198,13 +198,13 @@ void FlyFlame(EnemyBullet& b) {
   if (b.age > kTerrainFromAge) {
     const double aheadX = b.posX + b.velX + gScrollStepX;
     const double aheadY = b.posY + b.velY + gScrollStepY;
-    if (ProbeTerrainMove(aheadX, aheadY, b.posX, b.posY, 1) >= 0) b.state = 3;
+    if (ProbeTerrainMove(aheadX, aheadY, b.posX, b.posY, 1) >= 0) b.state = BulletStateVanishing;
   }
   b.posX += b.velX;
   b.posY += b.velY;
   if (b.age % 4 != 0) return;
   if (b.speed < kPulseSpeed) {
-    if (++b.animFrame > kLastFlameFrame) b.state = 0;
+    if (++b.animFrame > kLastFlameFrame) b.state = BulletStateFree;
     return;
   }
   b.animFrame = static_cast<int16_t>(b.animFrame + b.work0);
@@ -221,18 +221,18 @@ void FlyFlame(EnemyBullet& b) {
 void BurnOut(EnemyBullet& b) {
   b.posX += b.velX / 4;
   b.posY += b.velY / 4;
-  if (++b.animFrame > kLastFlameFrame) b.state = 0;
+  if (++b.animFrame > kLastFlameFrame) b.state = BulletStateFree;
 }
 
 }  // namespace
 
 void Stage3FlameBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) SetUpFlame(b);
-  if (b.state == 2) {
+  if (b.state == BulletStateSpawned) SetUpFlame(b);
+  if (b.state == BulletStateFlying) {
     FlyFlame(b);
     return;
   }
-  if (b.state == 3) b.state = 4;
-  if (b.state == 4) BurnOut(b);
+  if (b.state == BulletStateVanishing) b.state = BulletStateBurningOut;
+  if (b.state == BulletStateBurningOut) BurnOut(b);
 }

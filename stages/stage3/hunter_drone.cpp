@@ -201,7 +201,7 @@ void Stage3HunterRingGunPart(Actor* pool, short slot, ActorPart* parts, short in
 }
 
 void Stage3RingShotBullet(short slot) {
-  const bool first = gEnemyBullets[slot].state == 1;
+  const bool first = gEnemyBullets[slot].state == BulletStateSpawned;
   // The engine's world-fixed shot, with a smaller hit point.
   WorldFixedBullet(slot);
   if (first) gEnemyBullets[slot].hitRadius[0] = 3;

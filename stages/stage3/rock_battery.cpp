@@ -172,5 +172,5 @@ void Stage3SlabGunPart(Actor* pool, short slot, ActorPart* parts, short index) {
 void Stage3TwinShotBullet(short slot) {
   TwinBullet(slot);
   // It keeps its own vertical course through the world.
-  if (gEnemyBullets[slot].state == 2) gEnemyBullets[slot].posY -= gScrollStepY;
+  if (gEnemyBullets[slot].state == BulletStateFlying) gEnemyBullets[slot].posY -= gScrollStepY;
 }

@@ -384,7 +384,7 @@ constexpr int kOrbSpin = 32;
 
 void SetUpOrb(EnemyBullet& b) {
   b.drawMargin = 64;
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = kOrbFullRadius;
   b.rotates = 1;
   b.heading = b.angle;
@@ -404,7 +404,7 @@ void TurnOrbFrame(EnemyBullet& b) {
 
 void FlyOrb(EnemyBullet& b) {
   if (ProbeTerrainMove(b.posX + b.velX + gScrollStepX, b.posY + b.velY + gScrollStepY, b.posX, b.posY, 1) >= 0) {
-    b.state = 3;
+    b.state = BulletStateVanishing;
   }
   SetVelocity(b, b.heading, b.speed);
   MoveWithScreen(b);
@@ -421,19 +421,19 @@ void FlyOrb(EnemyBullet& b) {
 // after a wall it shrinks away.
 void Stage4GrowingOrbBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
+  if (b.state == BulletStateSpawned) {
     SetUpOrb(b);
     if (IsOffView(b.posX, b.posY, 64, 0)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
     RequestSoundEffect(SoundEffectStageSlot0);
   }
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     FlyOrb(b);
-  } else if (b.state == 3) {
+  } else if (b.state == BulletStateVanishing) {
     TurnOrbFrame(b);
     b.scale = static_cast<int16_t>(b.scale - kOrbScaleStep);
-    if (b.scale < 1) b.state = 0;
+    if (b.scale < 1) b.state = BulletStateFree;
   }
 }

@@ -382,7 +382,7 @@ void RunGun(ActorPart& gun) {
 
 void SetUpTrail(EnemyBullet& b) {
   b.drawMargin = 32;
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = 4;
   b.rotates = 0;
   b.flashFrame = 99;
@@ -397,7 +397,7 @@ void FlyTrail(EnemyBullet& b) {
   b.posY += gScrollStepY;
   if (b.age % 2 == 0) ++b.animFrame;
   if (b.animFrame > 3) b.harmful = 0;
-  if (b.animFrame > 5) b.state = 0;
+  if (b.animFrame > 5) b.state = BulletStateFree;
 }
 
 }  // namespace
@@ -465,7 +465,7 @@ void Stage4GateGunPart(Actor*, short, ActorPart* parts, short index) {
 void Stage4BouncingBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   if (!MoveBouncingShot(slot)) return;
-  if (b.state == 2 && b.age % 2 == 0) {
+  if (b.state == BulletStateFlying && b.age % 2 == 0) {
     SpawnEnemyBulletFromTop(Stage4BulletTypeBounceTrail, b.angle, 0, b.posX, b.posY, 1);
   }
   const bool outside = b.posY <= gStageWorkB[kStage4WorkBallTop] ||
@@ -476,16 +476,16 @@ void Stage4BouncingBullet(short slot) {
 
 void Stage4BounceTrailBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
+  if (b.state == BulletStateSpawned) {
     SetUpTrail(b);
     if (IsFarOffView(b)) {
-      b.state = 0;
+      b.state = BulletStateFree;
       return;
     }
   }
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     FlyTrail(b);
-  } else if (b.state >= 3) {
-    b.state = 0;
+  } else if (b.state >= BulletStateVanishing) {
+    b.state = BulletStateFree;
   }
 }

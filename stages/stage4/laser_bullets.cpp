@@ -3,6 +3,9 @@
 // particles and a muzzle ring drawn from the start of their image strips.
 // They run the engine's laser bullet steps; only the look differs. The
 // warning line is the engine's own (LaserWarningBullet).
+//
+// Fields: those of the engine's laser bullets; work0 the particles' and the
+// ring's size, as the emitter binds them; nothing of their own.
 #include "engine/enemy_bullets.h"
 #include "stages/stage4/stage4_handlers.h"
 

@@ -347,16 +347,16 @@ void Stage4MidBossBeaconPart(Actor* pool, short slot, ActorPart* parts, short in
 // high on the screen, up and forward when low.
 void Stage4BurstShellBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) {
+  if (b.state == BulletStateSpawned) {
     b.drawMargin = 16;
     b.work1 = 0;
   }
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     b.aux1 = b.posX;
     b.aux2 = b.posY;
   }
   RunGenericBullet(slot, 10, SoundEffectEnemyShot2, 1);
-  if (b.state != 3 || b.work1 != 0) return;
+  if (b.state != BulletStateVanishing || b.work1 != 0) return;
   const int first = ScreenToWorldY(200) > b.posY ? 0 : 768;
   for (int i = 0; i < 3; ++i) {
     const int a = first + 128 * i;

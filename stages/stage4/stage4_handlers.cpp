@@ -1,3 +1,6 @@
+// Stage 4's own plain shot.
+//
+// Fields: those of the engine's generic mover; nothing of its own.
 #include "stages/stage4/stage4_handlers.h"
 
 #include "engine/camera.h"
@@ -10,7 +13,7 @@ void Stage4WorldShotBullet(short slot) {
   b.drawMargin = 8;
   RunGenericBullet(slot, 4, -1, 1);
   b.angle = 0;
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     b.posX -= gScrollStepX;
     b.posY -= gScrollStepY;
   }

@@ -1,3 +1,9 @@
+// The steps of the arm-gun pieces (arm_guns.h).
+//
+// Piece fields: variant an ArmGunPiece; counter1 the frames since set-up or
+// the last rebuild (an arm slides out past 160, a gun fires on its beat);
+// command a gun's volley clock: 0 aiming, then counting up, the spread at
+// 16 and back to 0 after 20; an arm's offsetAcross its reach.
 #include "stages/stage5/arm_guns.h"
 
 #include "core/game_state.h"

@@ -27,7 +27,7 @@
 void Stage5DoubleShotBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   RunTwinBullet(slot, SoundEffectEnemyShot3);
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     b.posX -= gScrollStepX;
     b.posY -= gScrollStepY;
   }
@@ -41,7 +41,7 @@ namespace {
 constexpr int kLastPositiveDrift = 768;
 
 void SetUpCurvingFlame(EnemyBullet& b) {
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.drawMargin = 16;
   b.hitRadius[0] = 7;
   b.rotates = 1;
@@ -57,7 +57,7 @@ void SetUpCurvingFlame(EnemyBullet& b) {
 
 // A flame that touches terrain still makes this frame's move.
 void FlyCurvingFlame(EnemyBullet& b) {
-  if (HitsWallMovingWithScreen(b)) b.state = 3;
+  if (HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
   if (b.work1 == 0) {
     b.speed -= b.aux2;
     if (b.speed < 0) {
@@ -81,7 +81,7 @@ constexpr int16_t kDashWait = 16;       // standing frames after a turn
 constexpr int16_t kDashFirstClock = 26;
 
 void SetUpDashMissile(EnemyBullet& b) {
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.drawMargin = 32;
   b.hitRadius[0] = 3;
   b.rotates = 1;

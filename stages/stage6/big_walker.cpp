@@ -659,14 +659,14 @@ void Stage6BigWalkerRearLegPart(Actor* pool, short slot, ActorPart* parts, short
 void Stage6FootShotBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
   if (GetDifficulty() == 0) {
-    b.state = 0;
+    b.state = BulletStateFree;
     return;
   }
   if (!MoveBouncingShot(slot)) return;
   b.blend = 1;
   b.posX -= gScrollStepX;
   b.posY -= gScrollStepY;
-  if (b.state == 2) FootShotFlight(b);
+  if (b.state == BulletStateFlying) FootShotFlight(b);
   // The walker is gone.
-  if (gStageWorkA[kStage6WorkLeftCannonX] == 0) b.state = 3;
+  if (gStageWorkA[kStage6WorkLeftCannonX] == 0) b.state = BulletStateVanishing;
 }

@@ -281,7 +281,7 @@ constexpr double kBrakingAimAlong[4] = {-21, -7, 7, 21};
 
 void SetUpBrakingAim(EnemyBullet& b) {
   b.cullMargin = b.drawMargin = kBrakingAimMargin;
-  b.state = 2;
+  b.state = BulletStateFlying;
   for (int i = 0; i < 4; ++i) {
     b.hitRadius[i] = kBrakingAimRadii[i];
     b.pointOffsetX[i] = kBrakingAimAlong[i];
@@ -334,7 +334,7 @@ void FlyBrakingAim(EnemyBullet& b) {
 void VanishBrakingAim(EnemyBullet& b) {
   if (b.animFrame < 4) b.animFrame = 4;
   if (b.age % 3 == 0) b.animFrame = static_cast<int16_t>(b.animFrame + 1);
-  if (b.animFrame > 7) b.state = 0;
+  if (b.animFrame > 7) b.state = BulletStateFree;
 }
 
 constexpr int16_t kFlameMargin = 160;
@@ -352,7 +352,7 @@ void SetFlameRadius(EnemyBullet& b) {
 // True when it was set up far off the view and freed.
 bool SetUpGrowingFlame(EnemyBullet& b) {
   b.cullMargin = b.drawMargin = kFlameMargin;
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = 20;
   b.rotates = 1;
   b.heading = b.angle;
@@ -366,14 +366,14 @@ bool SetUpGrowingFlame(EnemyBullet& b) {
   b.scale = kFlameFirstScale;
   RequestSoundEffect(SoundEffectEnemyShot9);
   if (!IsOffView(b.posX, b.posY, kFlameSpawnCull, 0)) return false;
-  b.state = 0;
+  b.state = BulletStateFree;
   return true;
 }
 
 // It stands while it grows to full size, then flies; a wall stops it, and
 // it shrinks away where it struck.
 void FlyGrowingFlame(EnemyBullet& b) {
-  if (HitsWallMovingWithScreen(b)) b.state = 3;
+  if (HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
   SetVelocity(b, b.heading, b.speed);
   MoveWithScreen(b);
   StepFrames0To3(b);
@@ -391,7 +391,7 @@ void VanishGrowingFlame(EnemyBullet& b) {
   b.scale = static_cast<int16_t>(b.scale - kFlameShrink);
   if (b.scale <= 0) {
     b.scale = 0;
-    b.state = 0;
+    b.state = BulletStateFree;
   }
 }
 
@@ -399,14 +399,14 @@ void VanishGrowingFlame(EnemyBullet& b) {
 
 void Stage6BrakingAimBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) SetUpBrakingAim(b);
-  if (b.state == 2) FlyBrakingAim(b);
-  if (b.state == 3) VanishBrakingAim(b);
+  if (b.state == BulletStateSpawned) SetUpBrakingAim(b);
+  if (b.state == BulletStateFlying) FlyBrakingAim(b);
+  if (b.state == BulletStateVanishing) VanishBrakingAim(b);
 }
 
 void Stage6GrowingFlameBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1 && SetUpGrowingFlame(b)) return;
-  if (b.state == 2) FlyGrowingFlame(b);
-  if (b.state == 3) VanishGrowingFlame(b);
+  if (b.state == BulletStateSpawned && SetUpGrowingFlame(b)) return;
+  if (b.state == BulletStateFlying) FlyGrowingFlame(b);
+  if (b.state == BulletStateVanishing) VanishGrowingFlame(b);
 }

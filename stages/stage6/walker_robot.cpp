@@ -377,7 +377,7 @@ void RunHatch(ActorPart* parts, short index) {
 }
 
 void SetUpFlameShell(EnemyBullet& b) {
-  b.state = 2;
+  b.state = BulletStateFlying;
   b.hitRadius[0] = kFlameShellRadius;
   b.rotates = 1;
   SetVelocity(b, b.heading, b.speed);
@@ -395,7 +395,7 @@ void SetUpFlameShell(EnemyBullet& b) {
 // Through the world, not with the scroll; walls stop it only after its
 // first 16 frames. Frames 0 to 4, then back and forth between 2 and 4.
 void FlyFlameShell(EnemyBullet& b) {
-  if (b.age >= kFlameShellSolidAge && HitsWallMovingWithScreen(b)) b.state = 3;
+  if (b.age >= kFlameShellSolidAge && HitsWallMovingWithScreen(b)) b.state = BulletStateVanishing;
   b.posX += b.velX;
   b.posY += b.velY;
   if (b.age % 4 != 0) return;
@@ -414,7 +414,7 @@ void BurnOutFlameShell(EnemyBullet& b) {
   b.posX += b.velX / 4;
   b.posY += b.velY / 4;
   ++b.animFrame;
-  if (b.animFrame > 7) b.state = 0;
+  if (b.animFrame > 7) b.state = BulletStateFree;
 }
 
 }  // namespace
@@ -488,8 +488,8 @@ void Stage6RobotGrenadeHatchPart(Actor* pool, short slot, ActorPart* parts, shor
 
 void Stage6FlameShellBullet(short slot) {
   EnemyBullet& b = gEnemyBullets[slot];
-  if (b.state == 1) SetUpFlameShell(b);
-  if (b.state == 2) FlyFlameShell(b);
-  if (b.state == 3) b.state = 4;
-  if (b.state == 4) BurnOutFlameShell(b);
+  if (b.state == BulletStateSpawned) SetUpFlameShell(b);
+  if (b.state == BulletStateFlying) FlyFlameShell(b);
+  if (b.state == BulletStateVanishing) b.state = BulletStateBurningOut;
+  if (b.state == BulletStateBurningOut) BurnOutFlameShell(b);
 }

@@ -141,8 +141,8 @@ void SpinGlow(Actor* pool, short slot, ActorPart* parts, short index) {
 // Inward particles start at the rim and fall to the centre, outward ones
 // the other way round.
 void RunParticle(EnemyBullet& b, bool inward) {
-  if (b.state == 1) {
-    b.state = 2;
+  if (b.state == BulletStateSpawned) {
+    b.state = BulletStateFlying;
     b.hitRadius[0] = 4;
     b.rotates = 1;
     if (b.work0 == 0) b.work0 = kDefaultTravelBase;
@@ -160,11 +160,11 @@ void RunParticle(EnemyBullet& b, bool inward) {
     b.drawMargin = 8;
   }
   const int travel = b.work0 * 90 / 100;
-  if (b.state == 2) {
+  if (b.state == BulletStateFlying) {
     const ActorPart* owner = OwnerPartOrFree(b);
     if (owner == nullptr) return;
     if (owner->state != ActorStateActive || (inward ? b.velX <= 0 : b.velX >= travel)) {
-      b.state = 3;
+      b.state = BulletStateVanishing;
     } else {
       if (owner->beamFiring == 1) {
         b.angle = owner->angle;
@@ -178,7 +178,7 @@ void RunParticle(EnemyBullet& b, bool inward) {
       b.velX += inward ? -b.velY : b.velY;
     }
   }
-  if (b.state == 3) b.state = 0;
+  if (b.state == BulletStateVanishing) b.state = BulletStateFree;
 }
 
 }  // namespace

@@ -24,7 +24,23 @@
 
 namespace {
 
-constexpr int kDefaultKeyByAction[10] = {75, 72, 77, 80, 44, 45, 46, 25, 19, 16};
+// The default keys in the order of the files confKey0 to confKey9.
+struct DefaultKey {
+  Action action;
+  int code;
+};
+constexpr DefaultKey kDefaultKeysInFileOrder[10] = {
+    {ActionLeft, 75},          // NUMPAD4
+    {ActionRight, 77},         // NUMPAD6
+    {ActionUp, 72},            // NUMPAD8
+    {ActionDown, 80},          // NUMPAD2
+    {ActionShot, 44},          // Z
+    {ActionChargeWeapon, 45},  // X
+    {ActionWeaponChange, 46},  // C
+    {ActionScreenShot, 25},    // P
+    {ActionBackToTitle, 19},   // R
+    {ActionPause, 16},         // Q
+};
 
 void WriteText(const std::string& path, const std::string& text) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -96,7 +112,9 @@ class SettingsFilesTest : public testing::Test {
     EXPECT_EQ(gPadButtonOfAction[ActionChargeWeapon], 5);
     EXPECT_EQ(gPadButtonOfAction[ActionWeaponChange], 6);
     EXPECT_EQ(gPadButtonOfAction[ActionScreenShot], 8);
-    for (int a = 0; a < 10; a++) EXPECT_EQ(gKeyOfAction[a], kDefaultKeyByAction[a]) << "action " << a;
+    for (const DefaultKey& key : kDefaultKeysInFileOrder) {
+      EXPECT_EQ(gKeyOfAction[key.action], key.code) << "action " << key.action;
+    }
   }
 
   // A valid, non-default set of assignment files.
