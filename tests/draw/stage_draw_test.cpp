@@ -15,13 +15,13 @@
 #include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "play_folder.h"
-#include "screen_text.h"
 #include "shell/frame_loop.h"
 #include "stages/stage6/stage6_types.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/screen_text.h"
 
 using engine_test::ResetEngine;
 

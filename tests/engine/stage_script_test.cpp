@@ -12,12 +12,12 @@
 #include "core/resources.h"
 #include "draw/stage_draw.h"
 #include "engine/handler_tables.h"
-#include "engine_test_support.h"
 #include "platform/headless/headless.h"
-#include "play_folder.h"
 #include "shell/frame_loop.h"
 #include "stages/stage1/stage1_types.h"
 #include "stages/stage7/stage7_types.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/play_folder.h"
 
 using engine_test::ResetEngine;
 using engine_test::ScopedHandler;

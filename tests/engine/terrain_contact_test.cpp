@@ -14,9 +14,9 @@
 #include "engine/handler_tables.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
-#include "laser_emitter_fixture.h"
-#include "stage_map_fixture.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/test_laser_emitter.h"
+#include "tests/support/test_map_stage_fixture.h"
 
 namespace {
 

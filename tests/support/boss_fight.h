@@ -13,7 +13,7 @@
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/items.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 class BossFightTest : public ::testing::Test {
  protected:

@@ -20,7 +20,7 @@
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/stage_resources.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 #include "tools/mapc/map_compile.h"
 
 namespace {

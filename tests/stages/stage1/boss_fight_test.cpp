@@ -16,7 +16,7 @@
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_types.h"
 #include "tests/stages/stage1/boss_fixture.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
 
 namespace stage1_boss_test {
 namespace {

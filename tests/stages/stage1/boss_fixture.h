@@ -8,10 +8,10 @@
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/items.h"
-#include "stages/stage1/stage1_types.h"
-#include "tests/engine_test_support.h"
-#include "tests/support/boss_fight.h"
 #include "stages/stage1/boss.h"
+#include "stages/stage1/stage1_types.h"
+#include "tests/support/boss_fight.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage1_boss_test {
 

@@ -14,9 +14,9 @@
 #include "engine/effects.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
-#include "play_folder.h"
 #include "shell/frame_loop.h"
 #include "stages/stage1/stage1_types.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -14,7 +14,7 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/title_menu.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "shell/frame_loop.h"
 #include "shell/title_menu.h"
 #include "stages/stage1/stage1_types.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 #include "tools/mapc/map_compile.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "shell/frame_loop.h"
 #include "stages/stage2/boss.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

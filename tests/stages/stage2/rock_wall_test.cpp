@@ -13,8 +13,8 @@
 #include "draw/stage_draw.h"
 #include "engine/effects.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
+#include "tests/support/play_folder.h"
 
 using engine_test::DrawsSinceSeed;
 using engine_test::NextDraw;

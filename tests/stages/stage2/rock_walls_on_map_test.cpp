@@ -14,8 +14,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -11,8 +11,8 @@
 
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "tests/engine_test_support.h"
 #include "stages/stage2/ship_steps.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage2_test {
 

@@ -17,8 +17,8 @@
 #include "shell/frame_loop.h"
 #include "stages/stage3/boss.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -15,7 +15,7 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

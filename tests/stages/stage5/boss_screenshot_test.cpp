@@ -20,8 +20,8 @@
 #include "shell/frame_loop.h"
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -22,8 +22,8 @@
 #include "shell/frame_loop.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

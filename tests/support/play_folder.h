@@ -19,7 +19,7 @@
 #include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 #include "tools/mapc/map_compile.h"
 
 #ifdef KORVANEX_DATA_ROOT
