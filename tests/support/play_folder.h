@@ -84,19 +84,6 @@ class PlayFolderBoot {
   PlayFolderBoot& operator=(const PlayFolderBoot&) = delete;
   bool booted() const { return booted_; }
 
-  // Loads the stage on normal from its start (or the checkpoint) with three
-  // lives, the common enemy pictures loaded as a new game does; true once
-  // it plays.
-  static bool EnterStage(short stage, short checkpoint = 0) {
-    gStageNumber = stage;
-    gDifficulty = DifficultyNormal;
-    gCheckpointIndex = checkpoint;
-    gLives = 3;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    return RunFrame() && gSceneState == ScenePlaying;
-  }
-
  private:
   std::filesystem::path saved_;
   bool booted_ = false;

@@ -30,6 +30,7 @@
 #include "tests/support/engine_stage.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 #include "tests/support/stage_run_pilot.h"
 
 namespace stage_run {
@@ -51,14 +52,10 @@ inline void StartNewGameOnStage(short stage, short difficulty) {
   ResetScoreAndLives();
   ClearWeaponPowerAndExperience();
   gMenuCursor[MenuPageTop] = GameModeNormal;
-  gStageNumber = stage;
-  gCheckpointIndex = 0;
-  gDifficulty = difficulty;
   gCredits = kCreditsOfNewGame;
-  gLives = 3;
   gSpeedLevel = 0;
   gShieldState = 0;
-  gSceneState = SceneStageLoad;
+  EnterStageLoad({.stage = stage, .difficulty = difficulty});
 }
 
 #ifdef KORVANEX_DATA_ROOT
