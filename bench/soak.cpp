@@ -38,7 +38,7 @@
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/title_menu.h"
-#include "whole_game_session.h"
+#include "tests/support/whole_game_session.h"
 
 namespace fs = std::filesystem;
 

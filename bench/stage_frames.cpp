@@ -46,6 +46,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/power_on.h"
+#include "tests/support/stage_load.h"
 #include "tests/support/state_digest.h"
 
 namespace {
@@ -171,12 +172,8 @@ StageResult FlyStage(int stage, bool check, FrameRange redraw) {
   gLastFrameTime = 0;
   if (!StartUp()) return r;
   RunFrame();  // boot
-  gStageNumber = static_cast<short>(stage);
-  gCheckpointIndex = 0;
-  gDifficulty = DifficultyHard;
   gCredits = 9;
-  gSceneState = SceneStageLoad;
-  RunFrame();  // the stage loads
+  StartStage({.stage = static_cast<short>(stage), .difficulty = DifficultyHard, .lives = std::nullopt});
   HeadlessSetPad(1 << gPadButtonOfAction[ActionShot]);
   const int limit = stage == 7 ? kEndingFrames : stage == 6 ? kStage6Frames : kMaxFrames;
   for (int frame = 0; frame < limit && gSceneState == ScenePlaying; ++frame) {

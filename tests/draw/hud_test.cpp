@@ -15,8 +15,8 @@
 #include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "screen_text.h"
 #include "shell/settings_files.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 

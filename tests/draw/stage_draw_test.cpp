@@ -15,13 +15,14 @@
 #include "engine/fmf_map.h"
 #include "engine/items.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "play_folder.h"
-#include "screen_text.h"
 #include "shell/frame_loop.h"
 #include "stages/stage6/stage6_types.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/stage_load.h"
 
 using engine_test::ResetEngine;
 
@@ -911,7 +912,7 @@ TEST(StageScreenshots, NormalPausedAndShakenFrames) {
   gSubWeaponPower[1] = 8;
   gSubWeaponExperience[1] = 2000;
   gSubWeaponPower[2] = 2;
-  ASSERT_TRUE(boot.EnterStage(2));
+  ASSERT_TRUE(StartStage({.stage = 2, .commonEnemyImages = true}));
   gStars = 3;
   for (int i = 0; i < 200 && gStageFrame < 40; i++) ASSERT_TRUE(RunFrame());
 

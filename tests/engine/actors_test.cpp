@@ -8,8 +8,8 @@
 
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
-#include "engine_test_support.h"
 #include "stages/stage6/stage6_types.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 using engine_test::ScopedHandler;

@@ -16,7 +16,7 @@
 #include "engine/map_spawn.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::PlaceView;
 using engine_test::ResetEngine;

@@ -7,7 +7,7 @@
 
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::DrawsSinceSeed;
 using engine_test::ResetEngine;

@@ -12,8 +12,8 @@
 #include "engine/handler_tables.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
-#include "laser_emitter_fixture.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/test_laser_emitter.h"
 
 using engine_test::DrawsSinceSeed;
 using engine_test::ResetEngine;

@@ -11,8 +11,8 @@
 
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
-#include "test_support.h"
 #include "tests/fuzz/fmf_fuzz_input.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 

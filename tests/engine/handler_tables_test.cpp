@@ -13,7 +13,6 @@
 #include "engine/part_kinds.h"
 #include "engine/pool_a_actors.h"
 #include "engine/pool_b_actors.h"
-#include "engine_test_support.h"
 #include "stages/stage1/stage1_handlers.h"
 #include "stages/stage2/stage2_handlers.h"
 #include "stages/stage3/stage3_handlers.h"
@@ -21,6 +20,7 @@
 #include "stages/stage5/stage5_handlers.h"
 #include "stages/stage6/stage6_handlers.h"
 #include "stages/stage7/stage7_handlers.h"
+#include "tests/support/engine_stage.h"
 
 namespace {
 

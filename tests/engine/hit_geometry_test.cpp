@@ -3,7 +3,7 @@
 
 #include "engine/handler_tables.h"
 #include "engine/solid_actors.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 using engine_test::ScopedHandler;

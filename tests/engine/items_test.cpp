@@ -7,7 +7,7 @@
 
 #include "engine/items.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 

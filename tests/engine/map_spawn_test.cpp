@@ -8,8 +8,8 @@
 #include "engine/camera.h"
 #include "engine/fmf_map.h"
 #include "engine/map_spawn.h"
-#include "engine_test_support.h"
-#include "stage_map_fixture.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/test_map_stage_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/part_kinds.h"
 #include "engine/pool_a_actors.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 

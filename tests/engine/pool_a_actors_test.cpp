@@ -7,7 +7,7 @@
 #include "engine/items.h"
 #include "engine/pool_a_actors.h"
 #include "engine/pool_b_actors.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 

@@ -6,7 +6,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/frame_count.h"
 #include "engine/pool_b_actors.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 

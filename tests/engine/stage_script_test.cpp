@@ -12,12 +12,13 @@
 #include "core/resources.h"
 #include "draw/stage_draw.h"
 #include "engine/handler_tables.h"
-#include "engine_test_support.h"
 #include "platform/headless/headless.h"
-#include "play_folder.h"
 #include "shell/frame_loop.h"
 #include "stages/stage1/stage1_types.h"
 #include "stages/stage7/stage7_types.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 using engine_test::ResetEngine;
 using engine_test::ScopedHandler;
@@ -315,13 +316,8 @@ TEST_F(EndingFlight, GoodEndingRunsFromItsFirstFrameToTheGameClearScene) {
   gSceneState = SceneBoot;
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(RunFrame());
-  gStageNumber = 7;
   gCredits = 9;
-  gLives = 3;
-  gCheckpointIndex = 0;
-  gSceneState = SceneStageLoad;
-  ASSERT_TRUE(RunFrame());
-  ASSERT_EQ(gSceneState, ScenePlaying);
+  ASSERT_TRUE(StartStage({.stage = 7}));
   ASSERT_EQ(gStageFrame, 0);
   // Seven frames in eight skip drawing and waiting, as in a replay's fast
   // forward; the logic runs every frame all the same.

@@ -14,9 +14,10 @@
 #include "engine/handler_tables.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
-#include "laser_emitter_fixture.h"
-#include "stage_map_fixture.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/stage_load.h"
+#include "tests/support/test_laser_emitter.h"
+#include "tests/support/test_map_stage_fixture.h"
 
 namespace {
 
@@ -74,16 +75,10 @@ class TerrainContactTest : public StageMapTest {
     ASSERT_TRUE(RunFrame());  // boot: tables and defaults
     ASSERT_NO_FATAL_FAILURE(InstallStageMaps(kContactMap, "contact.map"));
     gMenuCursor[MenuPageTop] = GameModeNormal;
-    gDifficulty = DifficultyNormal;
-    gStageNumber = 3;
-    gCheckpointIndex = 0;
-    gLives = 3;
     gSpeedLevel = 0;
     gShieldState = 0;
     gBackLayerSpeed = 0;
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
+    ASSERT_TRUE(StartStage({.stage = 3}));
     StartArea();
     ASSERT_EQ(gPlayerX, 180);
     ASSERT_EQ(gPlayerY, 260);

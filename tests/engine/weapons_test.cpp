@@ -10,7 +10,7 @@
 #include "core/input.h"
 #include "engine/shot_types.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 

@@ -42,7 +42,7 @@
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
 #include "tests/fuzz/fmf_fuzz_input.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
 
 namespace fuzz_input {
 

@@ -5,8 +5,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
-#include "tests/kit_fixtures.h"
 #include "tests/support/cut_off_save.h"
+#include "tests/support/kit_media_files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
-#include "tests/kit_fixtures.h"
+#include "tests/support/kit_media_files.h"
 
 namespace {
 

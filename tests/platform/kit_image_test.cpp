@@ -4,7 +4,7 @@
 #include "platform/kit.h"
 #include "platform/kit_blend.h"
 #include "platform/kit_internal.h"
-#include "tests/kit_fixtures.h"
+#include "tests/support/kit_media_files.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "platform/mixer.h"
-#include "tests/kit_fixtures.h"
+#include "tests/support/kit_media_files.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/kit.h"
 #include "shell/lifetimes.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
 #include "tools/demo_pilot/demo_session.h"
 
 #ifdef KORVANEX_DATA_ROOT

@@ -18,9 +18,9 @@
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 
-#include "screen_text.h"
-#include "session_support.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/session_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -17,8 +17,8 @@
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/title_menu.h"
-#include "kit_fixtures.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/kit_media_files.h"
 
 namespace {
 

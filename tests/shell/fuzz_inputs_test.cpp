@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
 #include "tests/fuzz/file_fuzz_inputs.h"
+#include "tests/support/headless_game.h"
 
 namespace fs = std::filesystem;
 

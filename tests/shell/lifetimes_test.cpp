@@ -16,7 +16,7 @@
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/title_menu.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 
-#include "session_support.h"
-#include "test_support.h"
 #include "tests/support/cut_off_save.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/session_fixture.h"
 #include "tests/support/state_digest.h"
 
 namespace fs = std::filesystem;

@@ -15,7 +15,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {

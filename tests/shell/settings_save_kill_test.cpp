@@ -18,7 +18,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/settings_files.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 
 namespace fs = std::filesystem;
 

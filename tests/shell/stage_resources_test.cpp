@@ -19,6 +19,7 @@
 #include "shell/lifetimes.h"
 #include "shell/stage_resources.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/stage_load.h"
 #include "tools/mapc/map_compile.h"
 
 namespace {
@@ -147,9 +148,7 @@ TEST_F(StageLoad, AMapThatCannotBeReadEndsTheProgramWithAFailure) {
     if (!c.file.empty()) WriteFile(c.file, c.bytes);
     gExitStatus = 0;
     ASSERT_TRUE(StartUp());
-    gStageNumber = c.stage;
-    gDifficulty = DifficultyNormal;
-    gSceneState = SceneStageLoad;
+    EnterStageLoad({.stage = c.stage, .lives = std::nullopt});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(RunFrame());  // the frame ends the loop
     const std::string said = testing::internal::GetCapturedStderr();

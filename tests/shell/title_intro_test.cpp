@@ -10,7 +10,7 @@
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
 #include "shell/title_intro.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 
 #include <map>
 #include <vector>

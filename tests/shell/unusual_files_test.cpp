@@ -17,7 +17,7 @@
 #include "shell/frame_loop.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include "shell/title_menu.h"
 #include "shell/weapon_select.h"
 
-#include "screen_text.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "tests/support/whole_game_session.h"
 #include "tools/demo_pilot/demo_session.h"
-#include "whole_game_session.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

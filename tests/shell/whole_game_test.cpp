@@ -11,11 +11,11 @@
 #include <string>
 
 #include "core/game_state.h"
-#include "play_folder.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
-#include "test_support.h"
-#include "whole_game_session.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/whole_game_session.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -13,7 +13,7 @@
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/items.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 class BossFightTest : public ::testing::Test {
  protected:
@@ -91,5 +91,30 @@ class BossFightTest : public ::testing::Test {
     int n = 0;
     for (const Item& i : gItems) n += i.state != 0 && i.type == type;
     return n;
+  }
+};
+
+// A boss whose section the view crosses by hand: the camera window over
+// world y 0 to 600, the view on its top 400 rows, and frames that scroll
+// the view right.
+class BossSectionTest : public BossFightTest {
+ protected:
+  static void StartSection(int stage) {
+    StartFight(stage, 300);
+    gCameraBottom = 600;
+  }
+
+  // One stage frame: the view moves right by scroll, then actors, bullets
+  // and effects.
+  static void Frame(double scroll = 0) {
+    gScrollStepX = scroll;
+    gCameraLeft += scroll;
+    gCameraRight += scroll;
+    gScreenOffsetX = -gCameraLeft;
+    RunWalks();
+  }
+
+  static void Frames(int n, double scroll = 0) {
+    for (int i = 0; i < n; ++i) Frame(scroll);
   }
 };

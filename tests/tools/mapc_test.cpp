@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/headless_game.h"
 #include "tools/mapc/map_compile.h"
 #include "tools/mapc/map_decompile.h"
-#include "tests/test_support.h"
 
 namespace {
 

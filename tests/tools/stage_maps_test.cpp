@@ -20,7 +20,8 @@
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/stage_resources.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_load.h"
 #include "tools/mapc/map_compile.h"
 
 namespace {
@@ -101,11 +102,9 @@ RunStats FlyStage(int stage, int maxFrames) {
   RunStats s;
   if (!StartUp()) return s;
   RunFrame();  // boot
-  gStageNumber = static_cast<short>(stage);
-  gCheckpointIndex = 0;
-  gDifficulty = DifficultyHard;
   gCredits = 9;
-  gSceneState = SceneStageLoad;
+  // The load is the run's first frame.
+  EnterStageLoad({.stage = static_cast<short>(stage), .difficulty = DifficultyHard, .lives = std::nullopt});
   double lastLeft = -1, lastTop = -1;
   int still = 0;
   const std::vector<int> shots = {maxFrames / 4, maxFrames / 2, maxFrames * 3 / 4};

@@ -13,7 +13,7 @@
 #include "engine/items.h"
 #include "stages/common/boss_protocol.h"
 #include "stages/common/part_steps.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 using engine_test::ScopedHandler;

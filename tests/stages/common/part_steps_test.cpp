@@ -4,7 +4,7 @@
 
 #include "engine/effects.h"
 #include "stages/common/part_steps.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::ResetEngine;
 

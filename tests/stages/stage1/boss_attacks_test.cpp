@@ -10,8 +10,8 @@
 #include "engine/missiles.h"
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_types.h"
-#include "tests/stages/bullet_spawn_log.h"
 #include "tests/stages/stage1/boss_fixture.h"
+#include "tests/support/bullet_spawn_log.h"
 
 namespace stage1_boss_test {
 namespace {

@@ -16,7 +16,8 @@
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_types.h"
 #include "tests/stages/stage1/boss_fixture.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_load.h"
 
 namespace stage1_boss_test {
 namespace {
@@ -258,15 +259,9 @@ TEST(BossOnAMap, RouteBlocksSteerItAndItsDeathClearsTheStage) {
   ASSERT_TRUE(RunFrame());
   ASSERT_NO_FATAL_FAILURE(InstallStageMaps(map, "boss.map"));
   gMenuCursor[MenuPageTop] = GameModeNormal;
-  gDifficulty = DifficultyNormal;
-  gStageNumber = 1;
-  gCheckpointIndex = 1;
-  gLives = 3;
   gSpeedLevel = 0;
   gShieldState = 0;
-  gSceneState = SceneStageLoad;
-  ASSERT_TRUE(RunFrame());
-  ASSERT_EQ(gSceneState, ScenePlaying);
+  ASSERT_TRUE(StartStage({.stage = 1, .checkpoint = 1}));
 
   std::vector<int> codes;
   int bossFrames = 0;

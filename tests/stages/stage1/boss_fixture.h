@@ -8,10 +8,10 @@
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/items.h"
-#include "stages/stage1/stage1_types.h"
-#include "tests/engine_test_support.h"
-#include "tests/support/boss_fight.h"
 #include "stages/stage1/boss.h"
+#include "stages/stage1/stage1_types.h"
+#include "tests/support/boss_fight.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage1_boss_test {
 
@@ -32,28 +32,9 @@ inline bool BossAlive() {
   return false;
 }
 
-class BossFixture : public BossFightTest {
+class BossFixture : public BossSectionTest {
  protected:
-  void SetUp() override {
-    StartFight(1, 300);
-    // The boss's section: a camera window over world y 0 to 600, the
-    // view on its top 400 rows.
-    gCameraBottom = 600;
-  }
-
-  // One stage frame: the view moves right by scroll, then actors, bullets
-  // and effects.
-  static void Frame(double scroll = 0) {
-    gScrollStepX = scroll;
-    gCameraLeft += scroll;
-    gCameraRight += scroll;
-    gScreenOffsetX = -gCameraLeft;
-    RunWalks();
-  }
-
-  static void Frames(int n, double scroll = 0) {
-    for (int i = 0; i < n; ++i) Frame(scroll);
-  }
+  void SetUp() override { StartSection(1); }
 
   // The boss as the map would place it, set up by its first call, then put
   // where the test wants it.

@@ -15,8 +15,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage1/boss.h"
 #include "stages/stage1/stage1_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -50,14 +51,7 @@ TEST(Stage1BossScreenshots, PatrolAndFight) {
   gSceneState = SceneBoot;
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(RunFrame());
-  gStageNumber = 1;
-  gDifficulty = DifficultyNormal;
-  gCheckpointIndex = 1;
-  gLives = 3;
-  LoadCommonEnemyImages();
-  gSceneState = SceneStageLoad;
-  ASSERT_TRUE(RunFrame());
-  ASSERT_EQ(gSceneState, ScenePlaying);
+  ASSERT_TRUE(StartStage({.stage = 1, .checkpoint = 1, .commonEnemyImages = true}));
   ASSERT_NO_FATAL_FAILURE(RunFrames(20));
 
   // Patrolling with the arms spread.

@@ -14,9 +14,10 @@
 #include "engine/effects.h"
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
-#include "play_folder.h"
 #include "shell/frame_loop.h"
 #include "stages/stage1/stage1_types.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -33,15 +34,9 @@ class Stage1EnemiesScreenshot : public ::testing::Test {
     gSceneState = SceneBoot;
     ASSERT_TRUE(StartUp());
     ASSERT_TRUE(RunFrame());
-    gStageNumber = 1;
-    gDifficulty = DifficultyNormal;
-    gCheckpointIndex = 1;  // past the opening
-    gLives = 3;
     gShieldState = 0;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
+    // Checkpoint 1: past the opening.
+    ASSERT_TRUE(StartStage({.stage = 1, .checkpoint = 1, .commonEnemyImages = true}));
     for (int i = 0; i < 200 && gStageFrame < 20; i++) ASSERT_TRUE(RunFrame());
     gStageCountdown = 0;
   }

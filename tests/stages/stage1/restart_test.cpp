@@ -14,7 +14,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/title_menu.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_load.h"
 
 namespace {
 
@@ -64,12 +65,7 @@ TEST(Stage1Restart, ComesAtACheckpointTheMapHas) {
     gCheckpointX[1] = gCheckpointX[2] = 30000;
     gCheckpointY[1] = gCheckpointY[2] = 3000;
     gMenuCursor[MenuPageTop] = GameModeNormal;
-    gDifficulty = DifficultyNormal;
-    gStageNumber = 1;
-    gCheckpointIndex = 0;
-    gLives = 3;
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
+    ASSERT_TRUE(StartStage({.stage = 1}));
     for (int i = 0; i < 800 && gPlayerControllable == 0; ++i) ASSERT_TRUE(RunFrame());
     ASSERT_EQ(gPlayerControllable, 1) << "the launch never handed over";
     EXPECT_EQ(gCheckpointIndex, c.indexAfterLaunch);
@@ -84,9 +80,7 @@ TEST(Stage1Restart, ComesAtACheckpointTheMapHas) {
     EXPECT_EQ(CarrierPresent(), c.launchAgain);
 
     // A continue loads the stage again at the index the game kept.
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    EXPECT_EQ(gSceneState, ScenePlaying);
+    EXPECT_TRUE(StartStage({.stage = 1, .checkpoint = gCheckpointIndex, .lives = std::nullopt}));
     EXPECT_EQ(gPlayerX, c.restartX);
     EXPECT_EQ(gPlayerY, c.restartY);
   }

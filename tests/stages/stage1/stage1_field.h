@@ -11,7 +11,7 @@
 #include "engine/fmf_map.h"
 #include "engine/handler_tables.h"
 #include "engine/stage_script.h"
-#include "engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage1_test {
 

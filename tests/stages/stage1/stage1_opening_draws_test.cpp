@@ -8,7 +8,7 @@
 
 #include "engine/effects.h"
 #include "engine/handler_tables.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 namespace {
 

@@ -21,7 +21,8 @@
 #include "shell/frame_loop.h"
 #include "shell/title_menu.h"
 #include "stages/stage1/stage1_types.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_load.h"
 #include "tools/mapc/map_compile.h"
 
 namespace {
@@ -59,15 +60,9 @@ class Stage1Opening : public ::testing::Test {
     ASSERT_TRUE(RunFrame());
     ASSERT_NO_FATAL_FAILURE(InstallContentMap("flat.map"));
     gMenuCursor[MenuPageTop] = GameModeNormal;
-    gDifficulty = DifficultyNormal;
-    gStageNumber = 1;
-    gCheckpointIndex = 0;
-    gLives = 3;
     gSpeedLevel = 0;
     gShieldState = 0;
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
+    ASSERT_TRUE(StartStage({.stage = 1}));
     for (int i = 0; i < 200 && gStageFrame < 0; ++i) ASSERT_TRUE(RunFrame());
     ASSERT_EQ(gStageFrame, 0);
     ASSERT_TRUE(RunFrame());  // frame 0

@@ -11,9 +11,9 @@
 
 #include "engine/actors.h"
 #include "engine/camera.h"
-#include "play_folder.h"
-#include "stage_run_support.h"
 #include "stages/stage1/stage1_types.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_run.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "tests/stages/stage2/ship_fixture.h"
 #include "stages/stage2/stage2_types.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage2Batteries : public stage2_test::ShipTest {};
+class Stage2Batteries : public StageActorsTest {};
 
 TEST_F(Stage2Batteries, FireOnTheirTimingTowardTheirSide) {
   struct Case {

@@ -7,12 +7,12 @@
 #include <array>
 #include <vector>
 
-#include "tests/stages/stage2/ship_fixture.h"
 #include "stages/stage2/stage2_types.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage2Battleship : public stage2_test::ShipTest {};
+class Stage2Battleship : public StageActorsTest {};
 
 // Hit points, circles and margins of both ships and of the battleship's
 // parts, and where the chain of hull, turret base and gun puts a gun.

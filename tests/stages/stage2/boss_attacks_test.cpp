@@ -11,8 +11,8 @@
 
 #include "stages/stage2/boss.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/stages/bullet_spawn_log.h"
 #include "tests/stages/stage2/boss_fixture.h"
+#include "tests/support/bullet_spawn_log.h"
 
 namespace stage2_boss_test {
 namespace {

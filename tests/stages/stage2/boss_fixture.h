@@ -1,20 +1,26 @@
-// A small stage for the stage-2 boss: the stage-1 boss's empty world and
+// A small stage for the stage-2 boss: the boss section's empty world and
 // frame steps, with stage 2's handlers.
 #pragma once
 
 #include "stages/stage2/boss.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/stages/stage1/boss_fixture.h"
+#include "tests/support/boss_fight.h"
 
 namespace stage2_boss_test {
 
-using stage1_boss_test::Boss;
-using stage1_boss_test::BossAlive;
+inline bool BossAlive() {
+  for (const Actor& a : gActorPoolA) {
+    if (a.state != 0 && a.type == Stage2PoolATypeBoss) return true;
+  }
+  return false;
+}
 
-class Stage2BossFixture : public stage1_boss_test::BossFixture {
+class Stage2BossFixture : public BossSectionTest {
  protected:
   void SetUp() override {
-    BossFixture::SetUp();
+    // Stage 2 started over the section's start: the stage start puts the
+    // death timer back, so here the ship can be hit.
+    StartSection(1);
     engine_test::ResetEngine(2);
     gMapWidth = gMapHeight = 0;
     gCameraBottom = 600;

@@ -15,8 +15,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage2/boss.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -57,14 +58,7 @@ TEST(Stage2BossScreenshots, EntryHopRamAndDeath) {
   gSceneState = SceneBoot;
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(RunFrame());
-  gStageNumber = 2;
-  gDifficulty = DifficultyNormal;
-  gCheckpointIndex = 3;
-  gLives = 3;
-  LoadCommonEnemyImages();
-  gSceneState = SceneStageLoad;
-  ASSERT_TRUE(RunFrame());
-  ASSERT_EQ(gSceneState, ScenePlaying);
+  ASSERT_TRUE(StartStage({.stage = 2, .checkpoint = 3, .commonEnemyImages = true}));
   ASSERT_NO_FATAL_FAILURE(RunFrames(20));
 
   ASSERT_GE(SpawnActorA(ScreenToWorldX(560), ScreenToWorldY(180), Stage2PoolATypeBoss, 0, -1, 0), 0);

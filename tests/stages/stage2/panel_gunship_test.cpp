@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/stages/stage2/ship_fixture.h"
 #include "stages/stage2/stage2_types.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage2PanelGunship : public stage2_test::ShipTest {};
+class Stage2PanelGunship : public StageActorsTest {};
 
 TEST_F(Stage2PanelGunship, KeptOutBeforeStageFrame200) {
   for (int frame : {-80, 199, 200}) {

@@ -13,8 +13,9 @@
 #include "draw/stage_draw.h"
 #include "engine/effects.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 using engine_test::DrawsSinceSeed;
 using engine_test::NextDraw;
@@ -415,7 +416,7 @@ TEST_F(Stage2RockWall, NoOrbDuringABossPhase) {
 TEST(Stage2RockWallPicture, WallCannonsOrbsAndRocks) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  ASSERT_TRUE(boot.EnterStage(2));
+  ASSERT_TRUE(StartStage({.stage = 2, .commonEnemyImages = true}));
   for (int i = 0; i < 200 && gStageFrame < 10; i++) ASSERT_TRUE(RunFrame());
 
   const short wall = SpawnActorB(ScreenToWorldX(420), ScreenToWorldY(180), kWallType, 0, -1, 1);

@@ -14,8 +14,9 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
 #include "tests/stages/stage2/stage2_test_support.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -31,7 +32,7 @@ const Actor* WallInPlay() {
 TEST(Stage2RockWallsOnMap, BothComeIntoViewWithTheirBlocksInTheirBand) {
   PlayFolderBoot boot("stage2.map");
   ASSERT_TRUE(boot.booted());
-  ASSERT_TRUE(boot.EnterStage(2));
+  ASSERT_TRUE(StartStage({.stage = 2, .commonEnemyImages = true}));
   int walls = 0;
   bool pictured = false;
   bool wallBefore = false;

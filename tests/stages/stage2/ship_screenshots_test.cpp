@@ -17,7 +17,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -44,14 +45,7 @@ class Stage2ShipScreenshots : public ::testing::Test {
     gSceneState = SceneBoot;
     ASSERT_TRUE(StartUp());
     ASSERT_TRUE(RunFrame());
-    gStageNumber = 2;
-    gDifficulty = DifficultyNormal;
-    gCheckpointIndex = 0;
-    gLives = 3;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
+    ASSERT_TRUE(StartStage({.stage = 2, .commonEnemyImages = true}));
     // Only the ships put here, past the frame before which the fighters
     // keep away.
     ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(210));

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "tests/stages/stage2/ship_fixture.h"
 #include "stages/stage2/stage2_types.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage2SphereDrones : public stage2_test::ShipTest {
+class Stage2SphereDrones : public StageActorsTest {
  protected:
   // Slots that hold something else, freed by the walk after the sphere ran.
   static void Occupy(short first, short last) {

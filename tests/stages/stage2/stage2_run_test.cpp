@@ -11,9 +11,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage2/boss.h"
 #include "stages/stage2/stage2_types.h"
-#include "tests/stage_run_support.h"
 #include "tests/stages/stage2/stage2_test_support.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_run.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/camera.h"
 #include "engine/solid_actors.h"
 #include "engine/terrain.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage2_test {
 

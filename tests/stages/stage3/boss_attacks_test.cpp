@@ -11,8 +11,8 @@
 #include "engine/collisions.h"
 #include "stages/stage3/boss.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/stages/bullet_spawn_log.h"
 #include "tests/stages/stage3/boss_fixture.h"
+#include "tests/support/bullet_spawn_log.h"
 
 namespace stage3_boss_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/items.h"
 #include "stages/stage3/boss.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/engine_test_support.h"
 #include "tests/support/boss_fight.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage3_boss_test {
 

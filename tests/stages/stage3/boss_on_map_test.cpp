@@ -17,8 +17,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage3/boss.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -44,17 +45,10 @@ void RunFromTheLastCheckpoint(short difficulty) {
     WorkingFolder folder(KORVANEX_DATA_ROOT);
     ASSERT_TRUE(StartUp());
     ASSERT_TRUE(RunFrame());
-    gStageNumber = 3;
-    gDifficulty = difficulty;
     gCredits = 9;
-    gLives = 3;
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
-    gCheckpointIndex = static_cast<short>(gCheckpointCount - 1);
-    gSceneState = SceneStageLoad;
-    ASSERT_TRUE(RunFrame());
-    ASSERT_EQ(gSceneState, ScenePlaying);
+    ASSERT_TRUE(StartStage({.stage = 3, .difficulty = difficulty}));
+    const short last = static_cast<short>(gCheckpointCount - 1);
+    ASSERT_TRUE(StartStage({.stage = 3, .difficulty = difficulty, .checkpoint = last}));
 
     bool seen = false, looped = false, attacked = false, shot = false;
     double stoppedLeft = -1;

@@ -1,4 +1,4 @@
-// A clean stage 3 for the family tests: the ship and battery fixture's
+// A clean stage 3 for the family tests: the stage actors fixture's
 // empty pools and frame step, on a cave with a ceiling (rows 0 and 1,
 // surface at world y 80) and a floor (rows 8 and 9, surface at y 320).
 #pragma once
@@ -7,14 +7,14 @@
 
 #include "engine/fmf_map.h"
 #include "stages/stage3/stage3_handlers.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace stage3_test {
 
 constexpr double kCeilingY = 80;
 constexpr double kFloorY = 320;
 
-class CaveTest : public stage2_test::ShipTest {
+class CaveTest : public StageActorsTest {
  protected:
   void SetUp() override { MakeCave(); }
 

@@ -7,7 +7,7 @@
 
 #include "engine/effects.h"
 #include "engine/enemy_bullets.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage3_test {
 

@@ -15,7 +15,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -31,7 +32,7 @@ class Stage3HazardScreenshots : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(boot_.booted());
-    ASSERT_TRUE(PlayFolderBoot::EnterStage(3));
+    ASSERT_TRUE(StartStage({.stage = 3, .commonEnemyImages = true}));
     ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(20));
     // The view stands, as in the snake's arena.
     gScrollSpeedTarget = 0;

@@ -5,8 +5,8 @@
 
 #include "engine/angles.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/engine_test_support.h"
 #include "tests/stages/stage3/cave_fixture.h"
+#include "tests/support/engine_stage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "core/sound.h"
 #include "engine/stage_script.h"
 #include "stages/stage3/stage3_types.h"
-#include "tests/engine_test_support.h"
 #include "tests/stages/stage3/cave_fixture.h"
+#include "tests/support/engine_stage.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/missiles.h"
 #include "stages/stage4/boss.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/stages/bullet_spawn_log.h"
 #include "tests/stages/stage4/boss_fixture.h"
+#include "tests/support/bullet_spawn_log.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "engine/handler_tables.h"
 #include "engine/items.h"
 #include "engine/stage_script.h"
-#include "tests/engine_test_support.h"
 #include "tests/support/boss_fight.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage4_boss_test {
 

@@ -13,7 +13,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -32,7 +33,7 @@ void RunFrames(int n) {
 TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  ASSERT_TRUE(boot.EnterStage(4));
+  ASSERT_TRUE(StartStage({.stage = 4, .commonEnemyImages = true}));
   // Only the carrier.
   ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
@@ -63,7 +64,7 @@ TEST(Stage4CarrierScreenshot, CarrierWithItsHatchesOpen) {
 TEST(Stage4PistonScreenshot, HeadTravellingLeft) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  ASSERT_TRUE(boot.EnterStage(4));
+  ASSERT_TRUE(StartStage({.stage = 4, .commonEnemyImages = true}));
   ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
   // Spawned right of the strike line, so the picture shows it moving.

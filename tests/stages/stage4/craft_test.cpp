@@ -7,11 +7,11 @@
 
 #include "engine/stage_script.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage4Craft : public stage2_test::ShipTest {
+class Stage4Craft : public StageActorsTest {
  protected:
   void SetUp() override {
     Reset(4);

@@ -8,9 +8,9 @@
 #include <array>
 #include <vector>
 
-#include "tests/stages/bullet_spawn_log.h"
 #include "stages/stage4/stage4_types.h"
 #include "tests/stages/stage4/boss_fixture.h"
+#include "tests/support/bullet_spawn_log.h"
 
 namespace {
 

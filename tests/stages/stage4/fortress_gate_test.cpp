@@ -14,7 +14,7 @@
 #include "engine/solid_actors.h"
 #include "stages/stage4/stage4_handlers.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr short kTurretBases[] = {1, 3, 5, 7, 9, 11};
 constexpr double kHomeX = 3021;
 constexpr double kHomeY = 200;
 
-class Stage4Gate : public stage2_test::ShipTest {
+class Stage4Gate : public StageActorsTest {
  protected:
   void SetUp() override {
     Reset(4);

@@ -15,7 +15,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -31,7 +32,7 @@ class Stage4GateWheelScreenshots : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(boot_.booted());
-    ASSERT_TRUE(PlayFolderBoot::EnterStage(4));
+    ASSERT_TRUE(StartStage({.stage = 4, .commonEnemyImages = true}));
     ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
   }
 

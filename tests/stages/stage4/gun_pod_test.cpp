@@ -4,11 +4,11 @@
 
 #include "core/sound.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage4GunPod : public stage2_test::ShipTest {
+class Stage4GunPod : public StageActorsTest {
  protected:
   void SetUp() override { Reset(4); }
 

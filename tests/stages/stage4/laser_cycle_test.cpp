@@ -12,8 +12,8 @@
 #include "engine/frame_count.h"
 #include "engine/handler_tables.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/engine_test_support.h"
-#include "tests/laser_emitter_fixture.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/test_laser_emitter.h"
 
 using engine_test::PlaceTestEmitter;
 using engine_test::ResetEngine;

@@ -10,11 +10,11 @@
 #include "engine/handler_tables.h"
 #include "stages/stage4/stage4_handlers.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage4Wheel : public stage2_test::ShipTest {
+class Stage4Wheel : public StageActorsTest {
  protected:
   void SetUp() override { Reset(4); }
 

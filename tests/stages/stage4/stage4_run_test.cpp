@@ -18,8 +18,8 @@
 #include "stages/stage4/boss.h"
 #include "stages/stage4/mid_boss.h"
 #include "stages/stage4/stage4_types.h"
-#include "tests/stage_run_support.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_run.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -12,11 +12,11 @@
 #include "engine/rank_score.h"
 #include "stages/stage5/arm_guns.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage5ArmGunBlock : public stage2_test::ShipTest {
+class Stage5ArmGunBlock : public StageActorsTest {
  protected:
   void SetUp() override { Reset(5); }
 

@@ -9,7 +9,7 @@
 #include "engine/fmf_map.h"
 #include "stages/stage5/stage5_types.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/stages/stage_bullets_test_base.h"
+#include "tests/support/stage_bullets_fixture.h"
 
 namespace {
 

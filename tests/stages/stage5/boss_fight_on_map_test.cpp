@@ -16,7 +16,7 @@
 #include "shell/frame_loop.h"
 #include "stages/stage5/boss_chain.h"
 #include "tests/stages/stage5/stage5_on_map.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

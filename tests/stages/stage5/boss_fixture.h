@@ -20,8 +20,8 @@
 #include "engine/stage_script.h"
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/engine_test_support.h"
 #include "tests/support/boss_fight.h"
+#include "tests/support/engine_stage.h"
 
 namespace stage5_boss_test {
 

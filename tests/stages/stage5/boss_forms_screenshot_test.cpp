@@ -16,9 +16,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage5/boss_forms.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/play_folder.h"
 #include "tests/stages/stage5/stage5_on_map.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -20,8 +20,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -64,7 +65,7 @@ class Stage5BossOnMap : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(boot_.booted());
-    ASSERT_TRUE(PlayFolderBoot::EnterStage(5, 4));
+    ASSERT_TRUE(StartStage({.stage = 5, .checkpoint = 4, .commonEnemyImages = true}));
   }
   void TearDown() override { gFastForward = 0; }
 

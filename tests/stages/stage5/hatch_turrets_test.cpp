@@ -10,11 +10,11 @@
 #include "engine/angles.h"
 #include "engine/rank_score.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage5HatchTurret : public stage2_test::ShipTest {
+class Stage5HatchTurret : public StageActorsTest {
  protected:
   void SetUp() override { Reset(5); }
 

@@ -12,7 +12,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -41,7 +42,7 @@ int OpenPods() {
 TEST(Stage5PodGeneratorScreenshot, PodsRisingWithTheirGunsOpen) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  ASSERT_TRUE(boot.EnterStage(5));
+  ASSERT_TRUE(StartStage({.stage = 5, .commonEnemyImages = true}));
   ASSERT_NO_FATAL_FAILURE(KeepOnlyTestActors(10));
 
   // In the floor (row 11 of the map), three pods at once.

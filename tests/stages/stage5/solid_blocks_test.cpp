@@ -10,11 +10,11 @@
 #include "engine/hit_geometry.h"
 #include "stages/stage5/stage5_handlers.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage5Block : public stage2_test::ShipTest {
+class Stage5Block : public StageActorsTest {
  protected:
   void SetUp() override {
     Reset(5);

@@ -11,6 +11,7 @@
 #include "engine/fmf_map.h"
 #include "shell/frame_loop.h"
 #include "stages/stage5/stage5_types.h"
+#include "tests/support/stage_load.h"
 
 namespace stage5_on_map {
 
@@ -18,17 +19,10 @@ namespace stage5_on_map {
 inline void StartAtTheLastCheckpoint(short difficulty) {
   EXPECT_TRUE(StartUp());
   EXPECT_TRUE(RunFrame());
-  gStageNumber = 5;
-  gDifficulty = difficulty;
   gCredits = 9;
-  gLives = 3;
-  LoadCommonEnemyImages();
-  gSceneState = SceneStageLoad;
-  EXPECT_TRUE(RunFrame());
-  gCheckpointIndex = static_cast<short>(gCheckpointCount - 1);
-  gSceneState = SceneStageLoad;
-  EXPECT_TRUE(RunFrame());
-  EXPECT_EQ(gSceneState, ScenePlaying);
+  EXPECT_TRUE(StartStage({.stage = 5, .difficulty = difficulty, .commonEnemyImages = true}));
+  const short last = static_cast<short>(gCheckpointCount - 1);
+  EXPECT_TRUE(StartStage({.stage = 5, .difficulty = difficulty, .checkpoint = last}));
 }
 
 // The live form of the boss (pool-A types 10 to 14), or null.

@@ -15,9 +15,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage5/boss_chain.h"
 #include "stages/stage5/stage5_types.h"
-#include "tests/stage_run_support.h"
 #include "tests/stages/stage5/stage5_on_map.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_run.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

@@ -5,8 +5,8 @@
 #include "core/game_state.h"
 #include "engine/effects.h"
 #include "engine/pool_a_actors.h"
-#include "engine_test_support.h"
 #include "stages/stage6/stage6_types.h"
+#include "tests/support/engine_stage.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -22,7 +23,7 @@ namespace {
 TEST(Stage6BigWalkerScreenshot, StandingInTheYard) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
-  ASSERT_TRUE(boot.EnterStage(6));
+  ASSERT_TRUE(StartStage({.stage = 6, .commonEnemyImages = true}));
   // Only the walker: the test map's own enemies stay away.
   KeepOnlyTestActors(10);
 

@@ -13,7 +13,7 @@
 #include "engine/rank_score.h"
 #include "stages/stage6/stage6_handlers.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr short kLeftBarrel = 13;
 constexpr short kRightBarrel = 15;
 constexpr short kCore = 18;
 
-class Stage6BigWalker : public stage2_test::ShipTest {
+class Stage6BigWalker : public StageActorsTest {
  protected:
   void SetUp() override { MakeFloor(); }
 

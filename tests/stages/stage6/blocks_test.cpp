@@ -14,11 +14,11 @@
 #include "engine/rank_score.h"
 #include "stages/stage6/stage6_handlers.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage6Blocks : public stage2_test::ShipTest {
+class Stage6Blocks : public StageActorsTest {
  protected:
   void SetUp() override { Reset(6); }
 

@@ -7,7 +7,7 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/stages/stage_bullets_test_base.h"
+#include "tests/support/stage_bullets_fixture.h"
 
 namespace {
 

@@ -22,8 +22,9 @@
 #include "shell/frame_loop.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/play_folder.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -99,13 +100,7 @@ class Stage6BossOnMap : public ::testing::Test {
 
   // The last checkpoint at the difficulty, with three lives.
   static bool Enter(short difficulty) {
-    gStageNumber = 6;
-    gDifficulty = difficulty;
-    gCheckpointIndex = 4;
-    gLives = 3;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    return RunFrame() && gSceneState == ScenePlaying;
+    return StartStage({.stage = 6, .difficulty = difficulty, .checkpoint = 4, .commonEnemyImages = true});
   }
 
   // The fight from the scroll stop to the stage clear; pictures named

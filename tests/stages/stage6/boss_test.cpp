@@ -17,8 +17,8 @@
 #include "engine/stage_script.h"
 #include "stages/stage6/boss.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/engine_test_support.h"
 #include "tests/support/boss_fight.h"
+#include "tests/support/engine_stage.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "engine/rank_score.h"
 #include "stages/stage6/stage6_handlers.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
 constexpr short kTurret0 = 15;
 constexpr short kBase0 = 20;
 
-class Stage6Conveyor : public stage2_test::ShipTest {
+class Stage6Conveyor : public StageActorsTest {
  protected:
   void SetUp() override { Reset(6); }
 

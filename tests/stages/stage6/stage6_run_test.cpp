@@ -14,8 +14,8 @@
 #include "engine/camera.h"
 #include "shell/frame_loop.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/stage_run_support.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_run.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

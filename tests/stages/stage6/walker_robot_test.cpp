@@ -13,8 +13,8 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/missiles.h"
-#include "engine_test_support.h"
 #include "stages/stage6/stage6_types.h"
+#include "tests/support/engine_stage.h"
 
 using engine_test::DrawsSinceSeed;
 

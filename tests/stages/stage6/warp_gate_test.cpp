@@ -8,11 +8,11 @@
 #include "engine/camera.h"
 #include "stages/stage6/stage6_handlers.h"
 #include "stages/stage6/stage6_types.h"
-#include "tests/stages/stage2/ship_fixture.h"
+#include "tests/support/stage_actors_fixture.h"
 
 namespace {
 
-class Stage6WarpGate : public stage2_test::ShipTest {
+class Stage6WarpGate : public StageActorsTest {
  protected:
   void SetUp() override {
     Reset(6);

@@ -13,7 +13,7 @@
 #include "engine/stage_script.h"
 #include "platform/headless/headless.h"
 #include "stages/stage7/stage7_types.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "engine/actors.h"
 #include "shell/frame_loop.h"
 #include "stages/stage7/stage7_types.h"
-#include "tests/stage_run_support.h"
-#include "tests/test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_run.h"
 
 #ifdef KORVANEX_DATA_ROOT
 

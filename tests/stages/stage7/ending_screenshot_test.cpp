@@ -10,7 +10,8 @@
 #include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "tests/play_folder.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
 
 #ifdef KORVANEX_DATA_ROOT
 
@@ -20,7 +21,7 @@ TEST(Stage7EndingScreenshot, GoodEndingWithItsEscort) {
   PlayFolderBoot boot("flat.map");
   ASSERT_TRUE(boot.booted());
   gCredits = 9;
-  ASSERT_TRUE(boot.EnterStage(7));
+  ASSERT_TRUE(StartStage({.stage = 7, .commonEnemyImages = true}));
   ASSERT_EQ(gStageFrame, 0);
   // The logic runs every frame; the drawing is skipped on the way (the
   // fast forward's skip count held short of its drawn frame).

@@ -1,7 +1,8 @@
-// A clean stage 2 for the ship and battery tests: empty pools, the view on
-// the world rectangle 0..640 x 0..400 unless a test moves it, the stage
-// frame past the point where the late ships are let in, and a frame step
-// that runs the actor, bullet and effect walks.
+// A clean stage for the tests of a stage's own actors: empty pools, the
+// view on the world rectangle 0..640 x 0..400 unless a test moves it, the
+// stage frame past the point where stage 2's late ships are let in, and a
+// frame step that runs the actor, bullet and effect walks. Each test starts
+// on stage 2; the other stages' tests start theirs with Reset(stage).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,15 +10,13 @@
 #include <array>
 #include <vector>
 
+#include "engine/actors.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "tests/engine_test_support.h"
-#include "stages/stage2/ship_steps.h"
+#include "engine/hit_geometry.h"
+#include "tests/support/engine_stage.h"
 
-namespace stage2_test {
-
-
-class ShipTest : public ::testing::Test {
+class StageActorsTest : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { ClearMapLayers(); }
@@ -97,4 +96,3 @@ class ShipTest : public ::testing::Test {
   }
 };
 
-}  // namespace stage2_test

@@ -1,4 +1,4 @@
-#include "whole_game_session.h"
+#include "tests/support/whole_game_session.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +20,9 @@
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
-#include "stage_run_pilot.h"
 #include "stages/stage7/stage7_types.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_run_pilot.h"
 #include "tools/demo_pilot/demo_session.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,8 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/title_menu.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/stage_load.h"
 #include "tools/mapc/map_compile.h"
 
 class StageMapTest : public ::testing::Test {
@@ -38,14 +39,10 @@ class StageMapTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(InstallContentMap(name));
 
     gMenuCursor[MenuPageTop] = GameModeNormal;
-    gDifficulty = DifficultyNormal;
-    gStageNumber = 3;
-    gCheckpointIndex = checkpoint;
-    gLives = 3;
     gSpeedLevel = 0;
     gShieldState = 0;
     gBackLayerSpeed = 0;
-    gSceneState = SceneStageLoad;
+    EnterStageLoad({.stage = 3, .checkpoint = checkpoint});
     ASSERT_TRUE(RunFrame());
     ASSERT_EQ(gSceneState, scene);
   }

@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

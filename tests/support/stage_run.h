@@ -23,14 +23,15 @@
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
 #include "engine/weapons.h"
-#include "engine_test_support.h"
 #include "platform/headless/headless.h"
-#include "play_folder.h"
 #include "shell/frame_loop.h"
 #include "shell/lifetimes.h"
 #include "shell/title_menu.h"
-#include "stage_run_pilot.h"
-#include "test_support.h"
+#include "tests/support/engine_stage.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/play_folder.h"
+#include "tests/support/stage_load.h"
+#include "tests/support/stage_run_pilot.h"
 
 namespace stage_run {
 
@@ -51,14 +52,10 @@ inline void StartNewGameOnStage(short stage, short difficulty) {
   ResetScoreAndLives();
   ClearWeaponPowerAndExperience();
   gMenuCursor[MenuPageTop] = GameModeNormal;
-  gStageNumber = stage;
-  gCheckpointIndex = 0;
-  gDifficulty = difficulty;
   gCredits = kCreditsOfNewGame;
-  gLives = 3;
   gSpeedLevel = 0;
   gShieldState = 0;
-  gSceneState = SceneStageLoad;
+  EnterStageLoad({.stage = stage, .difficulty = difficulty});
 }
 
 #ifdef KORVANEX_DATA_ROOT

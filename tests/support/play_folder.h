@@ -19,7 +19,7 @@
 #include "engine/fmf_map.h"
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 #include "tools/mapc/map_compile.h"
 
 #ifdef KORVANEX_DATA_ROOT
@@ -83,19 +83,6 @@ class PlayFolderBoot {
   PlayFolderBoot(const PlayFolderBoot&) = delete;
   PlayFolderBoot& operator=(const PlayFolderBoot&) = delete;
   bool booted() const { return booted_; }
-
-  // Loads the stage on normal from its start (or the checkpoint) with three
-  // lives, the common enemy pictures loaded as a new game does; true once
-  // it plays.
-  static bool EnterStage(short stage, short checkpoint = 0) {
-    gStageNumber = stage;
-    gDifficulty = DifficultyNormal;
-    gCheckpointIndex = checkpoint;
-    gLives = 3;
-    LoadCommonEnemyImages();
-    gSceneState = SceneStageLoad;
-    return RunFrame() && gSceneState == ScenePlaying;
-  }
 
  private:
   std::filesystem::path saved_;

@@ -7,7 +7,7 @@
 #include "core/sound.h"
 #include "engine/enemy_bullets.h"
 #include "engine/fmf_map.h"
-#include "tests/engine_test_support.h"
+#include "tests/support/engine_stage.h"
 
 class StageBulletsTest : public ::testing::Test {
  protected:

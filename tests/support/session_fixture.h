@@ -21,7 +21,7 @@
 #include "platform/headless/headless.h"
 #include "shell/frame_loop.h"
 #include "shell/settings_files.h"
-#include "test_support.h"
+#include "tests/support/headless_game.h"
 #include "tools/mapc/map_compile.h"
 
 // A quiet run between floor and ceiling for every stage: no enemies, so a
