@@ -52,7 +52,8 @@ void ResetAtPowerOn() {
 }
 
 // The values the program starts from were set by ResetAtPowerOn before the
-// frame loop; the boot scene only reads the files over them.
+// frame loop; the boot scene only clears what killed saves left behind and
+// reads the files over them.
 void InitPowerOnDefaults() {
   RemoveTemporaryFilesOfKilledSaves();
   LoadConfigFiles();

@@ -20,39 +20,62 @@
 
 namespace {
 
-// Each stage's background parallax, background loop columns and the few
-// other values its start sets. Every value is spoiled before the start, so
-// a stage that leaves one alone shows the spoiled value.
-TEST(StageStart, EachStageSetsItsBackgroundAndOwnValues) {
+// What a stage start leaves in the values that differ between stages,
+// whatever the stage before left there. A stage outside 1..7 gets the
+// plain defaults.
+TEST(StageStart, EachStageStartsFromItsOwnValues) {
   struct Case {
     short stage;
-    std::array<double, 4> divisors;  // x0, y0, x1, y1
-    std::array<short, 4> loops;      // start 0, start 1, end 0, end 1
-    std::array<int, 4> own;          // map loop rows, countdown, controllable, music phase
+    int stageFrame;
+    double divisors[4];  // x0, y0, x1, y1
+    short loopStart, loopEnd;
+    short mapLoopRows;
+    int countdown;
+    short musicPhase;
+    short controllable;
+    int firstDraw;  // 41 after a reseed to 1; 54 when the seed 5 set before goes on
   };
   const Case cases[] = {
-      {1, {4, 9999, 2, 2}, {0, 0, 12, 12}, {0, 0, 0, -1}},
-      {2, {8, 9999, 4, 4}, {12, 12, 24, 24}, {1, 0, 1, 0}},
-      {3, {20, 20, 4, 4}, {0, 0, 12, 12}, {0, 0, 1, 0}},
-      {4, {0.3, 9999, 0.15, 9999}, {0, 0, 12, 12}, {0, 0, 1, 0}},
-      {5, {8, 9999, 4, 4}, {12, 12, 24, 24}, {1, 10, 1, 0}},
-      {6, {5.9, 5.9, 8.5, 8.5}, {0, 0, 12, 12}, {0, 0, 1, 0}},
-      {7, {24, 24, 12, 12}, {0, 0, 12, 12}, {0, 0, 0, 0}},
+      {0, -80, {8, 8, 4, 4}, 0, 24, 0, 0, 0, 1, 54},
+      {1, -80, {4, 9999, 2, 2}, 0, 12, 0, 0, -1, 0, 41},
+      {2, -80, {8, 9999, 4, 4}, 12, 24, 1, 0, 0, 1, 54},
+      {3, -80, {20, 20, 4, 4}, 0, 12, 0, 0, 0, 1, 54},
+      {4, -80, {0.3, 9999, 0.15, 9999}, 0, 12, 0, 0, 0, 1, 54},
+      {5, -80, {8, 9999, 4, 4}, 12, 24, 1, 10, 0, 1, 54},
+      {6, -80, {5.9, 5.9, 8.5, 8.5}, 0, 12, 0, 0, 0, 1, 54},
+      {7, 0, {24, 24, 12, 12}, 0, 12, 0, 0, 0, 0, 41},
+      {8, -80, {8, 8, 4, 4}, 0, 24, 0, 0, 0, 1, 54},
+      {-1, -80, {8, 8, 4, 4}, 0, 24, 0, 0, 0, 1, 54},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage);
+    // Leftovers of a stage before.
+    gStageFrame = 1234;
     gBackDivisorX0 = gBackDivisorY0 = gBackDivisorX1 = gBackDivisorY1 = 77;
-    gBackLoopStart0 = gBackLoopStart1 = gBackLoopEnd0 = gBackLoopEnd1 = 5;
+    gBackLoopStart0 = gBackLoopStart1 = 5;
+    gBackLoopEnd0 = gBackLoopEnd1 = 6;
     gMapLoopRows = 3;
-    gStageCountdown = 3;
-    gPlayerControllable = 3;
+    gStageCountdown = 99;
     gMusicPhase = 2;
+    gPlayerControllable = 0;
+    SeedRuntimeRandom(5);
 
     InitStage(c.stage);
 
-    EXPECT_EQ((std::array<double, 4>{gBackDivisorX0, gBackDivisorY0, gBackDivisorX1, gBackDivisorY1}), c.divisors);
-    EXPECT_EQ((std::array<short, 4>{gBackLoopStart0, gBackLoopStart1, gBackLoopEnd0, gBackLoopEnd1}), c.loops);
-    EXPECT_EQ((std::array<int, 4>{gMapLoopRows, gStageCountdown, gPlayerControllable, gMusicPhase}), c.own);
+    EXPECT_EQ(gStageFrame, c.stageFrame);
+    EXPECT_EQ(gBackDivisorX0, c.divisors[0]);
+    EXPECT_EQ(gBackDivisorY0, c.divisors[1]);
+    EXPECT_EQ(gBackDivisorX1, c.divisors[2]);
+    EXPECT_EQ(gBackDivisorY1, c.divisors[3]);
+    EXPECT_EQ(gBackLoopStart0, c.loopStart);
+    EXPECT_EQ(gBackLoopStart1, c.loopStart);
+    EXPECT_EQ(gBackLoopEnd0, c.loopEnd);
+    EXPECT_EQ(gBackLoopEnd1, c.loopEnd);
+    EXPECT_EQ(gMapLoopRows, c.mapLoopRows);
+    EXPECT_EQ(gStageCountdown, c.countdown);
+    EXPECT_EQ(gMusicPhase, c.musicPhase);
+    EXPECT_EQ(gPlayerControllable, c.controllable);
+    EXPECT_EQ(RuntimeRandom(), c.firstDraw);
   }
 }
 

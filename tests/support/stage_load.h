@@ -7,6 +7,7 @@
 
 #include "core/game_state.h"
 #include "core/resources.h"
+#include "engine/camera.h"
 #include "shell/frame_loop.h"
 
 struct StageStart {
