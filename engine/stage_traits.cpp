@@ -6,7 +6,7 @@ namespace {
 
 constexpr StageTraits kNoStage = {};
 
-int ColumnOf(short stage) { return stage >= 1 && stage <= 7 ? stage - 1 : -1; }
+int ColumnOf(short stage) { return stage >= 1 && stage <= kEndingStage ? stage - 1 : -1; }
 
 }  // namespace
 

@@ -123,5 +123,5 @@ void StartGame() {
   gLives = 3;
   gDeathTimer = 0;
   LoadCommonEnemyImages();
-  gSceneState = gStageNumber == 7 ? SceneStageLoad : SceneWeaponSelectLoad;
+  gSceneState = gStageNumber == kEndingStage ? SceneStageLoad : SceneWeaponSelectLoad;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
 #include "core/resources.h"
 #include "core/sound.h"
 #include "engine/fmf_map.h"
@@ -425,7 +426,7 @@ int LoadStage(short stage) {
   for (int slot = kFirstStageSoundSlot; slot < kFirstStageSoundSlot + 6; ++slot) {
     ReleaseSoundSlot(gSoundEffectHandles[slot]);
     const char* path =
-        stage >= 1 && stage <= 7 ? kStageSounds[stage - 1][slot - kFirstStageSoundSlot] : nullptr;
+        stage >= 1 && stage <= kEndingStage ? kStageSounds[stage - 1][slot - kFirstStageSoundSlot] : nullptr;
     if (path != nullptr) gSoundEffectHandles[slot] = LoadSoundFile(path, 3, -1);
   }
   ApplySoundEffectVolume(kFirstStageSoundSlot);
