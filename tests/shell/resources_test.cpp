@@ -82,8 +82,6 @@ bool KitLoadsImages() {
   return h > 0;
 }
 
-}  // namespace
-
 #ifdef KORVANEX_DATA_ROOT
 
 TEST_F(ResourceSets, EverySetLoadsFromTheGeneratedTreeAndReleasesToZero) {
@@ -299,8 +297,6 @@ TEST(EmptyDataFolder, TitleScenesRunAndEachMissingFileIsReportedOnce) {
 
 // ---- the ending text ----
 
-namespace {
-
 bool KitReadsText(const fs::path& dir) {
   std::ofstream(dir / "probe.txt") << "X\r\n";
   const int h = OpenFileForReading((dir / "probe.txt").string().c_str());
@@ -310,8 +306,6 @@ bool KitReadsText(const fs::path& dir) {
   CloseReadFile(h);
   return n == 1;
 }
-
-}  // namespace
 
 TEST(EndingText, ReaderEdgeCases) {
   const TempDir dir("korvanex_ending");
@@ -364,3 +358,5 @@ TEST(EndingText, ALongerLineIsReadAsTwo) {
   EXPECT_STREQ(gEndingText[1], "CDEFGHI");
   EXPECT_STREQ(gEndingText[2], "NEXT");
 }
+
+}  // namespace
