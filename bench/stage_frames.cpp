@@ -163,13 +163,6 @@ StageResult FlyStage(int stage, bool check, FrameRange redraw) {
   ResetResourcesAtPowerOn();
   ResetStageResourcesAtPowerOn();
   ResetTitleMenuAtPowerOn();
-  gSceneState = SceneBoot;
-  gPaused = 0;
-  gDemoActive = 0;
-  gFastForward = 0;
-  gFrameSkipCounter = 0;
-  gBackToTitleRequest = 0;
-  gLastFrameTime = 0;
   if (!StartUp()) return r;
   RunFrame();  // boot
   gCredits = 9;

@@ -13,4 +13,3 @@ void ResetResourcesAtPowerOn();  // resources.cpp
 void ResetGameStateAtNewGame();  // game_state.cpp
 
 void ResetGameStateAtStageStart();  // game_state.cpp
-void ResetSoundAtStageStart();  // sound.cpp

@@ -33,8 +33,6 @@ void ResetSoundAtPowerOn() {
   gMusicPhase = 0;
 }
 
-void ResetSoundAtStageStart() { gMusicPhase = 0; }
-
 namespace {
 
 struct MusicSetFiles {

@@ -104,13 +104,6 @@ void ResetCameraAtPowerOn() {
   gStage4BackOriginX = 0;
 }
 
-// The stage's own divisors and loop columns are set after this.
-void ResetCameraAtStageStart() {
-  gBackLoopStart0 = gBackLoopStart1 = 0;
-  gBackLoopEnd0 = gBackLoopEnd1 = 24;
-  gPlayerControllable = 1;
-}
-
 namespace {
 
 // A divisor this large holds its background axis still.

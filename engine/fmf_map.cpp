@@ -46,8 +46,6 @@ void ResetMapAtPowerOn() {
   std::memset(&gCheckpointRow, 0, sizeof gCheckpointRow);
 }
 
-void ResetMapAtStageStart() { gMapLoopRows = 0; }
-
 void ClearMapLayers() {
   for (int r = 0; r < kBackMapMaxRows; ++r) {
     for (int c = 0; c < kBackMapMaxColumns; ++c) {

@@ -22,7 +22,5 @@ void ResetStageScriptAtPowerOn();  // stage_script.cpp
 void ResetRankScoreAtNewGame();  // rank_score.cpp
 
 void ResetEffectsAtStageStart();  // effects.cpp
-void ResetCameraAtStageStart();  // camera.cpp
-void ResetMapAtStageStart();  // fmf_map.cpp
 void ResetHitGeometryAtStageStart();  // hit_geometry.cpp
 void ResetStageScriptAtStageStart();  // stage_script.cpp

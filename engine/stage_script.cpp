@@ -29,7 +29,6 @@ void ResetStageScriptAtPowerOn() {
 }
 
 void ResetStageScriptAtStageStart() {
-  gStageCountdown = 0;
   std::memset(gStageWorkA, 0, sizeof gStageWorkA);
   std::memset(gStageWorkB, 0, sizeof gStageWorkB);
   gRedFlash = gRedFlashStep = 0;

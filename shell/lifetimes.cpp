@@ -69,13 +69,11 @@ void ResetScoreAndLives() {
 }
 
 void InitStage(short stage) {
-  // What every stage starts from; the stage's own values below override it.
+  // What every stage starts from, then the values in which stages differ,
+  // all from the stage's traits row.
   ResetGameStateAtStageStart();
-  ResetSoundAtStageStart();
   ResetActionCounters();
   ResetEffectsAtStageStart();
-  ResetCameraAtStageStart();
-  ResetMapAtStageStart();
   ResetHitGeometryAtStageStart();
   ResetStageScriptAtStageStart();
   ClearAllPools();

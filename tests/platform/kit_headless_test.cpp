@@ -77,6 +77,31 @@ TEST_F(KitHeadless, PresentKeepsTheFramePictureAndResetForgetsEverything) {
   EXPECT_EQ(HeadlessPixel(300, 300), 0xFFFFFFFFu);
 }
 
+// Runs that look at no pixels: clears, draws and presents leave the
+// picture and the presented frame alone, the calls are still logged, and
+// a reset draws again.
+TEST_F(KitHeadless, DrawingNothingLeavesThePicturesAndKeepsTheLog) {
+  ASSERT_EQ(InitializeKit(), 0);
+  DrawRectangle(0, 0, 10, 10, MakeColor(0, 255, 0), 1);
+  PresentFrame();
+
+  HeadlessDrawNothing(true);
+  HeadlessEnableDrawLog(true);
+  ClearWholeDrawTarget();
+  DrawRectangle(0, 0, 10, 10, MakeColor(255, 0, 0), 1);
+  PresentFrame();
+  EXPECT_EQ(HeadlessPixel(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(HeadlessPresentedBuffer()[5 * 640 + 5], 0xFF00FF00u);
+  EXPECT_EQ(HeadlessPresentCount(), 2);
+  ASSERT_EQ(HeadlessDrawLog().size(), 1u);
+  EXPECT_EQ(HeadlessDrawLog()[0].op, HeadlessDrawOp::Rectangle);
+
+  HeadlessReset();
+  ASSERT_EQ(InitializeKit(), 0);
+  DrawRectangle(0, 0, 10, 10, MakeColor(255, 0, 0), 1);
+  EXPECT_EQ(HeadlessPixel(5, 5), 0xFFFF0000u);
+}
+
 TEST_F(KitHeadless, SavedPngShowsTheBackBuffer) {
   ASSERT_EQ(InitializeKit(), 0);
   DrawRectangle(0, 0, 640, 480, MakeColor(10, 20, 30), 1);
