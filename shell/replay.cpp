@@ -197,6 +197,10 @@ const ReplayFileNode* FindReplayFileNode(int index) {
   return nullptr;
 }
 
+namespace {
+
+// True when the four weapon-choice bytes at pos lie inside the buffer and
+// inside the weapon ranges.
 bool AreReplayChoicesValid(int pos) {
   if (pos < 0 || pos > kReplayBufferSize - 4) return false;
   const int8_t mainWeapon = static_cast<int8_t>(gReplayBuffer[pos]);
@@ -206,6 +210,8 @@ bool AreReplayChoicesValid(int pos) {
   return mainWeapon >= 0 && mainWeapon <= 3 && subWeapon1 >= 0 && subWeapon1 <= 5 && subWeapon2 >= 0 &&
          subWeapon2 <= 5 && chargeWeapon >= 0 && chargeWeapon <= 2;
 }
+
+}  // namespace
 
 bool ReadReplayWeaponChoices(ReplayWeaponChoices* choices) {
   if (!AreReplayChoicesValid(gReplayPosition)) return false;

@@ -69,9 +69,6 @@ int ScanReplayFiles(short difficulty);
 // The node at a list position, or null.
 const ReplayFileNode* FindReplayFileNode(int index);
 
-// True when the four weapon-choice bytes at pos lie inside the buffer and
-// inside the weapon ranges.
-bool AreReplayChoicesValid(int pos);
 // Reads a whole replay file into the buffer. A missing or short file, or
 // one whose first weapon choices are out of range, is refused (false, with
 // a message on stderr).
