@@ -10,7 +10,7 @@
 #include "engine/camera.h"
 #include "shell/frame_loop.h"
 
-struct StageStart {
+struct StageLoadRequest {
   short stage = 1;
   short difficulty = DifficultyNormal;
   short checkpoint = 0;
@@ -20,19 +20,19 @@ struct StageStart {
   bool commonEnemyImages = false;
 };
 
-// Sets the start and enters the stage-load scene; the next frame loads the
+// Sets what the request asks for and enters the stage-load scene; the next frame loads the
 // stage (for runs that count that frame as their own).
-inline void EnterStageLoad(const StageStart& start) {
-  gStageNumber = start.stage;
-  gDifficulty = start.difficulty;
-  gCheckpointIndex = start.checkpoint;
-  if (start.lives) gLives = *start.lives;
-  if (start.commonEnemyImages) LoadCommonEnemyImages();
+inline void EnterStageLoad(const StageLoadRequest& request) {
+  gStageNumber = request.stage;
+  gDifficulty = request.difficulty;
+  gCheckpointIndex = request.checkpoint;
+  if (request.lives) gLives = *request.lives;
+  if (request.commonEnemyImages) LoadCommonEnemyImages();
   gSceneState = SceneStageLoad;
 }
 
 // The same, and that frame: true once the stage plays.
-inline bool StartStage(const StageStart& start) {
-  EnterStageLoad(start);
+inline bool StartStage(const StageLoadRequest& request) {
+  EnterStageLoad(request);
   return RunFrame() && gSceneState == ScenePlaying;
 }
