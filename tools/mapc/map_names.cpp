@@ -93,13 +93,11 @@ bool ActorOfCode(int code, int* pool, int* type) {
 // The name of a type on one stage, or null when it has none there, or when
 // another type of that stage has the same name.
 const char* TypeNameOnStage(int pool, int type, int stage) {
-  if (type < 10) return pool == 0 ? kPoolANames[type] : kPoolBNames[type];
-  if (type >= 20 || stage < 1 || stage > 7) return nullptr;
-  const char* const* row = pool == 0 ? kStagePoolANames[stage - 1] : kStagePoolBNames[stage - 1];
-  const char* name = row[type - 10];
-  if (name == nullptr) return nullptr;
-  for (int other = 0; other < 10; ++other) {
-    if (other != type - 10 && row[other] != nullptr && std::strcmp(row[other], name) == 0) {
+  const char* name = TypeHandlerName(pool, type, stage);
+  if (name == nullptr || type < 10) return name;
+  for (int other = 10; other < 20; ++other) {
+    const char* otherName = TypeHandlerName(pool, other, stage);
+    if (other != type && otherName != nullptr && std::strcmp(otherName, name) == 0) {
       return nullptr;
     }
   }
@@ -111,6 +109,13 @@ std::string NeutralName(int pool, int type) {
 }
 
 }  // namespace
+
+const char* TypeHandlerName(int pool, int type, int stage) {
+  if (type < 0 || type >= 20) return nullptr;
+  if (type < 10) return pool == 0 ? kPoolANames[type] : kPoolBNames[type];
+  if (stage < 1 || stage > 7) return nullptr;
+  return (pool == 0 ? kStagePoolANames : kStagePoolBNames)[stage - 1][type - 10];
+}
 
 bool IsPlayableObjectCode(int code) {
   return (code >= 1 && code <= 20) || (code >= 65 && code <= 84) || (code >= 128 && code <= 255);
@@ -158,8 +163,8 @@ bool FindObjectCode(const std::string& name, const std::vector<int>& stages, int
     bool ambiguous = false;
     for (int pool = 0; pool < 2; ++pool) {
       for (int type = 10; type < 20; ++type) {
-        const char* const* row = pool == 0 ? kStagePoolANames[stage - 1] : kStagePoolBNames[stage - 1];
-        if (row[type - 10] != nullptr && name == row[type - 10]) {
+        const char* typeName = TypeHandlerName(pool, type, stage);
+        if (typeName != nullptr && name == typeName) {
           if (here >= 0) ambiguous = true;
           here = pool == 0 ? type + 1 : type + 65;
         }

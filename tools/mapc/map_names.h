@@ -12,6 +12,11 @@ constexpr int kObjectCodeItemCarrier = 9;  // pool-A type 8
 constexpr int kObjectCodeFormationLeader = 10;
 bool IsPlayableObjectCode(int code);
 
+// The handler a pool-A (0) or pool-B (1) type runs on a stage (1 to 7),
+// as the map source names it: for a type that runs a generic spawner
+// first, the stage's own handler after it; null where it runs none.
+const char* TypeHandlerName(int pool, int type, int stage);
+
 // The name an object code is written with for the given stages: the
 // handler's name ("FloorTurret") when it is the same on all of them, else
 // the neutral "A13" or "B4"; "" for codes that place no actor.
