@@ -4,8 +4,12 @@
 # touches settings, scores, replays or screenshots. KORVANEX_HOME moves it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# Only the program and its data: the tests are built by scripts/test.sh.
-KORVANEX_BUILD_TARGETS=game bash "$root/scripts/setup.sh" "$root/build"
+if [ ! -x "$root/build/korvanex" ]; then
+  echo "KORVANEX: the first build takes several minutes; later runs only rebuild what changed."
+fi
+# Only the game's packages, the program and its data: the test tools and
+# the tests are scripts/test.sh's.
+bash "$root/scripts/setup.sh" --game "$root/build"
 home=${KORVANEX_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/korvanex}
 mkdir -p "$home/Option" "$home/ScreenShots" \
          "$home/replay/easy" "$home/replay/normal" "$home/replay/hard" "$home/replay/insane"

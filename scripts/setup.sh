@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian packages), then configures and builds
-# everything, or only the targets named in KORVANEX_BUILD_TARGETS.
-# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# Installs what is missing (Debian packages), then configures and builds.
+# Usage: scripts/setup.sh [--game] [build-dir] [extra cmake args...]
+# --game (the run command): only the game's packages, and only the program
+# and its data; without it, the test tools too, and everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+game_only=false
+if [ "${1:-}" = --game ]; then
+  game_only=true
+  shift
+fi
 build=${1:-$root/build}
 shift || true
 
-# The last two only give the tests real files no one here made: Ogg sounds,
-# and BMP and PNG pictures.
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libogg-dev
-          libvorbis-dev libgtest-dev googletest clang sound-theme-freedesktop libsdl2-image-tests)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev)
+targets=(--target game)
+if ! $game_only; then
+  # The test framework, clang for the sanitized tree and the fuzz targets;
+  # the last two only give the tests real files no one here made: Ogg
+  # sounds, and BMP and PNG pictures.
+  packages+=(libgtest-dev googletest clang sound-theme-freedesktop libsdl2-image-tests)
+  targets=()
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -28,6 +39,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$root" -B "$build" "$@" >/dev/null
-targets=()
-for t in ${KORVANEX_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
 cmake --build "$build" -j "$(nproc)" "${targets[@]}"

@@ -13,4 +13,4 @@ if [ "${1:-}" = --sanitize ]; then
 fi
 bash "$root/scripts/setup.sh" "$build" "$@"
 cd "$build"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$(nproc)"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure --no-tests=error -j "$(nproc)"
