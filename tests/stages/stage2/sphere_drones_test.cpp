@@ -206,6 +206,53 @@ TEST_F(Stage2SphereDrones, DroneDashesAtThePlayerAndLeavesLeft) {
   }
 }
 
+// The dash ends once the drone has flown more than 160 px vertically along
+// its diagonal. From a stand it speeds up by 0.2 to 3: 21 speed units in
+// 15 frames, then 3 a frame, each unit 0.7071 px vertically, so the 84th
+// frame (228 units, 161.22 px) is the first past 160 and the 83rd (225
+// units, 159.10 px) is not. Braking from 3 by 0.2 adds 24 units: it comes
+// to rest 252 units (178.19 px each way) from where it set off.
+TEST_F(Stage2SphereDrones, DroneDashEndsPast160PixelsUpOrDown) {
+  struct Case {
+    int toPlayer;
+    short flyOut;
+    double signX, signY;  // of the dash
+  };
+  const Case cases[] = {{0, 896, 1, 1}, {384, 896, -1, 1}, {600, 128, -1, -1}, {900, 128, 1, -1}};
+  constexpr double kRoot2 = 1.4142135623730951;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toPlayer);
+    Reset();
+    const short slot = SpawnA(Stage2PoolATypeSquareDrone, 320, 200, c.flyOut);
+    const Actor& a = gActorPoolA[slot];
+    double startX = 0, startY = 0;
+    int dashFrames = 0;
+    double lastY = 0;
+    for (int i = 0; i < 400 && a.counter0 < 6; ++i) {
+      gPlayerX = a.posX + 200 * gCosineTable[c.toPlayer];
+      gPlayerY = a.posY + 200 * gSineTable[c.toPlayer];
+      const int step = a.counter0;
+      lastY = a.posY;
+      Step();
+      ASSERT_EQ(a.state, ActorStateActive);
+      if (step == 3 && a.counter0 == 4) {
+        startX = a.posX;
+        startY = a.posY;
+      }
+      if (step != 4) continue;
+      ++dashFrames;
+      if (a.counter0 != 5) continue;
+      EXPECT_NEAR(lastY - startY, c.signY * 225 / kRoot2, 1e-6) << "still under 160 a frame before";
+      EXPECT_NEAR(a.posY - startY, c.signY * 228 / kRoot2, 1e-6);
+      EXPECT_NEAR(a.posX - startX, c.signX * 228 / kRoot2, 1e-6);
+    }
+    ASSERT_EQ(a.counter0, 6);
+    EXPECT_EQ(dashFrames, 84);
+    EXPECT_NEAR(a.posY - startY, c.signY * 252 / kRoot2, 1e-6);
+    EXPECT_NEAR(a.posX - startX, c.signX * 252 / kRoot2, 1e-6);
+  }
+}
+
 // Terrain destroys a drone at once, also while it is still flying out.
 TEST_F(Stage2SphereDrones, DroneExplodesOnTerrain) {
   gMapWidth = 20;

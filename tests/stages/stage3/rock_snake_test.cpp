@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/collisions.h"
 #include "tests/stages/stage3/hazard_field.h"
 #include "stages/stage3/stage3_types.h"
 
@@ -210,6 +211,42 @@ TEST_F(Stage3RockSnake, FrontSegmentEndEndsTheSnakeRestoresTheScrollAndClearsThe
     EXPECT_EQ(snake.state, ActorStateFree);
     EXPECT_TRUE(std::all_of(gStageWorkA, gStageWorkA + 256, [](int v) { return v == 0; }));
     EXPECT_TRUE(std::all_of(gStageWorkB, gStageWorkB + 256, [](int v) { return v == 0; }));
+  }
+}
+
+// Only the front segment can be worn down: 4000 hit points grown by the
+// power rank at the snake's spawn (4000 + 4000 x rank / 440, truncated),
+// its score the same; every other segment and every joint has -1 (hit
+// points, maximum and score) and takes no damage.
+TEST_F(Stage3RockSnake, OnlyTheFrontSegmentHasHitPoints) {
+  struct Case {
+    short powerRank;
+    int front;
+  } cases[] = {{0, 4000}, {1, 4009}, {100, 4909}, {200, 5818}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "power rank " << c.powerRank);
+    ResetStage3(DifficultyNormal);
+    engine_test::PlaceView(kArenaLeft, 0);
+    gPowerRank = c.powerRank;
+    Actor& snake = Snake(ScreenToWorldX(200), 100);
+    const ActorPart& front = snake.parts2[kFront];
+    EXPECT_EQ(front.hitPoints, c.front);
+    EXPECT_EQ(front.maxHitPoints, c.front);
+    EXPECT_EQ(front.scoreValue, c.front);
+    for (short r = 0; r < kFront; ++r) {
+      SCOPED_TRACE(testing::Message() << "segment " << r);
+      EXPECT_EQ(snake.parts2[r].hitPoints, -1);
+      EXPECT_EQ(snake.parts2[r].maxHitPoints, -1);
+      EXPECT_EQ(snake.parts2[r].scoreValue, -1);
+      EXPECT_EQ(DamagePart(snake.parts2, r, 50), 0);
+      EXPECT_EQ(snake.parts2[r].hitPoints, -1);
+    }
+    for (short r = 0; r < 15; ++r) {
+      SCOPED_TRACE(testing::Message() << "joint " << r);
+      EXPECT_EQ(snake.parts1[r].hitPoints, -1);
+      EXPECT_EQ(snake.parts1[r].maxHitPoints, -1);
+      EXPECT_EQ(snake.parts1[r].scoreValue, -1);
+    }
   }
 }
 

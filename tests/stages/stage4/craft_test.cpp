@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/handler_tables.h"
 #include "engine/stage_script.h"
 #include "stages/stage4/stage4_types.h"
 #include "tests/support/stage_actors_fixture.h"
@@ -81,6 +82,62 @@ TEST_F(Stage4Craft, DartFighterBrakeLine) {
     a.posX = 1000 + c.screenX;
     Step();
     EXPECT_DOUBLE_EQ(a.speed, c.brakes ? 7.2 - 0.15 : 7.2);
+  }
+}
+
+// A solid actor's box counts as terrain: the fighter whose new place lies
+// in one, or within 1 px of its edge, explodes and is gone in that frame,
+// without score. From (420, y) it moves 7.05 left in its first frame.
+TEST_F(Stage4Craft, DartFighterEndsInASolidBox) {
+  engine_test::ScopedHandler<ActorHandler> stillBlock{gPoolBHandlers[8], EmptyTypeHandler};
+  engine_test::ScopedHandler<PartHandler> stillBox{gPartHandlers[0], EmptyTypeHandler};
+  struct Case {
+    const char* where;
+    double left, top;  // of the 40x40 box, relative to the new place
+    bool ends;
+  };
+  const Case cases[] = {
+      {"around it", -20, -20, true},
+      {"its top 1 px below", -20, 1, true},
+      {"its top 2 px below", -20, 2, false},
+      {"its bottom 1 px above", -20, -41, true},
+      {"its bottom 2 px above", -20, -42, false},
+      {"only around where it came from", 5, -20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Reset(4);
+    gStageSection = 0;
+    const short slot = SpawnB(Stage4PoolBTypeDartFighter, 400, 200);
+    Step();
+    Actor& a = gActorPoolB[slot];
+    ASSERT_EQ(a.posX, 420);
+    const double newX = 420 - 7.05;
+    const double y = a.posY;
+    // A still solid holder with one box, in a slot the walk reaches later.
+    constexpr short kBlock = 5;
+    ResetActor(gActorPoolB, kBlock, 8, 0);
+    Actor& block = gActorPoolB[kBlock];
+    block.state = ActorStateActive;
+    block.solid = 1;
+    block.cullMarginX = block.cullMarginY = 1000;
+    block.posX = newX + c.left + 20;
+    block.posY = y + c.top + 20;
+    InitPart(block.parts1, 0, 0, 0, 0, 0, 0);
+    block.parts1[0].state = ActorStateActive;
+    block.parts1[0].posX = block.posX;
+    block.parts1[0].posY = block.posY;
+    SetPartSolidBox(block.parts1, 0, 20, 20);
+    block.partCount1 = 1;
+    const int score = gScore;
+    Step();
+    EXPECT_EQ(a.state, c.ends ? ActorStateFree : ActorStateActive);
+    EXPECT_EQ(CountNewEffects() > 0, c.ends);
+    EXPECT_EQ(gScore, score);
+    if (!c.ends) {
+      EXPECT_DOUBLE_EQ(a.posX, newX);
+      EXPECT_EQ(a.posY, y);
+    }
   }
 }
 

@@ -433,6 +433,47 @@ TEST_F(Stage5BossForm1Fight, LaserStartTable) {
   }
 }
 
+// The four long cannons fire only in a call that finds cannon 1 pointing
+// exactly left (512). Once the arm's sub-core is gone the hovering form
+// spreads them, cannon 1 turning from 1020 to 512 by 8: 516 after 63
+// calls, 512 on the 64th. The hover's cannon beat (60, 8) by rank is 163
+// at 21 on normal at time rank 0, so frame 184 is the first after the
+// loss. The parts run in index order: in the call that brings cannon 1 to
+// 512, cannon 0 has already dropped its command, and 1 to 3 fire at their
+// spread angles 512, 512 and 416; a call later all four fire, cannon 0 at
+// 608. A dropped command is not kept for later.
+TEST_F(Stage5BossForm1Fight, LongCannonsFireOnlyWhileCannon1PointsLeft) {
+  struct Case {
+    int lostAt;           // the form's frame counter when the arm's sub-core goes
+    int cannon1Before;    // cannon 1's angle after frame 183
+    std::vector<int> at184;
+  };
+  const Case cases[] = {
+      {121, 524, {}},
+      {120, 516, {512, 512, 416}},
+      {119, 512, {608, 512, 512, 416}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lostAt);
+    SetUp();
+    Actor& form = FightingForm1();
+    while (form.frameCounter < c.lostAt) Frame();
+    ASSERT_EQ(form.phase, kFormPhaseHover);
+    ASSERT_GT(DamagePart(form.parts2, kForm1ArmSubCore, form.parts2[kForm1ArmSubCore].hitPoints + 1), 0);
+    std::vector<Shot> got;
+    while (form.frameCounter < 183) FrameRecording(form, {BulletTypeLarge}, got);
+    EXPECT_EQ(form.parts2[1].angle, c.cannon1Before);
+    while (form.frameCounter < 300) FrameRecording(form, {BulletTypeLarge}, got);
+    std::vector<int> at184;
+    for (const Shot& s : got) {
+      EXPECT_EQ(s.frame, 184) << "angle " << s.angle;
+      at184.push_back(s.angle);
+    }
+    EXPECT_EQ(at184, c.at184);
+    TearDown();
+  }
+}
+
 // The time-out is given only while hovering: a form still sweeping when
 // its counter passes 4800 gives it in its first frame back in phase -3.
 TEST_F(Stage5BossForm1Fight, TimeOutWaitsForTheHover) {
