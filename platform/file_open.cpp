@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/kit.h"
 
@@ -136,11 +139,12 @@ bool WriteTemporaryBeside(const char* path, const void* bytes, size_t size, char
 }
 
 // The names CreateTemporaryBeside gives: <name>.<pid>-<serial>.tmp, with a
-// name of at least one character and both numbers in plain digits.
-bool IsTemporaryName(const char* name) {
+// name of at least one character and both numbers in plain digits; the
+// length of <name>, or 0 for any other name.
+size_t TemporaryNameLength(const char* name) {
   const size_t length = std::strlen(name);
   constexpr size_t kSuffixLength = 4;  // ".tmp"
-  if (length <= kSuffixLength || std::strcmp(name + length - kSuffixLength, ".tmp") != 0) return false;
+  if (length <= kSuffixLength || std::strcmp(name + length - kSuffixLength, ".tmp") != 0) return 0;
   size_t end = length - kSuffixLength;
   // Walks back over one run of digits that must follow the given mark.
   auto digitsAfter = [&](char mark) {
@@ -150,7 +154,26 @@ bool IsTemporaryName(const char* name) {
     end = start - 1;
     return true;
   };
-  return digitsAfter('-') && digitsAfter('.') && end > 0;
+  return digitsAfter('-') && digitsAfter('.') ? end : 0;
+}
+
+// Opens a folder below the working one, one name at a time, following no
+// link on the way: a link to a folder elsewhere is not ours to clean.
+int OpenOwnFolder(const char* folder) {
+  int fd = AT_FDCWD;
+  const char* at = folder;
+  while (*at != '\0') {
+    const char* slash = std::strchr(at, '/');
+    const size_t length = slash == nullptr ? std::strlen(at) : static_cast<size_t>(slash - at);
+    const std::string name(at, length);
+    const int next = name.empty() ? -1 : openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd != AT_FDCWD) close(fd);
+    if (next < 0) return -1;
+    fd = next;
+    at += length;
+    if (*at == '/') at++;
+  }
+  return fd == AT_FDCWD ? -1 : fd;
 }
 
 }  // namespace
@@ -171,32 +194,134 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
   return true;
 }
 
-bool SaveWholeFileSet(const FileToSave* files, int count, int* failedIndex, char* reason, size_t reasonSize) {
-  SetReason(reason, reasonSize, "");
-  if (failedIndex != nullptr) *failedIndex = -1;
-  if (files == nullptr || count < 0 || count > kMaxFilesInSet) {
-    SetReason(reason, reasonSize, std::strerror(EINVAL));
-    return false;
-  }
-  char temporaries[kMaxFilesInSet][1024];
+namespace {
+
+FileSetStepWatcher gFileSetStepWatcher = nullptr;
+int gFileSetStep = 0;
+
+// Called before every step of a set save or its finishing that changes
+// the disk, so a test can stop the program at any of them.
+void NextFileSetStep() {
+  if (gFileSetStepWatcher != nullptr) gFileSetStepWatcher(gFileSetStep);
+  gFileSetStep++;
+}
+
+// The record of a set: "KVXSET1\n", the file count, then per file its
+// path's length, the path, its size and its bytes, then a 64-bit FNV-1a of
+// all that came before; numbers are 32-bit little-endian but the check.
+constexpr char kSetRecordMagic[8] = {'K', 'V', 'X', 'S', 'E', 'T', '1', '\n'};
+constexpr size_t kMaxSetPathLength = 1000;  // leaves room for the temporary's suffix
+constexpr size_t kMaxSetRecordSize =
+    sizeof kSetRecordMagic + 4 + kMaxFilesInSet * (4 + kMaxSetPathLength + 4 + kMaxFileInSetSize) + 8;
+
+uint64_t Fnv1a(const unsigned char* bytes, size_t size) {
+  uint64_t hash = 14695981039346656037ull;
+  for (size_t i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  return hash;
+}
+
+void PutNumber(std::vector<unsigned char>& record, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; i++) record.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+std::vector<unsigned char> MakeSetRecord(const FileToSave* files, int count) {
+  std::vector<unsigned char> record(kSetRecordMagic, kSetRecordMagic + sizeof kSetRecordMagic);
+  PutNumber(record, static_cast<uint32_t>(count), 4);
   for (int i = 0; i < count; i++) {
-    if (WriteTemporaryBeside(files[i].path, files[i].bytes, files[i].size, temporaries[i], sizeof temporaries[i],
-                             reason, reasonSize)) {
-      continue;
-    }
-    // One file short: the old set stays whole.
-    for (int j = 0; j < i; j++) unlink(temporaries[j]);
-    if (failedIndex != nullptr) *failedIndex = i;
+    const size_t pathLength = std::strlen(files[i].path);
+    PutNumber(record, pathLength, 4);
+    record.insert(record.end(), files[i].path, files[i].path + pathLength);
+    PutNumber(record, files[i].size, 4);
+    const auto* bytes = static_cast<const unsigned char*>(files[i].bytes);
+    record.insert(record.end(), bytes, bytes + files[i].size);
+  }
+  PutNumber(record, Fnv1a(record.data(), record.size()), 8);
+  return record;
+}
+
+// Walks a record read from the disk, every length checked against what is left.
+struct RecordReader {
+  const unsigned char* at;
+  const unsigned char* end;
+  bool Take(size_t size, const unsigned char** bytes) {
+    if (static_cast<size_t>(end - at) < size) return false;
+    *bytes = at;
+    at += size;
+    return true;
+  }
+  bool Number(int bytes, uint64_t* value) {
+    const unsigned char* field;
+    if (!Take(static_cast<size_t>(bytes), &field)) return false;
+    *value = 0;
+    for (int i = 0; i < bytes; i++) *value |= static_cast<uint64_t>(field[i]) << (8 * i);
+    return true;
+  }
+};
+
+// The files a record holds, when it is whole and names exactly the given
+// paths in their order; their bytes point into the record.
+bool ReadSetRecord(const std::vector<unsigned char>& record, const char* const* paths, int count,
+                   FileToSave* files) {
+  if (record.size() < sizeof kSetRecordMagic + 8 ||
+      std::memcmp(record.data(), kSetRecordMagic, sizeof kSetRecordMagic) != 0) {
     return false;
   }
-  // Only now, with every file whole on the disk, do they take their names.
+  const size_t body = record.size() - 8;
+  RecordReader reader = {record.data() + sizeof kSetRecordMagic, record.data() + body};
+  uint64_t recordCount = 0;
+  if (!reader.Number(4, &recordCount) || recordCount != static_cast<uint64_t>(count)) return false;
+  for (int i = 0; i < count; i++) {
+    uint64_t pathLength = 0;
+    uint64_t size = 0;
+    const unsigned char* path;
+    const unsigned char* bytes;
+    if (!reader.Number(4, &pathLength) || pathLength != std::strlen(paths[i]) || !reader.Take(pathLength, &path) ||
+        std::memcmp(path, paths[i], pathLength) != 0 || !reader.Number(4, &size) || size > kMaxFileInSetSize ||
+        !reader.Take(size, &bytes)) {
+      return false;
+    }
+    files[i] = {paths[i], bytes, static_cast<size_t>(size)};
+  }
+  RecordReader check = {record.data() + body, record.data() + record.size()};
+  uint64_t sum = 0;
+  return reader.at == reader.end && check.Number(8, &sum) && sum == Fnv1a(record.data(), body);
+}
+
+// The folder a path lies in, flushed so the names given in it last.
+void SyncFolderOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  std::string folder = slash == nullptr ? std::string(".") : std::string(path, slash == path ? 1 : slash - path);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+void SyncFoldersOf(const FileToSave* files, int count) {
+  for (int i = 0; i < count; i++) {
+    bool seen = false;
+    const char* slash = std::strrchr(files[i].path, '/');
+    const size_t length = slash == nullptr ? 0 : static_cast<size_t>(slash - files[i].path);
+    for (int j = 0; j < i && !seen; j++) {
+      const char* other = std::strrchr(files[j].path, '/');
+      seen = (other == nullptr ? 0 : static_cast<size_t>(other - files[j].path)) == length &&
+             std::strncmp(files[i].path, files[j].path, length) == 0;
+    }
+    if (!seen) SyncFolderOf(files[i].path);
+  }
+}
+
+// Renames every temporary over its file; the first that fails is named,
+// and the rest still go in, since the record will finish the set.
+bool PlaceSet(const FileToSave* files, char (*temporaries)[1024], int count, const char** failedPath,
+              char* reason, size_t reasonSize) {
   bool placed = true;
   for (int i = 0; i < count; i++) {
+    NextFileSetStep();
     if (rename(temporaries[i], files[i].path) == 0) continue;
-    // The rest still go in: the fewer old files stay, the smaller the mix.
     if (placed) {
       SetReason(reason, reasonSize, std::strerror(errno));
-      if (failedIndex != nullptr) *failedIndex = i;
+      if (failedPath != nullptr) *failedPath = files[i].path;
     }
     placed = false;
     unlink(temporaries[i]);
@@ -204,9 +329,98 @@ bool SaveWholeFileSet(const FileToSave* files, int count, int* failedIndex, char
   return placed;
 }
 
-void RemoveLeftoverTemporaryFiles(const char* folder) {
-  if (folder == nullptr) return;
-  const int folderFd = open(folder, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+// Writes every file of the set to its temporary; when one fails, none is
+// left and that one is named.
+bool WriteSetTemporaries(const FileToSave* files, int count, char (*temporaries)[1024], const char** failedPath,
+                         char* reason, size_t reasonSize) {
+  for (int i = 0; i < count; i++) {
+    NextFileSetStep();
+    if (WriteTemporaryBeside(files[i].path, files[i].bytes, files[i].size, temporaries[i], sizeof temporaries[i],
+                             reason, reasonSize)) {
+      continue;
+    }
+    for (int j = 0; j < i; j++) unlink(temporaries[j]);
+    if (failedPath != nullptr) *failedPath = files[i].path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WatchFileSetSteps(FileSetStepWatcher watcher) {
+  gFileSetStepWatcher = watcher;
+  gFileSetStep = 0;
+}
+
+bool SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count, const char** failedPath,
+                      char* reason, size_t reasonSize) {
+  SetReason(reason, reasonSize, "");
+  if (failedPath != nullptr) *failedPath = recordPath;
+  if (recordPath == nullptr || files == nullptr || count < 0 || count > kMaxFilesInSet) {
+    SetReason(reason, reasonSize, std::strerror(EINVAL));
+    return false;
+  }
+  for (int i = 0; i < count; i++) {
+    if (files[i].path == nullptr || std::strlen(files[i].path) > kMaxSetPathLength ||
+        files[i].size > kMaxFileInSetSize || (files[i].bytes == nullptr && files[i].size > 0)) {
+      if (failedPath != nullptr) *failedPath = files[i].path;
+      SetReason(reason, reasonSize, std::strerror(EINVAL));
+      return false;
+    }
+  }
+  char temporaries[kMaxFilesInSet][1024];
+  if (!WriteSetTemporaries(files, count, temporaries, failedPath, reason, reasonSize)) return false;
+  // Every file is whole on the disk; the record of the new set goes down,
+  // whole or not at all, before any of them takes its name.
+  const std::vector<unsigned char> record = MakeSetRecord(files, count);
+  NextFileSetStep();
+  if (!SaveWholeFile(recordPath, record.data(), record.size(), SaveReplacing, reason, reasonSize)) {
+    for (int i = 0; i < count; i++) unlink(temporaries[i]);
+    if (failedPath != nullptr) *failedPath = recordPath;
+    return false;
+  }
+  SyncFolderOf(recordPath);
+  if (!PlaceSet(files, temporaries, count, failedPath, reason, reasonSize)) return false;
+  SyncFoldersOf(files, count);
+  NextFileSetStep();
+  unlink(recordPath);
+  return true;
+}
+
+FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, int count, const char** failedPath,
+                              char* reason, size_t reasonSize) {
+  SetReason(reason, reasonSize, "");
+  if (failedPath != nullptr) *failedPath = recordPath;
+  if (recordPath == nullptr || paths == nullptr || count < 0 || count > kMaxFilesInSet) {
+    SetReason(reason, reasonSize, std::strerror(EINVAL));
+    return FileSetNotFinished;
+  }
+  if (!PathIsTaken(recordPath)) return FileSetNoRecord;
+  std::FILE* file = OpenRegularFile(recordPath, reason, reasonSize);
+  if (file == nullptr) return FileSetNotFinished;
+  // One byte past the largest record tells a longer file from one that fits.
+  std::vector<unsigned char> record(kMaxSetRecordSize + 1);
+  record.resize(std::fread(record.data(), 1, record.size(), file));
+  const bool readWhole = std::ferror(file) == 0;
+  std::fclose(file);
+  FileToSave files[kMaxFilesInSet];
+  if (!readWhole || record.size() > kMaxSetRecordSize || !ReadSetRecord(record, paths, count, files)) {
+    unlink(recordPath);
+    return FileSetRecordDiscarded;
+  }
+  char temporaries[kMaxFilesInSet][1024];
+  if (!WriteSetTemporaries(files, count, temporaries, failedPath, reason, reasonSize)) return FileSetNotFinished;
+  if (!PlaceSet(files, temporaries, count, failedPath, reason, reasonSize)) return FileSetNotFinished;
+  SyncFoldersOf(files, count);
+  NextFileSetStep();
+  unlink(recordPath);
+  return FileSetFinished;
+}
+
+void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const char* name)) {
+  if (folder == nullptr || isOwnName == nullptr) return;
+  const int folderFd = OpenOwnFolder(folder);
   if (folderFd < 0) return;
   DIR* listing = fdopendir(folderFd);
   if (listing == nullptr) {
@@ -214,7 +428,8 @@ void RemoveLeftoverTemporaryFiles(const char* folder) {
     return;
   }
   while (const dirent* entry = readdir(listing)) {
-    if (!IsTemporaryName(entry->d_name)) continue;
+    const size_t nameLength = TemporaryNameLength(entry->d_name);
+    if (nameLength == 0 || !isOwnName(std::string(entry->d_name, nameLength).c_str())) continue;
     // Folders and links of the same shape are not ours: they stay.
     struct stat info;
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;

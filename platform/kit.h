@@ -18,6 +18,9 @@ void SetKitLogEnabled(int enabled);
 // Yes/no question before start-up; true only for an explicit yes.
 bool AskYesNoQuestion(const char* text, const char* caption);
 int InitializeKit();                             // 0 ok, -1 failed (or another copy runs)
+// False while the game runs without the guard against a second copy in
+// its folder (the lock file could not be made).
+bool HoldsSingleInstanceGuard();
 int SetScreenMode(int width, int height, int bits, int refresh);
 void SetTransparentColor(int r, int g, int b);
 void SetDefaultFontSize(int size);
@@ -57,22 +60,41 @@ std::FILE* OpenRegularFileForReading(const char* path, char* reason = nullptr, s
 enum SaveMode { SaveReplacing, SaveAsNewFile };
 bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mode, char* reason, size_t reasonSize);
 // Saves a set of files that belong together (each replacing what is there,
-// as SaveWholeFile does): every temporary file is written first, and they
-// take their names one after another only once all are whole, so a crash
-// can split the set only in the moment of the renames. When one cannot be
-// written none is placed and the temporaries go. False on failure, with
-// the reason and the index of the file that failed.
+// as SaveWholeFile does), all or nothing across a crash at any moment:
+// every file goes to its temporary first; then one record holding the whole
+// new set is put down at recordPath; then the files take their names, and
+// the record goes. A record left by a save cut off after it was put down is
+// applied by FinishFileSet. When a file cannot be written nothing changes;
+// when one cannot take its name the rest still do and the record stays,
+// for the next start to finish the set. False on failure, with the reason
+// and the path of the file that failed (recordPath for the record).
 struct FileToSave {
   const char* path;
   const void* bytes;
   size_t size;
 };
 constexpr int kMaxFilesInSet = 32;
-bool SaveWholeFileSet(const FileToSave* files, int count, int* failedIndex, char* reason, size_t reasonSize);
+constexpr size_t kMaxFileInSetSize = 4096;
+bool SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count, const char** failedPath,
+                      char* reason, size_t reasonSize);
+// At start-up, before the set's files are read: a record at recordPath
+// that is whole and names exactly these paths, in this order, is applied in
+// full and removed; any other record is removed and changes nothing. When a
+// file cannot be placed the record stays (FileSetNotFinished, with the path
+// and reason).
+enum FileSetRecovery { FileSetNoRecord, FileSetFinished, FileSetRecordDiscarded, FileSetNotFinished };
+FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, int count, const char** failedPath,
+                              char* reason, size_t reasonSize);
+// For tests that stop a program part way through a set save or its
+// finishing: the watcher is called before each step that changes the disk,
+// numbered from 0 since this call (null: none).
+using FileSetStepWatcher = void (*)(int step);
+void WatchFileSetSteps(FileSetStepWatcher watcher);
 // Removes the temporary files that saves killed part way left in folder
-// (not in its subfolders). Only while no save runs: at start-up, which
-// one copy of the program at a time reaches.
-void RemoveLeftoverTemporaryFiles(const char* folder);
+// (not in its subfolders, nor in a folder reached through a link), of the
+// names isOwnName accepts: the files the game itself writes there. Only
+// while no save runs: at start-up, with the single-instance guard held.
+void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const char* name));
 // True when anything has this name: a file, a folder, a link (even a broken one).
 bool PathIsTaken(const char* path);
 

@@ -55,7 +55,7 @@ void ResetAtPowerOn() {
 // frame loop; the boot scene only clears what killed saves left behind and
 // reads the files over them.
 void InitPowerOnDefaults() {
-  RemoveTemporaryFilesOfKilledSaves();
+  RecoverFromKilledSaves();
   LoadConfigFiles();
   LoadHighScores();
   LoadStageProgress();

@@ -69,13 +69,15 @@ constexpr size_t kNumberFilePrefix = 4096;
 
 // Skips leading white space and takes the longest decimal number there;
 // whatever follows is ignored. Values beyond the int range saturate. A
-// number that runs on past the prefix is not one.
+// number that runs on past the prefix is not one; one that ends the file
+// on its last byte is.
 bool ReadNumberFile(const char* path, long long* value) {
   FILE* file = OpenRegularFileForReading(path);
   if (file == nullptr) return false;
-  char text[kNumberFilePrefix];
+  // One byte more tells a file that ends with the prefix from a longer one.
+  char text[kNumberFilePrefix + 1];
   const size_t size = std::fread(text, 1, sizeof text, file);
-  const bool wholeFile = size < sizeof text;
+  const bool wholeFile = size <= kNumberFilePrefix;
   std::fclose(file);
   size_t at = 0;
   while (at < size && IsSpace(static_cast<unsigned char>(text[at]))) at++;
@@ -147,6 +149,49 @@ void SetDefaultAssignments() {
   for (int i = 0; i < kKeyFileCount; i++) gKeyOfAction[kKeyFileActions[i]] = kDefaultKeys[i];
 }
 
+// The sixteen files the config page saves, as one set: the volumes, the
+// pads and the keys, skipping the unused conf4 between pads and keys.
+constexpr int kConfigSetSize = 2 + kPadFileCount + kKeyFileCount;
+static_assert(kConfigSetSize <= kMaxFilesInSet);
+static_assert(kFirstKeyFile == kFirstPadFile + kPadFileCount + 1);
+const char* ConfigSetFileName(int i) { return gOptionFileNames[i < kFirstKeyFile - 1 ? i : i + 1]; }
+// While a config save runs, the whole new set, for the next start to
+// finish a save that was cut off.
+constexpr const char* kConfigSetRecord = "Option/configset.pending";
+
+// The names of the files the game writes in each folder, the temporaries
+// of which the start-up clean-up may remove.
+bool IsOwnOptionFile(const char* name) {
+  if (std::strcmp(name, std::strrchr(kConfigSetRecord, '/') + 1) == 0) return true;
+  for (int i = 0; i < kOptionFileCount; i++) {
+    if (i == kFirstPadFile + kPadFileCount || i == kFirstKeyFile + kKeyFileCount) continue;  // conf4, confKey10
+    if (std::strcmp(name, std::strrchr(gOptionFileNames[i], '/') + 1) == 0) return true;
+  }
+  return false;
+}
+
+// prefix, then minDigits to 10 digits, then suffix.
+bool IsNumberedName(const char* name, const char* prefix, int minDigits, const char* suffix) {
+  const size_t prefixLength = std::strlen(prefix);
+  if (std::strncmp(name, prefix, prefixLength) != 0) return false;
+  const char* at = name + prefixLength;
+  int digits = 0;
+  while (*at >= '0' && *at <= '9') {
+    at++;
+    digits++;
+  }
+  return digits >= minDigits && digits <= 10 && std::strcmp(at, suffix) == 0;
+}
+
+bool IsOwnScreenshot(const char* name) { return IsNumberedName(name, "SS", 4, ".bmp"); }
+
+template <int kDifficulty>
+bool IsOwnReplay(const char* name) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%s_", gDifficultyNames[kDifficulty]);
+  return IsNumberedName(name, prefix, 9, ".rpy");
+}
+
 bool IsDifficulty(short difficulty) { return difficulty >= DifficultyEasy && difficulty <= DifficultyInsane; }
 
 }  // namespace
@@ -166,27 +211,23 @@ void LoadConfigFiles() {
 
 void SaveConfigFiles() {
   if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) return;
-  int values[2 + kPadFileCount + kKeyFileCount];
+  int values[kConfigSetSize];
   values[0] = gSoundEffectVolume;
   values[1] = gMusicVolume;
   for (int i = 0; i < kPadFileCount; i++) values[2 + i] = gPadButtonOfAction[kPadFileActions[i]];
   for (int i = 0; i < kKeyFileCount; i++) values[2 + kPadFileCount + i] = gKeyOfAction[kKeyFileActions[i]];
-  // The files run in the same order, skipping the unused conf4 between pads and keys.
-  static_assert(kFirstKeyFile == kFirstPadFile + kPadFileCount + 1);
-  constexpr int kCount = 2 + kPadFileCount + kKeyFileCount;
-  static_assert(kCount <= kMaxFilesInSet);
-  char texts[kCount][kNumberTextSize];
-  FileToSave files[kCount];
-  for (int i = 0; i < kCount; i++) {
+  char texts[kConfigSetSize][kNumberTextSize];
+  FileToSave files[kConfigSetSize];
+  for (int i = 0; i < kConfigSetSize; i++) {
     const size_t length = FormatNumberText(values[i], texts[i]);
-    files[i] = {gOptionFileNames[i < 2 + kPadFileCount ? i : i + 1], texts[i], length};
+    files[i] = {ConfigSetFileName(i), texts[i], length};
   }
   // Saved as one set: a half-saved swap of two buttons would leave them
   // equal, and the next start would throw every assignment away.
-  int failed = -1;
+  const char* failed = nullptr;
   char reason[128];
-  if (!SaveWholeFileSet(files, kCount, &failed, reason, sizeof reason)) {
-    ReportWriteFailure(failed >= 0 ? files[failed].path : gOptionFileNames[0], reason);
+  if (!SaveWholeFileSet(kConfigSetRecord, files, kConfigSetSize, &failed, reason, sizeof reason)) {
+    ReportWriteFailure(failed, reason);
   }
 }
 
@@ -227,13 +268,33 @@ void SaveScreenshotCounter() {
   WriteNumberFileOrReport(gOptionFileNames[kScreenshotCounterFile], gScreenshotCounter);
 }
 
-void RemoveTemporaryFilesOfKilledSaves() {
-  RemoveLeftoverTemporaryFiles("Option");
-  RemoveLeftoverTemporaryFiles("ScreenShots");
-  for (const char* difficulty : gDifficultyNames) {
+void RecoverFromKilledSaves() {
+  const char* paths[kConfigSetSize];
+  for (int i = 0; i < kConfigSetSize; i++) paths[i] = ConfigSetFileName(i);
+  const char* failed = nullptr;
+  char reason[128];
+  switch (FinishFileSet(kConfigSetRecord, paths, kConfigSetSize, &failed, reason, sizeof reason)) {
+    case FileSetNotFinished:
+      ReportWriteFailure(failed, reason);
+      break;
+    case FileSetRecordDiscarded:
+      std::fprintf(stderr, "KORVANEX: \"%s\" was damaged and is removed; the settings stay as they were\n",
+                   kConfigSetRecord);
+      break;
+    case FileSetNoRecord:
+    case FileSetFinished:
+      break;
+  }
+  // Without the guard another copy may be saving right now: its
+  // temporaries are not leftovers.
+  if (!HoldsSingleInstanceGuard()) return;
+  RemoveLeftoverTemporaryFiles("Option", IsOwnOptionFile);
+  RemoveLeftoverTemporaryFiles("ScreenShots", IsOwnScreenshot);
+  bool (*const replayNames[4])(const char*) = {IsOwnReplay<0>, IsOwnReplay<1>, IsOwnReplay<2>, IsOwnReplay<3>};
+  for (int d = 0; d < 4; d++) {
     char folder[32];
-    std::snprintf(folder, sizeof folder, "replay/%s", difficulty);
-    RemoveLeftoverTemporaryFiles(folder);
+    std::snprintf(folder, sizeof folder, "replay/%s", gDifficultyNames[d]);
+    RemoveLeftoverTemporaryFiles(folder, replayNames[d]);
   }
 }
 

@@ -25,6 +25,7 @@ void SaveStageProgress(short difficulty, short value);
 void LoadScreenshotCounter();
 void SaveScreenshotCounter();
 void TakeScreenshotOnRequest();
-// Clears out the temporary files that saves killed part way left in the
-// folders the game writes to; at start-up, before anything is read.
-void RemoveTemporaryFilesOfKilledSaves();
+// At start-up, before anything is read: finishes a settings save that was
+// cut off, then clears out the temporary files that saves killed part way
+// left in the folders the game writes to.
+void RecoverFromKilledSaves();

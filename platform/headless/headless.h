@@ -26,6 +26,7 @@ void HeadlessSeedRandom(uint64_t seed);
 void HeadlessCloseWindow();                // the next PumpWindowMessages returns -1
 void HeadlessFailInitialize(bool fail);    // InitializeKit returns -1
 void HeadlessFailClear(bool fail);         // ClearDrawTarget returns non-zero
+void HeadlessLoseInstanceGuard(bool lost); // HoldsSingleInstanceGuard returns false
 int HeadlessPresentCount();                // PresentFrame calls since the reset
 // For runs that look at no pixels: clears, draws and presents leave the
 // picture as it is (the draw log still logs); HeadlessReset turns it off.

@@ -23,6 +23,7 @@ int gSleptMs = 0;
 bool gWindowClosed = false;
 bool gFailInitialize = false;
 bool gFailClear = false;
+bool gInstanceGuardLost = false;
 int gPresentCount = 0;
 std::vector<uint32_t> gPresented(static_cast<size_t>(kKitScreenWidth) * kKitScreenHeight, 0xFF000000u);
 bool gDrawLogOn = false;
@@ -122,6 +123,7 @@ void HeadlessReset() {
   gWindowClosed = false;
   gFailInitialize = false;
   gFailClear = false;
+  gInstanceGuardLost = false;
   gPresentCount = 0;
   std::fill(gPresented.begin(), gPresented.end(), 0xFF000000u);
   gDrawLogOn = false;
@@ -149,6 +151,8 @@ void HeadlessSeedRandom(uint64_t seed) { KitSeedRandom(seed); }
 void HeadlessCloseWindow() { gWindowClosed = true; }
 void HeadlessFailInitialize(bool fail) { gFailInitialize = fail; }
 void HeadlessFailClear(bool fail) { gFailClear = fail; }
+void HeadlessLoseInstanceGuard(bool lost) { gInstanceGuardLost = lost; }
+bool HoldsSingleInstanceGuard() { return !gInstanceGuardLost; }
 int HeadlessPresentCount() { return gPresentCount; }
 
 const uint32_t* HeadlessBackBuffer() {

@@ -216,6 +216,8 @@ int InitializeKit() {
   return 0;
 }
 
+bool HoldsSingleInstanceGuard() { return gLockFd >= 0; }
+
 int SetScreenMode(int, int, int, int) { return 0; }  // always 640x480, 32-bit
 
 int ClearDrawTarget(const void*) {

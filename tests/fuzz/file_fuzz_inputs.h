@@ -286,9 +286,10 @@ inline void RunReplayFuzzInput(const uint8_t* data, size_t size) {
 }
 
 // The Option/ number files: the input's parts (cut at '|') are the files in
-// their order; an empty part leaves its file out. What was read is then
-// drawn on the config pages and used by the loop head's counters and the
-// volumes.
+// their order; an empty part leaves its file out. All that follows the
+// 27th '|' is the record of a cut-off config save. The start-up reads them
+// as the boot does; what was read is then drawn on the config pages and
+// used by the loop head's counters and the volumes.
 inline void RunOptionFuzzInput(const uint8_t* data, size_t size) {
   using namespace fuzz_input;
   Begin(nullptr, data, size);
@@ -300,10 +301,16 @@ inline void RunOptionFuzzInput(const uint8_t* data, size_t size) {
       WriteWholeFile(gOptionFileNames[i], reinterpret_cast<const uint8_t*>(part.data()), part.size());
     }
   }
-  LoadConfigFiles();
-  LoadHighScores();
-  LoadStageProgress();
-  LoadScreenshotCounter();
+  constexpr const char* kSetRecord = "Option/configset.pending";
+  unlink(kSetRecord);
+  size_t cuts = 0;
+  for (size_t at = 0; at < size; at++) {
+    if (data[at] == '|' && ++cuts == kOptionFileCount) {
+      WriteWholeFile(kSetRecord, data + at + 1, size - at - 1);
+      break;
+    }
+  }
+  InitPowerOnDefaults();
   gSceneState = SceneTitleMenu;
   gScreenFade = 0;
   for (MenuPage page : {MenuPageDifficulty, MenuPagePractice, MenuPagePadConfig, MenuPageKeyConfig, MenuPageSound}) {
