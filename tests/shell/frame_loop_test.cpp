@@ -48,6 +48,8 @@ class FrameLoopTest : public ::testing::Test {
   }
 };
 
+TEST_F(FrameLoopTest, StartUpNamesTheWindow) { EXPECT_EQ(HeadlessWindowTitle(), "KORVANEX"); }
+
 TEST_F(FrameLoopTest, BootLoadsLogoThenRunsLogo) {
   EXPECT_EQ(gSceneState, SceneBoot);
   ASSERT_TRUE(RunFrame());
