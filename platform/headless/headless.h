@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Forgets every handle, input, log and counter; the clock restarts at 0.
@@ -23,6 +24,7 @@ int HeadlessSleptMs();                     // all SleepMilliseconds since the re
 void HeadlessSeedRandom(uint64_t seed);
 
 // ---- window ----
+const std::string& HeadlessWindowTitle();  // the last SetWindowTitle; empty after the reset
 void HeadlessCloseWindow();                // the next PumpWindowMessages returns -1
 void HeadlessFailInitialize(bool fail);    // InitializeKit returns -1
 void HeadlessFailClear(bool fail);         // ClearDrawTarget returns non-zero

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
@@ -20,6 +21,7 @@ uint8_t gKeys[256] = {};
 int gPad = 0;
 uint32_t gClock = 0;  // unsigned, so it wraps like the real one
 int gSleptMs = 0;
+std::string gWindowTitle;
 bool gWindowClosed = false;
 bool gFailInitialize = false;
 bool gFailClear = false;
@@ -58,7 +60,7 @@ void KitNoteSound(KitSoundOp op, int handle, int arg) {
 
 // ---- window and frame ----
 
-void SetWindowTitle(const char*) {}
+void SetWindowTitle(const char* title) { gWindowTitle = title != nullptr ? title : ""; }
 void ChangeWindowMode(int) {}
 void SetWindowResizable(int, int) {}
 void SetKitLogEnabled(int) {}
@@ -120,6 +122,7 @@ void HeadlessReset() {
   gPad = 0;
   gClock = 0;
   gSleptMs = 0;
+  gWindowTitle.clear();
   gWindowClosed = false;
   gFailInitialize = false;
   gFailClear = false;
@@ -148,6 +151,7 @@ int HeadlessSleptMs() { return gSleptMs; }
 
 void HeadlessSeedRandom(uint64_t seed) { KitSeedRandom(seed); }
 
+const std::string& HeadlessWindowTitle() { return gWindowTitle; }
 void HeadlessCloseWindow() { gWindowClosed = true; }
 void HeadlessFailInitialize(bool fail) { gFailInitialize = fail; }
 void HeadlessFailClear(bool fail) { gFailClear = fail; }

@@ -11,6 +11,7 @@
 #include "core/resources.h"
 #include "core/sound.h"
 #include "engine/camera.h"
+#include "engine/rank_score.h"
 #include "platform/headless/headless.h"
 #include "shell/end_scenes.h"
 #include "shell/lifetimes.h"
@@ -453,15 +454,19 @@ class EndSession : public SessionTest {
     ASSERT_TRUE(RunFrame());
     ASSERT_EQ(gSceneState, SceneGameOver);
   }
+  // START, NORMAL and the weapon select as it stands.
+  static void FromTheMenuIntoStageOne() {
+    Tap(kKeyZ);
+    Tap(kKeyZ);
+    RunUntilScene(SceneWeaponSelect, 5);
+    for (int i = 0; i < 4; i++) Tap(kKeyZ);
+    RunUntilScene(ScenePlaying, 5);
+  }
 };
 
 TEST_F(EndSession, GameOverSaveContinueAndGameOverAgain) {
   ToTitleMenu();
-  Tap(kKeyZ);
-  Tap(kKeyZ);
-  RunUntilScene(SceneWeaponSelect, 5);
-  for (int i = 0; i < 4; i++) Tap(kKeyZ);
-  RunUntilScene(ScenePlaying, 5);
+  FromTheMenuIntoStageOne();
   Frames(100);
   gScore = 31415;
   LoseAllLives();
@@ -489,6 +494,102 @@ TEST_F(EndSession, GameOverSaveContinueAndGameOverAgain) {
   Tap(kKeyDownArrow);  // NO
   Tap(kKeyZ);
   RunUntilScene(SceneLogo, 5);
+}
+
+// A game with a continue used, then back to the title (by the key, or by a
+// second game over answered NO), then a new game: at its weapon select
+// nothing of the old game is left. Credits are 9 again (so the new game can
+// save its replay and earn the good ending), the weapons earned are locked
+// again, and score, lives, ranks, stars, shield, speed and weapon choices
+// start over.
+TEST_F(EndSession, ReturnToTheTitleResetsTheNextGame) {
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "back-to-title key" : "game over, no continue");
+    ToTitleMenu();
+    FromTheMenuIntoStageOne();
+    LoseAllLives();
+    Frames(121);
+    Tap(kKeyZ);  // SAVE REPLAY? NO
+    ASSERT_EQ(gSceneState, SceneContinuePrompt);
+    Tap(kKeyZ);  // CONTINUE? YES
+    RunUntilScene(SceneWeaponSelect, 5);
+    for (int row = 0; row < 4; row++) {
+      Tap(kKeyRightArrow);
+      Tap(kKeyZ);
+    }
+    RunUntilScene(ScenePlaying, 5);
+    ASSERT_EQ(gCredits, 8);
+    ASSERT_EQ(gMainWeapon, 1);
+    ASSERT_EQ(gChargeWeapon, 1);
+    // What the continued game went on to earn.
+    gMainWeaponUnlocked[2] = gMainWeaponUnlocked[3] = 1;
+    gSubWeaponUnlocked[4] = gSubWeaponUnlocked[5] = 1;
+    gChargeWeaponUnlocked[2] = 1;
+    gSpeedLevel = 3;
+    gScore = 450000;
+    gExtendProgress = 120000;
+    gExtendCount = 1;
+    gLives = 4;
+    gStars = 7;
+    gShieldState = 1;
+    gPlayerHitRadius[0] = 14;
+    gPlayerHitOffsetX[1] = 20;
+    gPlayerHitOffsetY[2] = -12;
+    gTimeRank = 90;
+    gPowerRank = 120;
+    gActiveSubSlot = 1;
+    Frames(10);
+    if (byKey) {
+      Tap(kKeyR);
+    } else {
+      LoseAllLives();
+      Frames(121);
+      Tap(kKeyZ);
+      ASSERT_EQ(gSceneState, SceneContinuePrompt);
+      Tap(kKeyDownArrow);  // NO
+      Tap(kKeyZ);
+      RunUntilScene(SceneLogo, 5);
+    }
+    RunUntilScene(SceneTitleMenu);
+    WaitForMenuInput();
+    Tap(kKeyZ);  // START
+    Tap(kKeyZ);  // NORMAL
+    RunUntilScene(SceneWeaponSelect, 5);
+
+    struct Value {
+      const char* name;
+      int now, expected;
+    };
+    const Value values[] = {
+        {"credits", gCredits, 9},
+        {"main weapon 2 unlocked", gMainWeaponUnlocked[2], 0},
+        {"main weapon 3 unlocked", gMainWeaponUnlocked[3], 0},
+        {"sub weapon 4 unlocked", gSubWeaponUnlocked[4], 0},
+        {"sub weapon 5 unlocked", gSubWeaponUnlocked[5], 0},
+        {"charge weapon 2 unlocked", gChargeWeaponUnlocked[2], 0},
+        {"main weapon 1 unlocked", gMainWeaponUnlocked[1], 1},
+        {"sub weapon 3 unlocked", gSubWeaponUnlocked[3], 1},
+        {"charge weapon 1 unlocked", gChargeWeaponUnlocked[1], 1},
+        {"speed level", gSpeedLevel, 0},
+        {"score", gScore, 0},
+        {"extend progress", gExtendProgress, 0},
+        {"extends", gExtendCount, 0},
+        {"lives", gLives, 3},
+        {"stars", gStars, 0},
+        {"shield", gShieldState, 0},
+        {"hit radius 0", gPlayerHitRadius[0], 6},
+        {"hit x 1", gPlayerHitOffsetX[1], 9},
+        {"hit y 2", gPlayerHitOffsetY[2], 0},
+        {"time rank", gTimeRank, 0},
+        {"power rank", gPowerRank, 0},
+        {"main weapon", gMainWeapon, 0},
+        {"primary sub weapon", gSubWeapon1, 0},
+        {"secondary sub weapon", gSubWeapon2, 1},
+        {"charge weapon", gChargeWeapon, 0},
+        {"active sub slot", gActiveSubSlot, 0},
+    };
+    for (const Value& v : values) EXPECT_EQ(v.now, v.expected) << v.name;
+  }
 }
 
 }  // namespace

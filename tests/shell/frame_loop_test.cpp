@@ -19,6 +19,7 @@
 #include "shell/title_menu.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/kit_media_files.h"
+#include "tests/support/session_fixture.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ class FrameLoopTest : public ::testing::Test {
     return more;
   }
 };
+
+TEST_F(FrameLoopTest, StartUpNamesTheWindow) { EXPECT_EQ(HeadlessWindowTitle(), "KORVANEX"); }
 
 TEST_F(FrameLoopTest, BootLoadsLogoThenRunsLogo) {
   EXPECT_EQ(gSceneState, SceneBoot);
@@ -344,6 +347,53 @@ TEST_F(FrameLoopTest, QuitAndBackToTitleStopTheSoundEffects) {
     EXPECT_EQ(goesOn, c.goesOn);
     EXPECT_EQ(IsSoundPlaying(ring), c.silenced ? 0 : 1);
     StopSoundHandle(ring);
+  }
+}
+
+class StageEntrySession : public SessionTest {};
+
+// The music on the way from the title menu into a stage: the weapon select
+// starts its own set's track, except while a replay (the demonstration
+// too) plays back, where the menu's silence goes on; the stage load loads
+// the stage's set without starting it, and for the ending flight the set
+// of the ending earned: the good one only while no continue was used.
+TEST_F(StageEntrySession, WeaponSelectAndStageLoadPickTheMusic) {
+  struct Case {
+    const char* what;
+    int scene;
+    short mode;
+    bool demo;
+    short stage;
+    short credits;
+    short set;    // loaded after the frame
+    short track;  // current after the frame
+  };
+  const Case cases[] = {
+      {"weapon select of a normal game", SceneWeaponSelectLoad, GameModeNormal, false, 1, 9, 10, 0},
+      {"weapon select of practice", SceneWeaponSelectLoad, GameModePractice, false, 4, 9, 10, 0},
+      {"weapon select of a replay", SceneWeaponSelectLoad, GameModeReplay, false, 3, 9, 0, -1},
+      {"weapon select of the demonstration", SceneWeaponSelectLoad, GameModeNormal, true, 2, 9, 0, -1},
+      {"stage 6 after a continue", SceneStageLoad, GameModeNormal, false, 6, 8, 6, -1},
+      {"ending flight, no continue used", SceneStageLoad, GameModeNormal, false, 7, 9, 7, -1},
+      {"ending flight after a continue", SceneStageLoad, GameModeNormal, false, 7, 8, 8, -1},
+      {"ending flight after the last continue", SceneStageLoad, GameModeNormal, false, 7, 0, 8, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToTitleMenu();
+    gMusicVolume = 100;
+    Frames(1);
+    ASSERT_EQ(gCurrentMusicSet, 0);
+    ASSERT_EQ(gMusicTrack, -1);
+    gMenuCursor[MenuPageTop] = c.mode;
+    gDemoActive = c.demo ? 1 : 0;
+    gStageNumber = c.stage;
+    gCredits = c.credits;
+    gSceneState = c.scene;
+    Frames(1);
+    ASSERT_NE(gSceneState, c.scene);
+    EXPECT_EQ(gCurrentMusicSet, c.set);
+    EXPECT_EQ(gMusicTrack, c.track);
   }
 }
 

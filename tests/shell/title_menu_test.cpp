@@ -679,4 +679,46 @@ TEST_F(MenuSession, SoundPageChangesTheVolumes) {
   EXPECT_EQ(gMusicVolume, 100);
 }
 
+// SHOT skips the logo as CHARGE WEAPON does, in the frame it is pressed;
+// no other action does.
+TEST_F(MenuSession, ShotOrChargeWeaponSkipsTheLogo) {
+  struct Case {
+    int key;
+    bool skips;
+  };
+  const Case cases[] = {{kKeyZ, true}, {kKeyX, true}, {kKeyC, false}, {kKeyUpArrow, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Boot();
+    RunUntilScene(SceneLogo);
+    Frames(10);
+    HeadlessSetKey(c.key, true);
+    Frames(1);
+    HeadlessSetKey(c.key, false);
+    EXPECT_EQ(gSceneState, c.skips ? SceneReturnToTitle : SceneLogo);
+  }
+}
+
+// The key that opened the key-config page, held on for a while as a player
+// holds it, is not taken for the first row; pressed again, it is.
+TEST_F(MenuSession, KeyThatOpenedTheKeyConfigPageIsNotAssignedWhileHeld) {
+  ToTitleMenu();
+  Tap(kKeyUpArrow);
+  Tap(kKeyUpArrow);
+  Tap(kKeyZ);  // CONFIG
+  Tap(kKeyDownArrow);
+  HeadlessSetKey(kKeyZ, true);  // KEY CONFIG, held for 12 frames
+  Frames(12);
+  HeadlessSetKey(kKeyZ, false);
+  Frames(1);
+  ASSERT_EQ(gMenuPage, MenuPageKeyConfig);
+  ASSERT_EQ(gMenuCursor[MenuPageKeyConfig], 0);
+  const int defaults[10] = {75, 72, 77, 80, 44, 45, 46, 25, 19, 16};  // by action
+  for (int a = 0; a < 10; a++) EXPECT_EQ(gKeyOfAction[a], defaults[a]) << "action " << a;
+
+  Tap(kKeyZ);  // LEFT takes Z; SHOT gets NUMPAD4
+  EXPECT_EQ(gKeyOfAction[ActionLeft], 44);
+  EXPECT_EQ(gKeyOfAction[ActionShot], 75);
+}
+
 }  // namespace
