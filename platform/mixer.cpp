@@ -14,6 +14,8 @@
 
 namespace {
 
+enum class OggCut { None, InHeaders, WithoutSound };
+
 // An Ogg file decoded as a stream, from its start on, and opened again to
 // play it from the start. Opened as a seekable file, vorbisfile searches
 // backwards from the end for the last page, in time that grows with the
@@ -23,28 +25,40 @@ struct OggTrack {
   bool open = false;  // vorbis holds a decoder
   std::FILE* file = nullptr;
   std::string path;
-  size_t readSinceSound = 0;  // bytes read since the decoder last gave sound
-  bool cut = false;           // the reads were stopped for that
-  bool cutReported = false;
+  // Bytes read since the decoder last gave sound, in a part's headers and
+  // elsewhere.
+  size_t headerBytes = 0;
+  size_t otherBytes = 0;
+  OggCut cut = OggCut::None;  // which of them stopped the reads
+  bool endReported = false;   // why the track ended early was said
 };
 
-// What the decoder may read without giving sound: twice the largest Ogg
-// page, room for the headers and a page or two of other data, while a
-// damaged stream or a long tail ends after a bounded read instead of
-// holding the audio callback while it is searched for the next page.
+// What the decoder may read without giving sound, apart from headers:
+// twice the largest Ogg page, while a damaged stream or a long tail ends
+// after a bounded read instead of holding the audio callback while it is
+// searched for the next page.
 constexpr size_t kMaxOggBytesWithoutSound = 128 * 1024;
+// What a part's headers may take: the comment header may carry cover art
+// of a few MiB, while endless headers are refused after a read of well
+// under a second.
+constexpr size_t kMaxOggHeaderBytes = 16 << 20;
 
 size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
   OggTrack& t = *static_cast<OggTrack*>(source);
   if (size == 0) return 0;
-  const size_t room = (kMaxOggBytesWithoutSound - t.readSinceSound) / size;
+  // vorbisfile sets its decoder up as soon as a part's headers are in:
+  // until then it reads headers, at the open or where a chained part
+  // begins.
+  const bool headers = t.vorbis.ready_state < INITSET;
+  size_t& read = headers ? t.headerBytes : t.otherBytes;
+  const size_t room = ((headers ? kMaxOggHeaderBytes : kMaxOggBytesWithoutSound) - read) / size;
   if (count > room) count = room;
   if (count == 0) {
-    t.cut = true;
+    t.cut = headers ? OggCut::InHeaders : OggCut::WithoutSound;
     return 0;
   }
   const size_t got = std::fread(into, size, count, t.file);
-  t.readSinceSound += got * size;
+  read += got * size;
   return got;
 }
 
@@ -53,8 +67,9 @@ size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
 int OpenOggAtStart(OggTrack& t) {
   if (t.open) ov_clear(&t.vorbis);
   t.open = false;
-  t.readSinceSound = 0;
-  t.cut = false;
+  t.headerBytes = 0;
+  t.otherBytes = 0;
+  t.cut = OggCut::None;
   if (std::fseek(t.file, 0, SEEK_SET) != 0) return OV_EREAD;
   // No seek: the file is read as a stream, never searched.
   const ov_callbacks callbacks = {ReadOgg, nullptr, nullptr, nullptr};
@@ -242,8 +257,10 @@ const char* OggErrorText(int code) {
 }
 
 void OggFailure(const OggTrack& t, int code, char* reason, size_t reasonSize) {
-  if (t.cut) {
-    std::snprintf(reason, reasonSize, "no sound in its first %zu bytes", kMaxOggBytesWithoutSound);
+  if (t.cut == OggCut::InHeaders) {
+    std::snprintf(reason, reasonSize, "headers longer than %zu bytes", kMaxOggHeaderBytes);
+  } else if (t.cut == OggCut::WithoutSound) {
+    std::snprintf(reason, reasonSize, "no sound in %zu bytes after its headers", kMaxOggBytesWithoutSound);
   } else {
     std::snprintf(reason, reasonSize, "%s", OggErrorText(code));
   }
@@ -288,7 +305,7 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
   char probe[4096];
   int bitstream = 0;
   const long got = ov_read(&track->vorbis, probe, sizeof probe, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
-  if (got < 0 || (got == 0 && track->cut)) {
+  if (got < 0 || (got == 0 && track->cut != OggCut::None)) {
     OggFailure(*track, static_cast<int>(got), reason, reasonSize);
     return false;
   }
@@ -308,7 +325,8 @@ void FeedStream(Voice& v, bool& reopenedWithoutData) {
   OggTrack& t = *v.ogg;
   const long got = ov_read(&t.vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
   if (got > 0) {
-    t.readSinceSound = 0;
+    t.headerBytes = 0;
+    t.otherBytes = 0;
     const vorbis_info* info = ov_info(&t.vorbis, bitstream);
     if (info != nullptr && !RenewStream(v, info->channels, info->rate)) {
       v.inputEnded = true;
@@ -319,10 +337,15 @@ void FeedStream(Voice& v, bool& reopenedWithoutData) {
     return;
   }
   if (got == OV_HOLE) return;
-  if (t.cut && !t.cutReported) {
-    t.cutReported = true;
-    std::fprintf(stderr, "KORVANEX: sound \"%s\": %zu bytes without sound, played as its end\n", t.path.c_str(),
-                 kMaxOggBytesWithoutSound);
+  if (t.cut != OggCut::None && !t.endReported) {
+    t.endReported = true;
+    if (t.cut == OggCut::InHeaders) {
+      std::fprintf(stderr, "KORVANEX: sound \"%s\": headers longer than %zu bytes, played as its end\n",
+                   t.path.c_str(), kMaxOggHeaderBytes);
+    } else {
+      std::fprintf(stderr, "KORVANEX: sound \"%s\": %zu bytes without sound, played as its end\n", t.path.c_str(),
+                   kMaxOggBytesWithoutSound);
+    }
   }
   // The end of the file, or damage that ends it.
   if (got == 0 && v.loop && !reopenedWithoutData && OpenOggAtStart(t) == 0) {
