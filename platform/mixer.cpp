@@ -309,6 +309,7 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
     OggFailure(*track, static_cast<int>(got), reason, reasonSize);
     return false;
   }
+  if (got == 0) KitReportLoadNote("sound", path, "no sound at all, played as silence");
   const int reopened = OpenOggAtStart(*track);
   if (reopened != 0) {
     OggFailure(*track, reopened, reason, reasonSize);

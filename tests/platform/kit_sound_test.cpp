@@ -360,6 +360,32 @@ TEST_F(KitSound, AnOggWithLargeHeadersPlays) {
   }
 }
 
+// A track with headers and no sound after them, or an encoder's output of
+// no frames: it loads and plays as silence, and the file is named once,
+// however often it is loaded.
+TEST_F(KitSound, AnOggWithNoSoundLoadsAndSaysSo) {
+  ASSERT_TRUE(WriteOgg(dir_.File("plain.ogg"), 44100, 2, SineFrames(4400, 2, 100, 0.5f)));
+  const std::vector<unsigned char> plain = ReadBytes(dir_.File("plain.ogg"));
+  const size_t headersEnd = OggPageStart(plain, 2);  // the headers fill pages 0 and 1
+  WriteBytes(dir_.File("headers.ogg"), std::vector<unsigned char>(plain.begin(), plain.begin() + headersEnd));
+  ASSERT_TRUE(WriteOgg(dir_.File("empty.ogg"), 44100, 2, {}));
+  for (const char* name : {"headers.ogg", "empty.ogg"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_.File(name);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; i++) {
+      const int h = Load(path);
+      ASSERT_GT(h, 0);
+      PlaySoundHandle(h, 3, 1);
+      EXPECT_EQ(Rms(Pull(1000), 0, 1000), 0.0);
+      ReleaseHandle(h);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
 TEST_F(KitSound, NewPlayRestartsTheOneVoice) {
   std::vector<int16_t> ramp;
   for (int i = 0; i < 4000; i++) {
