@@ -266,19 +266,19 @@ void OggFailure(const OggTrack& t, int code, char* reason, size_t reasonSize) {
   }
 }
 
-// Makes a converter from the format of the bitstream now being read.
+// Makes a converter from the format of the bitstream now being read. One
+// that cannot be made leaves the old one, with what it still holds.
 bool RenewStream(Voice& v, int channels, long rate) {
   if (v.stream != nullptr && channels == v.streamChannels && rate == v.streamRate) return true;
+  if (!SampleRateSupported(rate)) return false;
+  SDL_AudioStream* renewed = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
+                                                AUDIO_S16SYS, kMixerChannels, kMixerRate);
+  if (renewed == nullptr) return false;
   if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
-  if (!SampleRateSupported(rate)) {
-    v.stream = nullptr;
-    return false;
-  }
-  v.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate), AUDIO_S16SYS,
-                                kMixerChannels, kMixerRate);
+  v.stream = renewed;
   v.streamChannels = channels;
   v.streamRate = static_cast<int>(rate);
-  return v.stream != nullptr;
+  return true;
 }
 
 // Takes the open file over: the voice reads it while it plays and closes it
@@ -318,38 +318,41 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
   return true;
 }
 
-// Decodes one more piece of the file into the converter; at the end of the
-// file a looping voice goes back to the start, any other one is flushed.
+// Decodes one more piece of the file into the converter. The end of the
+// file, damage that ends it or a chained part that cannot be played is the
+// track's end: a looping voice goes back to the start, any other one is
+// flushed.
 void FeedStream(Voice& v, bool& reopenedWithoutData) {
   char buffer[4096];
   int bitstream = 0;
   OggTrack& t = *v.ogg;
   const long got = ov_read(&t.vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
+  if (got == OV_HOLE) return;
+  char why[128] = "";
   if (got > 0) {
-    t.headerBytes = 0;
-    t.otherBytes = 0;
     const vorbis_info* info = ov_info(&t.vorbis, bitstream);
-    if (info != nullptr && !RenewStream(v, info->channels, info->rate)) {
-      v.inputEnded = true;
+    if (info == nullptr || RenewStream(v, info->channels, info->rate)) {
+      t.headerBytes = 0;
+      t.otherBytes = 0;
+      SDL_AudioStreamPut(v.stream, buffer, static_cast<int>(got));
+      reopenedWithoutData = false;
       return;
     }
-    SDL_AudioStreamPut(v.stream, buffer, static_cast<int>(got));
-    reopenedWithoutData = false;
-    return;
+    std::snprintf(why, sizeof why, "a later part of %d channels at %ld Hz cannot be played", info->channels,
+                  info->rate);
+  } else if (t.cut == OggCut::WithoutSound) {
+    std::snprintf(why, sizeof why, "%zu bytes without sound", kMaxOggBytesWithoutSound);
+  } else if (t.cut == OggCut::InHeaders) {
+    std::snprintf(why, sizeof why, "headers longer than %zu bytes", kMaxOggHeaderBytes);
+  } else if (got < 0) {
+    std::snprintf(why, sizeof why, "%s", OggErrorText(static_cast<int>(got)));
   }
-  if (got == OV_HOLE) return;
-  if (t.cut != OggCut::None && !t.endReported) {
+  // Said once, however often a looping track comes to it.
+  if (why[0] != '\0' && !t.endReported) {
     t.endReported = true;
-    if (t.cut == OggCut::InHeaders) {
-      std::fprintf(stderr, "KORVANEX: sound \"%s\": headers longer than %zu bytes, played as its end\n",
-                   t.path.c_str(), kMaxOggHeaderBytes);
-    } else {
-      std::fprintf(stderr, "KORVANEX: sound \"%s\": %zu bytes without sound, played as its end\n", t.path.c_str(),
-                   kMaxOggBytesWithoutSound);
-    }
+    std::fprintf(stderr, "KORVANEX: sound \"%s\": %s, played as its end\n", t.path.c_str(), why);
   }
-  // The end of the file, or damage that ends it.
-  if (got == 0 && v.loop && !reopenedWithoutData && OpenOggAtStart(t) == 0) {
+  if (v.loop && !reopenedWithoutData && OpenOggAtStart(t) == 0) {
     reopenedWithoutData = true;
     return;
   }

@@ -386,6 +386,55 @@ TEST_F(KitSound, AnOggWithNoSoundLoadsAndSaysSo) {
   }
 }
 
+// A chained part that cannot be played, in a format the mixer does not
+// take or cut short in its headers, is the track's end: a looping track
+// starts again from its beginning and keeps playing, one played once ends
+// there, and the file is named once however often the track loops.
+TEST_F(KitSound, AnOggPartThatCannotPlayEndsThePass) {
+  const int frames = 4400;  // 44 whole periods
+  ASSERT_TRUE(WriteOgg(dir_.File("first.ogg"), 44100, 2, SineFrames(frames, 2, 100, 0.5f)));
+  ASSERT_TRUE(WriteOgg(dir_.File("sixteen.ogg"), 44100, 16, SineFrames(frames, 16, 100, 0.5f), 2));
+  ASSERT_TRUE(WriteOgg(dir_.File("slow.ogg"), 500, 2, SineFrames(500, 2, 10, 0.5f), 2));
+  const std::vector<unsigned char> first = ReadBytes(dir_.File("first.ogg"));
+  const std::vector<unsigned char> sixteen = ReadBytes(dir_.File("sixteen.ogg"));
+  const std::vector<unsigned char> slow = ReadBytes(dir_.File("slow.ogg"));
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> later;
+  } cases[] = {
+      {"16 channels", sixteen},
+      {"500 Hz", slow},
+      // The identification header's page alone.
+      {"cut in its headers", std::vector<unsigned char>(sixteen.begin(), sixteen.begin() + OggPageStart(sixteen, 1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_.File("chained.ogg");
+    WriteChainedOgg(path, {first, c.later});
+    testing::internal::CaptureStderr();
+    const int h = Load(path);
+    PlaySoundHandle(h, 3, 1);
+    const std::vector<int16_t> out = Pull(frames * 3 + 500);
+    const bool loopPlays = IsSoundPlaying(h) == 1;
+    PlaySoundHandle(h, 1, 1);
+    Pull(frames - 200);
+    const bool oncePlays = IsSoundPlaying(h) == 1;
+    Pull(600);
+    const bool onceEnded = IsSoundPlaying(h) == 0;
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GT(h, 0) << err;
+    EXPECT_TRUE(loopPlays);
+    EXPECT_TRUE(oncePlays);
+    EXPECT_TRUE(onceEnded);
+    for (int from = 100; from + 50 <= frames * 3 + 500; from += 25) {
+      ASSERT_NEAR(Rms(out, from, 50), kHalfSineRms, kHalfSineRms * 0.15) << "at frame " << from;
+    }
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    ReleaseHandle(h);
+  }
+}
+
 TEST_F(KitSound, NewPlayRestartsTheOneVoice) {
   std::vector<int16_t> ramp;
   for (int i = 0; i < 4000; i++) {
