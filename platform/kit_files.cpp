@@ -97,12 +97,27 @@ int KitOpenTextFileCount() {
   return count;
 }
 
+namespace {
+
+// True the first time a line is about to be said.
+bool FirstReport(const std::string& key) {
+  if (std::find(gReportedFailures.begin(), gReportedFailures.end(), key) != gReportedFailures.end()) return false;
+  if (gReportedFailures.size() < kMaxRememberedFailures) gReportedFailures.push_back(key);
+  return true;
+}
+
+}  // namespace
+
 void KitReportLoadFailure(const char* what, const char* path, const char* reason) {
   if (path == nullptr) path = "";
-  const std::string key = std::string(what) + '\n' + path + '\n' + reason;
-  if (std::find(gReportedFailures.begin(), gReportedFailures.end(), key) != gReportedFailures.end()) return;
-  if (gReportedFailures.size() < kMaxRememberedFailures) gReportedFailures.push_back(key);
+  if (!FirstReport(std::string("cannot load ") + what + '\n' + path + '\n' + reason)) return;
   std::fprintf(stderr, "KORVANEX: cannot load %s \"%s\": %s\n", what, path, reason);
+}
+
+void KitReportLoadNote(const char* what, const char* path, const char* note) {
+  if (path == nullptr) path = "";
+  if (!FirstReport(std::string(what) + '\n' + path + '\n' + note)) return;
+  std::fprintf(stderr, "KORVANEX: %s \"%s\": %s\n", what, path, note);
 }
 
 void KitForgetReportedFailures() { gReportedFailures.clear(); }

@@ -148,6 +148,8 @@ int KitOpenTextFileCount();  // text files open for reading
 // "sound"), once per file and reason: the game loads some files again at
 // every scene change, and the same line again and again only hides others.
 void KitReportLoadFailure(const char* what, const char* path, const char* reason);
+// The same for something odd in a file that did load.
+void KitReportLoadNote(const char* what, const char* path, const char* note);
 void KitForgetReportedFailures();
 
 // ---- handles ----

@@ -14,6 +14,8 @@
 
 namespace {
 
+enum class OggCut { None, InHeaders, WithoutSound };
+
 // An Ogg file decoded as a stream, from its start on, and opened again to
 // play it from the start. Opened as a seekable file, vorbisfile searches
 // backwards from the end for the last page, in time that grows with the
@@ -23,28 +25,40 @@ struct OggTrack {
   bool open = false;  // vorbis holds a decoder
   std::FILE* file = nullptr;
   std::string path;
-  size_t readSinceSound = 0;  // bytes read since the decoder last gave sound
-  bool cut = false;           // the reads were stopped for that
-  bool cutReported = false;
+  // Bytes read since the decoder last gave sound, in a part's headers and
+  // elsewhere.
+  size_t headerBytes = 0;
+  size_t otherBytes = 0;
+  OggCut cut = OggCut::None;  // which of them stopped the reads
+  bool endReported = false;   // why the track ended early was said
 };
 
-// What the decoder may read without giving sound: twice the largest Ogg
-// page, room for the headers and a page or two of other data, while a
-// damaged stream or a long tail ends after a bounded read instead of
-// holding the audio callback while it is searched for the next page.
+// What the decoder may read without giving sound, apart from headers:
+// twice the largest Ogg page, while a damaged stream or a long tail ends
+// after a bounded read instead of holding the audio callback while it is
+// searched for the next page.
 constexpr size_t kMaxOggBytesWithoutSound = 128 * 1024;
+// What a part's headers may take: the comment header may carry cover art
+// of a few MiB, while endless headers are refused after a read of well
+// under a second.
+constexpr size_t kMaxOggHeaderBytes = 16 << 20;
 
 size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
   OggTrack& t = *static_cast<OggTrack*>(source);
   if (size == 0) return 0;
-  const size_t room = (kMaxOggBytesWithoutSound - t.readSinceSound) / size;
+  // vorbisfile sets its decoder up as soon as a part's headers are in:
+  // until then it reads headers, at the open or where a chained part
+  // begins.
+  const bool headers = t.vorbis.ready_state < INITSET;
+  size_t& read = headers ? t.headerBytes : t.otherBytes;
+  const size_t room = ((headers ? kMaxOggHeaderBytes : kMaxOggBytesWithoutSound) - read) / size;
   if (count > room) count = room;
   if (count == 0) {
-    t.cut = true;
+    t.cut = headers ? OggCut::InHeaders : OggCut::WithoutSound;
     return 0;
   }
   const size_t got = std::fread(into, size, count, t.file);
-  t.readSinceSound += got * size;
+  read += got * size;
   return got;
 }
 
@@ -53,8 +67,9 @@ size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
 int OpenOggAtStart(OggTrack& t) {
   if (t.open) ov_clear(&t.vorbis);
   t.open = false;
-  t.readSinceSound = 0;
-  t.cut = false;
+  t.headerBytes = 0;
+  t.otherBytes = 0;
+  t.cut = OggCut::None;
   if (std::fseek(t.file, 0, SEEK_SET) != 0) return OV_EREAD;
   // No seek: the file is read as a stream, never searched.
   const ov_callbacks callbacks = {ReadOgg, nullptr, nullptr, nullptr};
@@ -242,26 +257,28 @@ const char* OggErrorText(int code) {
 }
 
 void OggFailure(const OggTrack& t, int code, char* reason, size_t reasonSize) {
-  if (t.cut) {
-    std::snprintf(reason, reasonSize, "no sound in its first %zu bytes", kMaxOggBytesWithoutSound);
+  if (t.cut == OggCut::InHeaders) {
+    std::snprintf(reason, reasonSize, "headers longer than %zu bytes", kMaxOggHeaderBytes);
+  } else if (t.cut == OggCut::WithoutSound) {
+    std::snprintf(reason, reasonSize, "no sound in %zu bytes after its headers", kMaxOggBytesWithoutSound);
   } else {
     std::snprintf(reason, reasonSize, "%s", OggErrorText(code));
   }
 }
 
-// Makes a converter from the format of the bitstream now being read.
+// Makes a converter from the format of the bitstream now being read. One
+// that cannot be made leaves the old one, with what it still holds.
 bool RenewStream(Voice& v, int channels, long rate) {
   if (v.stream != nullptr && channels == v.streamChannels && rate == v.streamRate) return true;
+  if (!SampleRateSupported(rate)) return false;
+  SDL_AudioStream* renewed = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
+                                                AUDIO_S16SYS, kMixerChannels, kMixerRate);
+  if (renewed == nullptr) return false;
   if (v.stream != nullptr) SDL_FreeAudioStream(v.stream);
-  if (!SampleRateSupported(rate)) {
-    v.stream = nullptr;
-    return false;
-  }
-  v.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate), AUDIO_S16SYS,
-                                kMixerChannels, kMixerRate);
+  v.stream = renewed;
   v.streamChannels = channels;
   v.streamRate = static_cast<int>(rate);
-  return v.stream != nullptr;
+  return true;
 }
 
 // Takes the open file over: the voice reads it while it plays and closes it
@@ -288,10 +305,11 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
   char probe[4096];
   int bitstream = 0;
   const long got = ov_read(&track->vorbis, probe, sizeof probe, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
-  if (got < 0 || (got == 0 && track->cut)) {
+  if (got < 0 || (got == 0 && track->cut != OggCut::None)) {
     OggFailure(*track, static_cast<int>(got), reason, reasonSize);
     return false;
   }
+  if (got == 0) KitReportLoadNote("sound", path, "no sound at all, played as silence");
   const int reopened = OpenOggAtStart(*track);
   if (reopened != 0) {
     OggFailure(*track, reopened, reason, reasonSize);
@@ -300,32 +318,41 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
   return true;
 }
 
-// Decodes one more piece of the file into the converter; at the end of the
-// file a looping voice goes back to the start, any other one is flushed.
+// Decodes one more piece of the file into the converter. The end of the
+// file, damage that ends it or a chained part that cannot be played is the
+// track's end: a looping voice goes back to the start, any other one is
+// flushed.
 void FeedStream(Voice& v, bool& reopenedWithoutData) {
   char buffer[4096];
   int bitstream = 0;
   OggTrack& t = *v.ogg;
   const long got = ov_read(&t.vorbis, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &bitstream);
+  if (got == OV_HOLE) return;
+  char why[128] = "";
   if (got > 0) {
-    t.readSinceSound = 0;
     const vorbis_info* info = ov_info(&t.vorbis, bitstream);
-    if (info != nullptr && !RenewStream(v, info->channels, info->rate)) {
-      v.inputEnded = true;
+    if (info == nullptr || RenewStream(v, info->channels, info->rate)) {
+      t.headerBytes = 0;
+      t.otherBytes = 0;
+      SDL_AudioStreamPut(v.stream, buffer, static_cast<int>(got));
+      reopenedWithoutData = false;
       return;
     }
-    SDL_AudioStreamPut(v.stream, buffer, static_cast<int>(got));
-    reopenedWithoutData = false;
-    return;
+    std::snprintf(why, sizeof why, "a later part of %d channels at %ld Hz cannot be played", info->channels,
+                  info->rate);
+  } else if (t.cut == OggCut::WithoutSound) {
+    std::snprintf(why, sizeof why, "%zu bytes without sound", kMaxOggBytesWithoutSound);
+  } else if (t.cut == OggCut::InHeaders) {
+    std::snprintf(why, sizeof why, "headers longer than %zu bytes", kMaxOggHeaderBytes);
+  } else if (got < 0) {
+    std::snprintf(why, sizeof why, "%s", OggErrorText(static_cast<int>(got)));
   }
-  if (got == OV_HOLE) return;
-  if (t.cut && !t.cutReported) {
-    t.cutReported = true;
-    std::fprintf(stderr, "KORVANEX: sound \"%s\": %zu bytes without sound, played as its end\n", t.path.c_str(),
-                 kMaxOggBytesWithoutSound);
+  // Said once, however often a looping track comes to it.
+  if (why[0] != '\0' && !t.endReported) {
+    t.endReported = true;
+    std::fprintf(stderr, "KORVANEX: sound \"%s\": %s, played as its end\n", t.path.c_str(), why);
   }
-  // The end of the file, or damage that ends it.
-  if (got == 0 && v.loop && !reopenedWithoutData && OpenOggAtStart(t) == 0) {
+  if (v.loop && !reopenedWithoutData && OpenOggAtStart(t) == 0) {
     reopenedWithoutData = true;
     return;
   }

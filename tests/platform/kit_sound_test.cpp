@@ -260,8 +260,9 @@ size_t OggPageStart(const std::vector<unsigned char>& bytes, int page) {
 }
 
 // A stretch of zeros between the headers and the sound: a short one is
-// skipped, a long one no longer holds the load while the whole stretch is
-// read, and the file is refused by name.
+// skipped; one past 128 KiB is refused by name, however generous the bound
+// on the headers themselves, and a long one no longer holds the load while
+// the whole stretch is read.
 TEST_F(KitSound, AnOggSilentTooLongAfterItsHeadersIsRefused) {
   ASSERT_TRUE(WriteOgg(dir_.File("plain.ogg"), 44100, 2, SineFrames(4400, 2, 100, 0.5f)));
   const std::vector<unsigned char> plain = ReadBytes(dir_.File("plain.ogg"));
@@ -272,7 +273,7 @@ TEST_F(KitSound, AnOggSilentTooLongAfterItsHeadersIsRefused) {
     long gap;
     bool loads;
   };
-  const Case cases[] = {{32 * 1024, true}, {16 << 20, false}};
+  const Case cases[] = {{32 * 1024, true}, {256 * 1024, false}, {16 << 20, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.gap);
     const std::string path = dir_.File("gap" + std::to_string(c.gap) + ".ogg");
@@ -293,6 +294,144 @@ TEST_F(KitSound, AnOggSilentTooLongAfterItsHeadersIsRefused) {
       EXPECT_EQ(h, -1);
       EXPECT_NE(err.find(path), std::string::npos) << err;
     }
+  }
+}
+
+// Joins Ogg files of different serial numbers into one chained track.
+void WriteChainedOgg(const std::string& path, const std::vector<std::vector<unsigned char>>& parts) {
+  std::vector<unsigned char> chained;
+  for (const auto& part : parts) chained.insert(chained.end(), part.begin(), part.end());
+  WriteBytes(path, chained);
+}
+
+// The comment header may carry cover art: it no longer counts against the
+// bound on what may be read without sound (128 KiB once refused a track
+// with as much in comments), in the first part or a later one. Headers
+// past their own, far larger bound are refused at once and by name.
+TEST_F(KitSound, AnOggWithLargeHeadersPlays) {
+  const int frames = 4400;  // 44 whole periods
+  const std::vector<float> sine = SineFrames(frames, 2, 100, 0.5f);
+  struct Case {
+    const char* what;
+    size_t firstComment, laterComment;  // no later part when laterComment is 0
+    bool loads;
+  };
+  const Case cases[] = {
+      {"64 KiB", 64 << 10, 0, true},
+      {"128 KiB", 128 << 10, 0, true},
+      {"4 MiB", 4 << 20, 0, true},
+      {"1 MiB in a later part", 0, 1 << 20, true},
+      {"17 MiB", 17 << 20, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_.File("cover.ogg");
+    ASSERT_TRUE(WriteOgg(dir_.File("first.ogg"), 44100, 2, sine, 1, c.firstComment));
+    std::vector<std::vector<unsigned char>> parts = {ReadBytes(dir_.File("first.ogg"))};
+    if (c.laterComment > 0) {
+      ASSERT_TRUE(WriteOgg(dir_.File("later.ogg"), 44100, 2, sine, 2, c.laterComment));
+      parts.push_back(ReadBytes(dir_.File("later.ogg")));
+    }
+    WriteChainedOgg(path, parts);
+    const int length = frames * static_cast<int>(parts.size());
+    const auto start = std::chrono::steady_clock::now();
+    std::string err;
+    const int h = LoadSaying(path, err);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (!c.loads) {
+      EXPECT_EQ(h, -1);
+      EXPECT_LT(took.count(), 1.0);
+      EXPECT_NE(err.find(path), std::string::npos) << err;
+      continue;
+    }
+    ASSERT_GT(h, 0) << err;
+    testing::internal::CaptureStderr();
+    PlaySoundHandle(h, 1, 1);
+    const std::vector<int16_t> out = Pull(length - 200);
+    EXPECT_EQ(IsSoundPlaying(h), 1);
+    Pull(600);
+    EXPECT_EQ(IsSoundPlaying(h), 0);
+    err += testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    for (int from = 100; from + 50 <= length - 200; from += 25) {
+      ASSERT_NEAR(Rms(out, from, 50), kHalfSineRms, kHalfSineRms * 0.15) << "at frame " << from;
+    }
+    ReleaseHandle(h);
+  }
+}
+
+// A track with headers and no sound after them, or an encoder's output of
+// no frames: it loads and plays as silence, and the file is named once,
+// however often it is loaded.
+TEST_F(KitSound, AnOggWithNoSoundLoadsAndSaysSo) {
+  ASSERT_TRUE(WriteOgg(dir_.File("plain.ogg"), 44100, 2, SineFrames(4400, 2, 100, 0.5f)));
+  const std::vector<unsigned char> plain = ReadBytes(dir_.File("plain.ogg"));
+  const size_t headersEnd = OggPageStart(plain, 2);  // the headers fill pages 0 and 1
+  WriteBytes(dir_.File("headers.ogg"), std::vector<unsigned char>(plain.begin(), plain.begin() + headersEnd));
+  ASSERT_TRUE(WriteOgg(dir_.File("empty.ogg"), 44100, 2, {}));
+  for (const char* name : {"headers.ogg", "empty.ogg"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_.File(name);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; i++) {
+      const int h = Load(path);
+      ASSERT_GT(h, 0);
+      PlaySoundHandle(h, 3, 1);
+      EXPECT_EQ(Rms(Pull(1000), 0, 1000), 0.0);
+      ReleaseHandle(h);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// A chained part that cannot be played, in a format the mixer does not
+// take or cut short in its headers, is the track's end: a looping track
+// starts again from its beginning and keeps playing, one played once ends
+// there, and the file is named once however often the track loops.
+TEST_F(KitSound, AnOggPartThatCannotPlayEndsThePass) {
+  const int frames = 4400;  // 44 whole periods
+  ASSERT_TRUE(WriteOgg(dir_.File("first.ogg"), 44100, 2, SineFrames(frames, 2, 100, 0.5f)));
+  ASSERT_TRUE(WriteOgg(dir_.File("sixteen.ogg"), 44100, 16, SineFrames(frames, 16, 100, 0.5f), 2));
+  ASSERT_TRUE(WriteOgg(dir_.File("slow.ogg"), 500, 2, SineFrames(500, 2, 10, 0.5f), 2));
+  const std::vector<unsigned char> first = ReadBytes(dir_.File("first.ogg"));
+  const std::vector<unsigned char> sixteen = ReadBytes(dir_.File("sixteen.ogg"));
+  const std::vector<unsigned char> slow = ReadBytes(dir_.File("slow.ogg"));
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> later;
+  } cases[] = {
+      {"16 channels", sixteen},
+      {"500 Hz", slow},
+      // The identification header's page alone.
+      {"cut in its headers", std::vector<unsigned char>(sixteen.begin(), sixteen.begin() + OggPageStart(sixteen, 1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_.File("chained.ogg");
+    WriteChainedOgg(path, {first, c.later});
+    testing::internal::CaptureStderr();
+    const int h = Load(path);
+    PlaySoundHandle(h, 3, 1);
+    const std::vector<int16_t> out = Pull(frames * 3 + 500);
+    const bool loopPlays = IsSoundPlaying(h) == 1;
+    PlaySoundHandle(h, 1, 1);
+    Pull(frames - 200);
+    const bool oncePlays = IsSoundPlaying(h) == 1;
+    Pull(600);
+    const bool onceEnded = IsSoundPlaying(h) == 0;
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GT(h, 0) << err;
+    EXPECT_TRUE(loopPlays);
+    EXPECT_TRUE(oncePlays);
+    EXPECT_TRUE(onceEnded);
+    for (int from = 100; from + 50 <= frames * 3 + 500; from += 25) {
+      ASSERT_NEAR(Rms(out, from, 50), kHalfSineRms, kHalfSineRms * 0.15) << "at frame " << from;
+    }
+    EXPECT_NE(err.find(path), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    ReleaseHandle(h);
   }
 }
 

@@ -124,8 +124,11 @@ inline void WriteWav16(const std::string& path, int rate, int channels, const st
   WriteBytes(path, out);
 }
 
-// Ogg Vorbis of the given frames (samples interleaved, -1..1).
-inline bool WriteOgg(const std::string& path, int rate, int channels, const std::vector<float>& samples) {
+// Ogg Vorbis of the given frames (samples interleaved, -1..1). Files of
+// different serial numbers join into one chained track; a comment of
+// commentBytes stands for the cover art a comment header may carry.
+inline bool WriteOgg(const std::string& path, int rate, int channels, const std::vector<float>& samples,
+                     int serial = 1, size_t commentBytes = 0) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
   vorbis_info info;
@@ -136,12 +139,13 @@ inline bool WriteOgg(const std::string& path, int rate, int channels, const std:
   }
   vorbis_comment comment;
   vorbis_comment_init(&comment);
+  if (commentBytes > 0) vorbis_comment_add_tag(&comment, "COVERART", std::string(commentBytes, 'A').c_str());
   vorbis_dsp_state dsp;
   vorbis_block block;
   vorbis_analysis_init(&dsp, &info);
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
+  ogg_stream_init(&stream, serial);
   ogg_packet header, headerComment, headerCode;
   vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
   ogg_stream_packetin(&stream, &header);
