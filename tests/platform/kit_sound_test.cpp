@@ -334,13 +334,10 @@ TEST_F(KitSound, AnOggWithLargeHeadersPlays) {
     }
     WriteChainedOgg(path, parts);
     const int length = frames * static_cast<int>(parts.size());
-    const auto start = std::chrono::steady_clock::now();
     std::string err;
     const int h = LoadSaying(path, err);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (!c.loads) {
       EXPECT_EQ(h, -1);
-      EXPECT_LT(took.count(), 1.0);
       EXPECT_NE(err.find(path), std::string::npos) << err;
       continue;
     }

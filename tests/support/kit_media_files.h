@@ -139,7 +139,6 @@ inline bool WriteOgg(const std::string& path, int rate, int channels, const std:
   }
   vorbis_comment comment;
   vorbis_comment_init(&comment);
-  if (commentBytes > 0) vorbis_comment_add_tag(&comment, "COVERART", std::string(commentBytes, 'A').c_str());
   vorbis_dsp_state dsp;
   vorbis_block block;
   vorbis_analysis_init(&dsp, &info);
@@ -149,6 +148,24 @@ inline bool WriteOgg(const std::string& path, int rate, int channels, const std:
   ogg_packet header, headerComment, headerCode;
   vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
   ogg_stream_packetin(&stream, &header);
+  // A large comment is packed here: the encoder grows its packet a few
+  // hundred bytes at a time, which takes minutes for megabytes under the
+  // sanitizers. The comment header: type 3, "vorbis", the vendor, one
+  // comment "COVERART=AAA...", the framing bit.
+  std::vector<unsigned char> cover;
+  if (commentBytes > 0) {
+    const std::string vendor = "test";
+    const std::string tag = "COVERART=" + std::string(commentBytes, 'A');
+    cover = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    PutLittle(cover, static_cast<uint32_t>(vendor.size()), 4);
+    cover.insert(cover.end(), vendor.begin(), vendor.end());
+    PutLittle(cover, 1, 4);
+    PutLittle(cover, static_cast<uint32_t>(tag.size()), 4);
+    cover.insert(cover.end(), tag.begin(), tag.end());
+    cover.push_back(1);
+    headerComment.packet = cover.data();
+    headerComment.bytes = static_cast<long>(cover.size());
+  }
   ogg_stream_packetin(&stream, &headerComment);
   ogg_stream_packetin(&stream, &headerCode);
   ogg_page page;
