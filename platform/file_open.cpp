@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit.h"
@@ -287,35 +288,27 @@ bool ReadSetRecord(const std::vector<unsigned char>& record, const char* const* 
   return reader.at == reader.end && check.Number(8, &sum) && sum == Fnv1a(record.data(), body);
 }
 
-// The folder a path lies in, flushed so the names given in it last.
-void SyncFolderOf(const char* path) {
+// The folder a path lies in: "." for a bare name.
+std::string FolderOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
-  std::string folder = slash == nullptr ? std::string(".") : std::string(path, slash == path ? 1 : slash - path);
+  return slash == nullptr ? std::string(".") : std::string(path, slash == path ? 1 : slash - path);
+}
+
+// Flushes a folder, so the names given in it last.
+void SyncFolder(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
-void SyncFoldersOf(const FileToSave* files, int count) {
-  for (int i = 0; i < count; i++) {
-    bool seen = false;
-    const char* slash = std::strrchr(files[i].path, '/');
-    const size_t length = slash == nullptr ? 0 : static_cast<size_t>(slash - files[i].path);
-    for (int j = 0; j < i && !seen; j++) {
-      const char* other = std::strrchr(files[j].path, '/');
-      seen = (other == nullptr ? 0 : static_cast<size_t>(other - files[j].path)) == length &&
-             std::strncmp(files[i].path, files[j].path, length) == 0;
-    }
-    if (!seen) SyncFolderOf(files[i].path);
-  }
-}
-
-// Renames every temporary over its file; the first that fails is named,
-// and the rest still go in, since the record will finish the set.
-bool PlaceSet(const FileToSave* files, char (*temporaries)[1024], int count, const char** failedPath,
-              char* reason, size_t reasonSize) {
+// Renames every temporary over its file, then, with all in place and their
+// folders flushed, removes the record. The first file that fails is named,
+// the rest still go in, and the record stays to finish the set.
+bool PlaceSetAndDropRecord(const char* recordPath, const FileToSave* files, char (*temporaries)[1024], int count,
+                           const char** failedPath, char* reason, size_t reasonSize) {
   bool placed = true;
+  std::string lastFolder;
   for (int i = 0; i < count; i++) {
     NextFileSetStep();
     if (rename(temporaries[i], files[i].path) == 0) continue;
@@ -326,7 +319,15 @@ bool PlaceSet(const FileToSave* files, char (*temporaries)[1024], int count, con
     placed = false;
     unlink(temporaries[i]);
   }
-  return placed;
+  if (!placed) return false;
+  for (int i = 0; i < count; i++) {
+    std::string folder = FolderOf(files[i].path);
+    if (folder != lastFolder) SyncFolder(folder);
+    lastFolder = std::move(folder);
+  }
+  NextFileSetStep();
+  unlink(recordPath);
+  return true;
 }
 
 // Writes every file of the set to its temporary; when one fails, none is
@@ -374,18 +375,25 @@ bool SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count
   // Every file is whole on the disk; the record of the new set goes down,
   // whole or not at all, before any of them takes its name.
   const std::vector<unsigned char> record = MakeSetRecord(files, count);
+  char recordTemporary[1024];
   NextFileSetStep();
-  if (!SaveWholeFile(recordPath, record.data(), record.size(), SaveReplacing, reason, reasonSize)) {
+  bool recorded = WriteTemporaryBeside(recordPath, record.data(), record.size(), recordTemporary,
+                                       sizeof recordTemporary, reason, reasonSize);
+  if (recorded) {
+    NextFileSetStep();
+    recorded = rename(recordTemporary, recordPath) == 0;
+    if (!recorded) {
+      SetReason(reason, reasonSize, std::strerror(errno));
+      unlink(recordTemporary);
+    }
+  }
+  if (!recorded) {
     for (int i = 0; i < count; i++) unlink(temporaries[i]);
     if (failedPath != nullptr) *failedPath = recordPath;
     return false;
   }
-  SyncFolderOf(recordPath);
-  if (!PlaceSet(files, temporaries, count, failedPath, reason, reasonSize)) return false;
-  SyncFoldersOf(files, count);
-  NextFileSetStep();
-  unlink(recordPath);
-  return true;
+  SyncFolder(FolderOf(recordPath));
+  return PlaceSetAndDropRecord(recordPath, files, temporaries, count, failedPath, reason, reasonSize);
 }
 
 FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, int count, const char** failedPath,
@@ -410,11 +418,10 @@ FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, 
     return FileSetRecordDiscarded;
   }
   char temporaries[kMaxFilesInSet][1024];
-  if (!WriteSetTemporaries(files, count, temporaries, failedPath, reason, reasonSize)) return FileSetNotFinished;
-  if (!PlaceSet(files, temporaries, count, failedPath, reason, reasonSize)) return FileSetNotFinished;
-  SyncFoldersOf(files, count);
-  NextFileSetStep();
-  unlink(recordPath);
+  if (!WriteSetTemporaries(files, count, temporaries, failedPath, reason, reasonSize) ||
+      !PlaceSetAndDropRecord(recordPath, files, temporaries, count, failedPath, reason, reasonSize)) {
+    return FileSetNotFinished;
+  }
   return FileSetFinished;
 }
 

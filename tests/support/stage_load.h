@@ -20,8 +20,8 @@ struct StageLoadRequest {
   bool commonEnemyImages = false;
 };
 
-// Sets what the request asks for and enters the stage-load scene; the next frame loads the
-// stage (for runs that count that frame as their own).
+// Sets what the request asks for and enters the stage-load scene; the next
+// frame loads the stage (for runs that count that frame as their own).
 inline void EnterStageLoad(const StageLoadRequest& request) {
   gStageNumber = request.stage;
   gDifficulty = request.difficulty;
