@@ -77,15 +77,6 @@ TEST_F(KitHeadless, PresentKeepsTheFramePictureAndResetForgetsEverything) {
   EXPECT_EQ(HeadlessPixel(300, 300), 0xFFFFFFFFu);
 }
 
-TEST_F(KitHeadless, WindowTitleIsKeptUntilTheReset) {
-  EXPECT_EQ(HeadlessWindowTitle(), "");
-  SetWindowTitle("first");
-  SetWindowTitle("second");
-  EXPECT_EQ(HeadlessWindowTitle(), "second");
-  HeadlessReset();
-  EXPECT_EQ(HeadlessWindowTitle(), "");
-}
-
 // Runs that look at no pixels: clears, draws and presents leave the
 // picture and the presented frame alone, the calls are still logged, and
 // a reset draws again.

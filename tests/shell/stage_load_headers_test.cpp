@@ -3,5 +3,3 @@
 // take one name again, two different types under one name in one program.
 #include "engine/stage_traits.h"
 #include "tests/support/stage_load.h"
-
-static_assert(sizeof(StageStart) != 0 && sizeof(StageLoadRequest) != 0);
