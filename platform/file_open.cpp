@@ -231,7 +231,6 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
   return true;
 }
 
-
 namespace {
 
 // Called before every step of a set save or its finishing that changes
@@ -245,8 +244,8 @@ void NextFileSetStep() {
 // path's length, the path, its size and its bytes, then a 64-bit FNV-1a of
 // all that came before; numbers are 32-bit little-endian but the check.
 constexpr char kSetRecordMagic[8] = {'K', 'V', 'X', 'S', 'E', 'T', '1', '\n'};
-// A set file's temporary: its path and the longest suffix
-// CreateTemporaryBeside gives it.
+// The longest path of a file in a set; its temporary's name is that path
+// and the longest suffix CreateTemporaryBeside gives.
 constexpr size_t kMaxSetPathLength = 1000;
 constexpr size_t kSetTemporarySize = kMaxSetPathLength + sizeof ".4294967295-4294967295.tmp";
 using SetTemporaries = char[kMaxFilesInSet][kSetTemporarySize];
@@ -356,6 +355,12 @@ void SetReasonFromErrno(char* reason, size_t reasonSize, const char* what) {
   if (reason != nullptr && reasonSize > 0) std::snprintf(reason, reasonSize, "%s%s", what, std::strerror(errno));
 }
 
+// Adds what and the system's word to the reason already given.
+void AddReasonFromErrno(char* reason, size_t reasonSize, const char* what) {
+  const size_t length = reason != nullptr ? std::strlen(reason) : 0;
+  if (length < reasonSize) SetReasonFromErrno(reason + length, reasonSize - length, what);
+}
+
 // Writes every file of the set to its temporary; when one fails, none is
 // left and that one is named.
 bool WriteSetTemporaries(const FileToSave* files, int count, SetTemporaries& temporaries, const char** failedPath,
@@ -397,8 +402,7 @@ bool PutRecordDown(const char* recordPath, const std::vector<unsigned char>& rec
   SetReasonFromErrno(reason, reasonSize, "its folder was not flushed: ");
   if (!RemoveName(recordPath) && errno != ENOENT) {
     *stays = true;
-    const size_t length = reason != nullptr ? std::strlen(reason) : 0;
-    if (length < reasonSize) SetReasonFromErrno(reason + length, reasonSize - length, ", nor is it removed: ");
+    AddReasonFromErrno(reason, reasonSize, ", nor is it removed: ");
   }
   return false;
 }
@@ -501,18 +505,25 @@ bool ReadRecord(const char* path, std::vector<unsigned char>* record) {
   return true;
 }
 
+// Removes what stands at the record's name and is no record of the set
+// (the reason says what it is), unless the caller may not write.
+FileSetRecovery RemoveRecord(const char* recordPath, bool folder, bool mayWrite, char* reason, size_t reasonSize) {
+  if (!mayWrite) return FileSetRecordLeft;
+  if ((folder ? RemoveEmptyFolder(recordPath) : RemoveName(recordPath)) || errno == ENOENT) {
+    return FileSetRecordRemoved;
+  }
+  if (folder && (errno == ENOTEMPTY || errno == EEXIST)) return FileSetRecordInTheWay;
+  AddReasonFromErrno(reason, reasonSize, " and cannot be removed: ");
+  return FileSetRecordLeft;
+}
+
 // Something else than a file at the record's name: a link (never followed),
 // a pipe, a socket or an empty folder goes; a folder with something in it
-// stays, and so does everything while the caller may not write.
+// stays.
 FileSetRecovery ClearOddRecord(const char* recordPath, mode_t mode, bool mayWrite, char* reason, size_t reasonSize) {
   SetReason(reason, reasonSize, OddRecordKind(mode));
   if (S_ISDIR(mode) && !IsEmptyFolder(recordPath)) return FileSetRecordInTheWay;
-  if (!mayWrite) return FileSetRecordLeft;
-  if (S_ISDIR(mode) ? RemoveEmptyFolder(recordPath) : RemoveName(recordPath)) return FileSetRecordRemoved;
-  if (S_ISDIR(mode) && (errno == ENOTEMPTY || errno == EEXIST)) return FileSetRecordInTheWay;
-  const size_t length = reason != nullptr ? std::strlen(reason) : 0;
-  if (length < reasonSize) SetReasonFromErrno(reason + length, reasonSize - length, " and cannot be removed: ");
-  return FileSetRecordLeft;
+  return RemoveRecord(recordPath, S_ISDIR(mode), mayWrite, reason, reasonSize);
 }
 
 }  // namespace
@@ -587,11 +598,7 @@ FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, 
   const RecordCheck check = CheckSetRecord(record, paths, count, files);
   if (check != RecordOfTheseFiles) {
     SetReason(reason, reasonSize, check == RecordDamaged ? "is damaged" : "is a record of other files");
-    if (!mayWrite) return FileSetRecordLeft;
-    if (RemoveName(recordPath) || errno == ENOENT) return FileSetRecordRemoved;
-    const size_t length = reason != nullptr ? std::strlen(reason) : 0;
-    if (length < reasonSize) SetReasonFromErrno(reason + length, reasonSize - length, " and cannot be removed: ");
-    return FileSetRecordLeft;
+    return RemoveRecord(recordPath, false, mayWrite, reason, reasonSize);
   }
   for (int i = 0; i < count; i++) {
     held[i].size = files[i].size;
