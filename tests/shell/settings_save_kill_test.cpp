@@ -650,30 +650,29 @@ TEST_F(SettingsSaveKillTest, ASaveWhileARecordsSetIsHeldIsTheNewChoice) {
   chosen[1] = 90;
   const struct {
     const char* name;
+    bool held;  // else the start finished the record's set
     DiskOperation failing;
     int first;
     int lines;
     bool chosenKept;  // else the record's set stays
   } cases[] = {
-      {"saved", DiskWrite, -1, 0, true},
-      {"a file cannot be written", DiskWrite, 0, 1, false},
-      {"a file cannot take its name", DiskRename, 4, 1, true},  // rename 0 is the record's
+      {"saved", true, DiskWrite, -1, 0, true},
+      {"a file cannot be written", true, DiskWrite, 0, 1, false},
+      // Rename 0 is the record's, 2 the music volume's.
+      {"a file cannot take its name", true, DiskRename, 2, 1, true},
+      {"nothing held, a file cannot take its name", false, DiskRename, 2, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all("Option");
     fs::create_directory("Option");
     ASSERT_TRUE(SaveThenKillMidRenames());
-    FailDiskOperations(DiskWrite, 0, -1, ENOSPC);
+    if (c.held) FailDiskOperations(DiskWrite, 0, -1, ENOSPC);
     testing::internal::CaptureStderr();
     EXPECT_EQ(NextStartReads(), AsVector(kNewSet));
     testing::internal::GetCapturedStderr();
-    if (c.first >= 0) {
-      FailDiskOperations(DiskWrite, 0, 0, 0);
-      FailDiskOperations(c.failing, c.first, -1, EIO);
-    } else {
-      FailDiskOperations(DiskWrite, 0, 0, 0);
-    }
+    FailDiskOperations(DiskWrite, 0, 0, 0);
+    if (c.first >= 0) FailDiskOperations(c.failing, c.first, -1, EIO);
     gMusicVolume = 90;
     testing::internal::CaptureStderr();
     SaveConfigFiles();
