@@ -18,6 +18,42 @@
 
 namespace {
 
+FileSetStepWatcher gFileSetStepWatcher = nullptr;
+int gFileSetStep = 0;
+
+// A test's failing disk: per kind of operation, how many have run and
+// which of them fail with what.
+struct DiskFailure {
+  int seen;
+  int first;
+  int count;  // negative: every one from the first on
+  int error;  // 0: none fails
+};
+DiskFailure gDiskFailures[kDiskOperationKinds];
+
+// True, with errno set, when a test made this operation fail.
+bool FailsHere(DiskOperation kind) {
+  DiskFailure& failure = gDiskFailures[kind];
+  const int nth = failure.seen++;
+  if (failure.error == 0 || nth < failure.first || (failure.count >= 0 && nth - failure.first >= failure.count)) {
+    return false;
+  }
+  errno = failure.error;
+  return true;
+}
+
+// The saves' operations on the disk, each of which a test can make fail.
+ssize_t WriteSome(int fd, const unsigned char* bytes, size_t size) {
+  return FailsHere(DiskWrite) ? -1 : write(fd, bytes, size);
+}
+bool FlushFile(int fd) { return !FailsHere(DiskFileFlush) && fsync(fd) == 0; }
+bool RenameFile(const char* from, const char* to) { return !FailsHere(DiskRename) && rename(from, to) == 0; }
+bool RemoveName(const char* path) { return !FailsHere(DiskRemove) && unlink(path) == 0; }
+bool RemoveEmptyFolder(const char* path) { return !FailsHere(DiskRemove) && rmdir(path) == 0; }
+ssize_t ReadRecordSome(int fd, unsigned char* bytes, size_t size) {
+  return FailsHere(DiskRecordRead) ? -1 : read(fd, bytes, size);
+}
+
 void SetReason(char* reason, size_t reasonSize, const char* text) {
   if (reason != nullptr && reasonSize > 0) std::snprintf(reason, reasonSize, "%s", text);
 }
@@ -76,7 +112,7 @@ int CreateTemporaryBeside(const char* path, char* temporary, size_t temporarySiz
 // False with errno set when not every byte reached the disk.
 bool WriteAndFlush(int fd, const unsigned char* bytes, size_t size) {
   while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
+    const ssize_t written = WriteSome(fd, bytes, size);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = EIO;
@@ -85,7 +121,7 @@ bool WriteAndFlush(int fd, const unsigned char* bytes, size_t size) {
     bytes += written;
     size -= static_cast<size_t>(written);
   }
-  return fsync(fd) == 0;
+  return FlushFile(fd);
 }
 
 // Gives the finished temporary file its name; false with errno set.
@@ -197,9 +233,6 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
 
 namespace {
 
-FileSetStepWatcher gFileSetStepWatcher = nullptr;
-int gFileSetStep = 0;
-
 // Called before every step of a set save or its finishing that changes
 // the disk, so a test can stop the program at any of them.
 void NextFileSetStep() {
@@ -211,7 +244,11 @@ void NextFileSetStep() {
 // path's length, the path, its size and its bytes, then a 64-bit FNV-1a of
 // all that came before; numbers are 32-bit little-endian but the check.
 constexpr char kSetRecordMagic[8] = {'K', 'V', 'X', 'S', 'E', 'T', '1', '\n'};
-constexpr size_t kMaxSetPathLength = 1000;  // leaves room for the temporary's suffix
+// The longest path of a file in a set; its temporary's name is that path
+// and the longest suffix CreateTemporaryBeside gives.
+constexpr size_t kMaxSetPathLength = 1000;
+constexpr size_t kSetTemporarySize = kMaxSetPathLength + sizeof ".4294967295-4294967295.tmp";
+using SetTemporaries = char[kMaxFilesInSet][kSetTemporarySize];
 constexpr size_t kMaxSetRecordSize =
     sizeof kSetRecordMagic + 4 + kMaxFilesInSet * (4 + kMaxSetPathLength + 4 + kMaxFileInSetSize) + 8;
 
@@ -259,33 +296,40 @@ struct RecordReader {
   }
 };
 
-// The files a record holds, when it is whole and names exactly the given
-// paths in their order; their bytes point into the record.
-bool ReadSetRecord(const std::vector<unsigned char>& record, const char* const* paths, int count,
-                   FileToSave* files) {
-  if (record.size() < sizeof kSetRecordMagic + 8 ||
+enum RecordCheck { RecordOfTheseFiles, RecordOfOtherFiles, RecordDamaged };
+
+// Whether a record is whole (its check sum and every length agree) and
+// names exactly the given paths in their order; then the files it holds,
+// their bytes pointing into the record.
+RecordCheck CheckSetRecord(const std::vector<unsigned char>& record, const char* const* paths, int count,
+                           FileToSave* files) {
+  if (record.size() > kMaxSetRecordSize || record.size() < sizeof kSetRecordMagic + 4 + 8 ||
       std::memcmp(record.data(), kSetRecordMagic, sizeof kSetRecordMagic) != 0) {
-    return false;
+    return RecordDamaged;
   }
   const size_t body = record.size() - 8;
+  RecordReader check = {record.data() + body, record.data() + record.size()};
+  uint64_t sum = 0;
+  if (!check.Number(8, &sum) || sum != Fnv1a(record.data(), body)) return RecordDamaged;
   RecordReader reader = {record.data() + sizeof kSetRecordMagic, record.data() + body};
   uint64_t recordCount = 0;
-  if (!reader.Number(4, &recordCount) || recordCount != static_cast<uint64_t>(count)) return false;
-  for (int i = 0; i < count; i++) {
+  if (!reader.Number(4, &recordCount) || recordCount > kMaxFilesInSet) return RecordDamaged;
+  bool theseFiles = recordCount == static_cast<uint64_t>(count);
+  for (uint64_t i = 0; i < recordCount; i++) {
     uint64_t pathLength = 0;
     uint64_t size = 0;
     const unsigned char* path;
     const unsigned char* bytes;
-    if (!reader.Number(4, &pathLength) || pathLength != std::strlen(paths[i]) || !reader.Take(pathLength, &path) ||
-        std::memcmp(path, paths[i], pathLength) != 0 || !reader.Number(4, &size) || size > kMaxFileInSetSize ||
-        !reader.Take(size, &bytes)) {
-      return false;
+    if (!reader.Number(4, &pathLength) || pathLength > kMaxSetPathLength || !reader.Take(pathLength, &path) ||
+        !reader.Number(4, &size) || size > kMaxFileInSetSize || !reader.Take(size, &bytes)) {
+      return RecordDamaged;
     }
+    if (!theseFiles) continue;
+    theseFiles = pathLength == std::strlen(paths[i]) && std::memcmp(path, paths[i], pathLength) == 0;
     files[i] = {paths[i], bytes, static_cast<size_t>(size)};
   }
-  RecordReader check = {record.data() + body, record.data() + record.size()};
-  uint64_t sum = 0;
-  return reader.at == reader.end && check.Number(8, &sum) && sum == Fnv1a(record.data(), body);
+  if (reader.at != reader.end) return RecordDamaged;
+  return theseFiles ? RecordOfTheseFiles : RecordOfOtherFiles;
 }
 
 // The folder a path lies in: "." for a bare name.
@@ -294,45 +338,32 @@ std::string FolderOf(const char* path) {
   return slash == nullptr ? std::string(".") : std::string(path, slash == path ? 1 : slash - path);
 }
 
-// Flushes a folder, so the names given in it last.
-void SyncFolder(const std::string& folder) {
+// Flushes a folder, so the names given in it last; false with errno set
+// when that is not known to have happened.
+bool FlushFolder(const std::string& folder) {
+  if (FailsHere(DiskFolderFlush)) return false;
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return false;
+  const bool flushed = fsync(fd) == 0;
+  const int error = errno;
   close(fd);
+  errno = error;
+  return flushed;
 }
 
-// Renames every temporary over its file, then, with all in place and their
-// folders flushed, removes the record. The first file that fails is named,
-// the rest still go in, and the record stays to finish the set.
-bool PlaceSetAndDropRecord(const char* recordPath, const FileToSave* files, char (*temporaries)[1024], int count,
-                           const char** failedPath, char* reason, size_t reasonSize) {
-  bool placed = true;
-  std::string lastFolder;
-  for (int i = 0; i < count; i++) {
-    NextFileSetStep();
-    if (rename(temporaries[i], files[i].path) == 0) continue;
-    if (placed) {
-      SetReason(reason, reasonSize, std::strerror(errno));
-      if (failedPath != nullptr) *failedPath = files[i].path;
-    }
-    placed = false;
-    unlink(temporaries[i]);
-  }
-  if (!placed) return false;
-  for (int i = 0; i < count; i++) {
-    std::string folder = FolderOf(files[i].path);
-    if (folder != lastFolder) SyncFolder(folder);
-    lastFolder = std::move(folder);
-  }
-  NextFileSetStep();
-  unlink(recordPath);
-  return true;
+void SetReasonFromErrno(char* reason, size_t reasonSize, const char* what) {
+  if (reason != nullptr && reasonSize > 0) std::snprintf(reason, reasonSize, "%s%s", what, std::strerror(errno));
+}
+
+// Adds what and the system's word to the reason already given.
+void AddReasonFromErrno(char* reason, size_t reasonSize, const char* what) {
+  const size_t length = reason != nullptr ? std::strlen(reason) : 0;
+  if (length < reasonSize) SetReasonFromErrno(reason + length, reasonSize - length, what);
 }
 
 // Writes every file of the set to its temporary; when one fails, none is
 // left and that one is named.
-bool WriteSetTemporaries(const FileToSave* files, int count, char (*temporaries)[1024], const char** failedPath,
+bool WriteSetTemporaries(const FileToSave* files, int count, SetTemporaries& temporaries, const char** failedPath,
                          char* reason, size_t reasonSize) {
   for (int i = 0; i < count; i++) {
     NextFileSetStep();
@@ -347,6 +378,154 @@ bool WriteSetTemporaries(const FileToSave* files, int count, char (*temporaries)
   return true;
 }
 
+// Puts the record of the whole new set down at recordPath, written whole
+// and its name flushed, before any file of the set takes its name. False
+// with the reason when it is not down; then it is removed again (but for
+// *stays, when even that failed).
+bool PutRecordDown(const char* recordPath, const std::vector<unsigned char>& record, bool* stays, char* reason,
+                   size_t reasonSize) {
+  *stays = false;
+  char temporary[kSetTemporarySize];
+  NextFileSetStep();
+  if (!WriteTemporaryBeside(recordPath, record.data(), record.size(), temporary, sizeof temporary, reason,
+                            reasonSize)) {
+    return false;
+  }
+  NextFileSetStep();
+  if (!RenameFile(temporary, recordPath)) {
+    SetReasonFromErrno(reason, reasonSize, "");
+    unlink(temporary);
+    return false;
+  }
+  if (FlushFolder(FolderOf(recordPath))) return true;
+  // Not known to last: the files must not take their names on it.
+  SetReasonFromErrno(reason, reasonSize, "its folder was not flushed: ");
+  if (!RemoveName(recordPath) && errno != ENOENT) {
+    *stays = true;
+    AddReasonFromErrno(reason, reasonSize, ", nor is it removed: ");
+  }
+  return false;
+}
+
+// Renames every temporary over its file, then, with all in place and their
+// folders flushed, removes the record. The first thing that fails is named,
+// the rest of the files still go in, and the record stays to finish the set.
+bool PlaceSetAndDropRecord(const char* recordPath, const FileToSave* files, SetTemporaries& temporaries, int count,
+                           const char** failedPath, char* reason, size_t reasonSize) {
+  bool placed = true;
+  for (int i = 0; i < count; i++) {
+    NextFileSetStep();
+    if (RenameFile(temporaries[i], files[i].path)) continue;
+    if (placed) {
+      SetReasonFromErrno(reason, reasonSize, "");
+      if (failedPath != nullptr) *failedPath = files[i].path;
+    }
+    placed = false;
+    unlink(temporaries[i]);
+  }
+  if (!placed) return false;
+  std::string lastFolder;
+  for (int i = 0; i < count; i++) {
+    std::string folder = FolderOf(files[i].path);
+    if (folder == lastFolder) continue;
+    if (!FlushFolder(folder)) {
+      SetReasonFromErrno(reason, reasonSize, "its folder was not flushed: ");
+      if (failedPath != nullptr) *failedPath = files[i].path;
+      return false;
+    }
+    lastFolder = std::move(folder);
+  }
+  NextFileSetStep();
+  if (!RemoveName(recordPath) && errno != ENOENT) {
+    SetReasonFromErrno(reason, reasonSize, "cannot be removed: ");
+    if (failedPath != nullptr) *failedPath = recordPath;
+    return false;
+  }
+  return true;
+}
+
+// What stands at a record's name when it is not a file: the words for it,
+// or null for a regular file.
+const char* OddRecordKind(mode_t mode) {
+  if (S_ISREG(mode)) return nullptr;
+  if (S_ISLNK(mode)) return "is a link, not a file";
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISFIFO(mode)) return "is a named pipe, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  return "is not a regular file";
+}
+
+// True when the folder at path (not followed through a link) holds nothing.
+bool IsEmptyFolder(const char* path) {
+  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* listing = fdopendir(fd);
+  if (listing == nullptr) {
+    close(fd);
+    return false;
+  }
+  bool empty = true;
+  while (const dirent* entry = readdir(listing)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) empty = false;
+  }
+  closedir(listing);
+  return empty;
+}
+
+// Reads the record at path, a regular file never reached through a link;
+// false with errno set when it cannot be read. One byte past the largest
+// record tells a longer file from one that fits.
+bool ReadRecord(const char* path, std::vector<unsigned char>* record) {
+  const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  const bool statted = fstat(fd, &info) == 0;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    const int error = statted ? EINVAL : errno;  // it changed since it was looked at
+    close(fd);
+    errno = error;
+    return false;
+  }
+  record->assign(kMaxSetRecordSize + 1, 0);
+  size_t got = 0;
+  while (got < record->size()) {
+    const ssize_t read = ReadRecordSome(fd, record->data() + got, record->size() - got);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      const int error = errno;
+      close(fd);
+      errno = error;
+      return false;
+    }
+    if (read == 0) break;
+    got += static_cast<size_t>(read);
+  }
+  close(fd);
+  record->resize(got);
+  return true;
+}
+
+// Removes what stands at the record's name and is no record of the set
+// (the reason says what it is), unless the caller may not write.
+FileSetRecovery RemoveRecord(const char* recordPath, bool folder, bool mayWrite, char* reason, size_t reasonSize) {
+  if (!mayWrite) return FileSetRecordLeft;
+  if ((folder ? RemoveEmptyFolder(recordPath) : RemoveName(recordPath)) || errno == ENOENT) {
+    return FileSetRecordRemoved;
+  }
+  if (folder && (errno == ENOTEMPTY || errno == EEXIST)) return FileSetRecordInTheWay;
+  AddReasonFromErrno(reason, reasonSize, " and cannot be removed: ");
+  return FileSetRecordLeft;
+}
+
+// Something else than a file at the record's name: a link (never followed),
+// a pipe, a socket or an empty folder goes; a folder with something in it
+// stays.
+FileSetRecovery ClearOddRecord(const char* recordPath, mode_t mode, bool mayWrite, char* reason, size_t reasonSize) {
+  SetReason(reason, reasonSize, OddRecordKind(mode));
+  if (S_ISDIR(mode) && !IsEmptyFolder(recordPath)) return FileSetRecordInTheWay;
+  return RemoveRecord(recordPath, S_ISDIR(mode), mayWrite, reason, reasonSize);
+}
+
 }  // namespace
 
 void WatchFileSetSteps(FileSetStepWatcher watcher) {
@@ -354,78 +533,88 @@ void WatchFileSetSteps(FileSetStepWatcher watcher) {
   gFileSetStep = 0;
 }
 
-bool SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count, const char** failedPath,
-                      char* reason, size_t reasonSize) {
+void FailDiskOperations(DiskOperation kind, int first, int count, int error) {
+  if (kind < 0 || kind >= kDiskOperationKinds) return;
+  gDiskFailures[kind] = {0, first, count, error};
+}
+
+void ResetFileOpenAtPowerOn() {
+  WatchFileSetSteps(nullptr);
+  for (DiskFailure& failure : gDiskFailures) failure = {};
+}
+
+FileSetSave SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count, const char** failedPath,
+                             char* reason, size_t reasonSize) {
   SetReason(reason, reasonSize, "");
   if (failedPath != nullptr) *failedPath = recordPath;
   if (recordPath == nullptr || files == nullptr || count < 0 || count > kMaxFilesInSet) {
     SetReason(reason, reasonSize, std::strerror(EINVAL));
-    return false;
+    return FileSetNotSaved;
   }
   for (int i = 0; i < count; i++) {
     if (files[i].path == nullptr || std::strlen(files[i].path) > kMaxSetPathLength ||
         files[i].size > kMaxFileInSetSize || (files[i].bytes == nullptr && files[i].size > 0)) {
       if (failedPath != nullptr) *failedPath = files[i].path;
       SetReason(reason, reasonSize, std::strerror(EINVAL));
-      return false;
+      return FileSetNotSaved;
     }
   }
-  char temporaries[kMaxFilesInSet][1024];
-  if (!WriteSetTemporaries(files, count, temporaries, failedPath, reason, reasonSize)) return false;
-  // Every file is whole on the disk; the record of the new set goes down,
-  // whole or not at all, before any of them takes its name.
-  const std::vector<unsigned char> record = MakeSetRecord(files, count);
-  char recordTemporary[1024];
-  NextFileSetStep();
-  bool recorded = WriteTemporaryBeside(recordPath, record.data(), record.size(), recordTemporary,
-                                       sizeof recordTemporary, reason, reasonSize);
-  if (recorded) {
-    NextFileSetStep();
-    recorded = rename(recordTemporary, recordPath) == 0;
-    if (!recorded) {
-      SetReason(reason, reasonSize, std::strerror(errno));
-      unlink(recordTemporary);
-    }
-  }
-  if (!recorded) {
+  // Every file whole on the disk; then the record of the new set; then
+  // the files take their names and the record goes.
+  SetTemporaries temporaries;
+  if (!WriteSetTemporaries(files, count, temporaries, failedPath, reason, reasonSize)) return FileSetNotSaved;
+  bool recordStays = false;
+  if (!PutRecordDown(recordPath, MakeSetRecord(files, count), &recordStays, reason, reasonSize)) {
     for (int i = 0; i < count; i++) unlink(temporaries[i]);
     if (failedPath != nullptr) *failedPath = recordPath;
-    return false;
+    return recordStays ? FileSetLeftInRecord : FileSetNotSaved;
   }
-  SyncFolder(FolderOf(recordPath));
-  return PlaceSetAndDropRecord(recordPath, files, temporaries, count, failedPath, reason, reasonSize);
+  return PlaceSetAndDropRecord(recordPath, files, temporaries, count, failedPath, reason, reasonSize)
+             ? FileSetSaved
+             : FileSetLeftInRecord;
 }
 
-FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, int count, const char** failedPath,
-                              char* reason, size_t reasonSize) {
+FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, int count, bool mayWrite,
+                              HeldFile* held, const char** failedPath, char* reason, size_t reasonSize) {
   SetReason(reason, reasonSize, "");
   if (failedPath != nullptr) *failedPath = recordPath;
-  if (recordPath == nullptr || paths == nullptr || count < 0 || count > kMaxFilesInSet) {
+  if (recordPath == nullptr || paths == nullptr || held == nullptr || count < 0 || count > kMaxFilesInSet) {
     SetReason(reason, reasonSize, std::strerror(EINVAL));
-    return FileSetNotFinished;
+    return FileSetRecordUnread;
   }
-  if (!PathIsTaken(recordPath)) return FileSetNoRecord;
-  std::FILE* file = OpenRegularFile(recordPath, reason, reasonSize);
-  if (file == nullptr) return FileSetNotFinished;
-  // One byte past the largest record tells a longer file from one that fits.
-  std::vector<unsigned char> record(kMaxSetRecordSize + 1);
-  record.resize(std::fread(record.data(), 1, record.size(), file));
-  const bool readWhole = std::ferror(file) == 0;
-  std::fclose(file);
+  struct stat info;
+  if (lstat(recordPath, &info) != 0) {
+    if (errno == ENOENT) return FileSetNoRecord;
+    SetReasonFromErrno(reason, reasonSize, "");
+    return FileSetRecordUnread;
+  }
+  if (!S_ISREG(info.st_mode)) return ClearOddRecord(recordPath, info.st_mode, mayWrite, reason, reasonSize);
+  std::vector<unsigned char> record;
+  if (!ReadRecord(recordPath, &record)) {
+    SetReasonFromErrno(reason, reasonSize, "");
+    return FileSetRecordUnread;
+  }
   FileToSave files[kMaxFilesInSet];
-  if (!readWhole || record.size() > kMaxSetRecordSize || !ReadSetRecord(record, paths, count, files)) {
-    unlink(recordPath);
-    return FileSetRecordDiscarded;
+  const RecordCheck check = CheckSetRecord(record, paths, count, files);
+  if (check != RecordOfTheseFiles) {
+    SetReason(reason, reasonSize, check == RecordDamaged ? "is damaged" : "is a record of other files");
+    return RemoveRecord(recordPath, false, mayWrite, reason, reasonSize);
   }
-  char temporaries[kMaxFilesInSet][1024];
+  for (int i = 0; i < count; i++) {
+    held[i].size = files[i].size;
+    std::memcpy(held[i].bytes, files[i].bytes, files[i].size);
+  }
+  if (!mayWrite) return FileSetHeld;
+  SetTemporaries temporaries;
   if (!WriteSetTemporaries(files, count, temporaries, failedPath, reason, reasonSize) ||
       !PlaceSetAndDropRecord(recordPath, files, temporaries, count, failedPath, reason, reasonSize)) {
-    return FileSetNotFinished;
+    return FileSetHeld;
   }
   return FileSetFinished;
 }
 
-void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const char* name)) {
+void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const char* name, int context),
+                                  int context) {
   if (folder == nullptr || isOwnName == nullptr) return;
   const int folderFd = OpenOwnFolder(folder);
   if (folderFd < 0) return;
@@ -436,7 +625,7 @@ void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const ch
   }
   while (const dirent* entry = readdir(listing)) {
     const size_t nameLength = TemporaryNameLength(entry->d_name);
-    if (nameLength == 0 || !isOwnName(std::string(entry->d_name, nameLength).c_str())) continue;
+    if (nameLength == 0 || !isOwnName(std::string(entry->d_name, nameLength).c_str(), context)) continue;
     // Folders and links of the same shape are not ours: they stay.
     struct stat info;
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;

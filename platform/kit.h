@@ -62,12 +62,13 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
 // Saves a set of files that belong together (each replacing what is there,
 // as SaveWholeFile does), all or nothing across a crash at any moment:
 // every file goes to its temporary first; then one record holding the whole
-// new set is put down at recordPath; then the files take their names, and
-// the record goes. A record left by a save cut off after it was put down is
-// applied by FinishFileSet. When a file cannot be written nothing changes;
-// when one cannot take its name the rest still do and the record stays,
-// for the next start to finish the set. False on failure, with the reason
-// and the path of the file that failed (recordPath for the record).
+// new set is put down at recordPath and its folder flushed; then the files
+// take their names, their folders are flushed, and the record goes. A
+// record left behind is applied by FinishFileSet. FileSetNotSaved: nothing
+// changed (the old set stays). FileSetLeftInRecord: the record of the new
+// set stays for the next start to finish (a file could not take its name, a
+// flush or the record's removal failed). Both with the reason and the path
+// of what failed (recordPath for the record).
 struct FileToSave {
   const char* path;
   const void* bytes;
@@ -75,26 +76,66 @@ struct FileToSave {
 };
 constexpr int kMaxFilesInSet = 32;
 constexpr size_t kMaxFileInSetSize = 4096;
-bool SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count, const char** failedPath,
-                      char* reason, size_t reasonSize);
-// At start-up, before the set's files are read: a record at recordPath
-// that is whole and names exactly these paths, in this order, is applied in
-// full and removed; any other record is removed and changes nothing. When a
-// file cannot be placed the record stays (FileSetNotFinished, with the path
-// and reason).
-enum FileSetRecovery { FileSetNoRecord, FileSetFinished, FileSetRecordDiscarded, FileSetNotFinished };
-FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, int count, const char** failedPath,
-                              char* reason, size_t reasonSize);
+enum FileSetSave { FileSetSaved, FileSetNotSaved, FileSetLeftInRecord };
+FileSetSave SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count, const char** failedPath,
+                             char* reason, size_t reasonSize);
+// At start-up, before the set's files are read, what stands at recordPath:
+//  FileSetNoRecord: nothing.
+//  FileSetFinished: a whole record of exactly these paths, in this order;
+//    its set is placed and the record removed.
+//  FileSetHeld: such a record that was not placed (a failure, with the
+//    path and reason, or mayWrite false): held gets its files' bytes, for
+//    the game to play with; the record stays, for a later start.
+//  FileSetRecordUnread: it cannot be read (the reason); it stays.
+//  FileSetRecordRemoved / FileSetRecordLeft: a record that fails its checks
+//    ("is damaged"), a whole one of other files ("is a record of other
+//    files"), or a link, pipe, socket or empty folder (never followed; the
+//    reason says which), removed, or left when that failed or mayWrite is
+//    false (the reason says which).
+//  FileSetRecordInTheWay: a folder with something in it; it stays.
+// Only FileSetFinished and the removals write; nothing when mayWrite is false.
+struct HeldFile {
+  size_t size;
+  unsigned char bytes[kMaxFileInSetSize];
+};
+enum FileSetRecovery {
+  FileSetNoRecord,
+  FileSetFinished,
+  FileSetHeld,
+  FileSetRecordUnread,
+  FileSetRecordRemoved,
+  FileSetRecordLeft,
+  FileSetRecordInTheWay,
+};
+FileSetRecovery FinishFileSet(const char* recordPath, const char* const* paths, int count, bool mayWrite,
+                              HeldFile* held, const char** failedPath, char* reason, size_t reasonSize);
 // For tests that stop a program part way through a set save or its
 // finishing: the watcher is called before each step that changes the disk,
 // numbered from 0 since this call (null: none).
 using FileSetStepWatcher = void (*)(int step);
 void WatchFileSetSteps(FileSetStepWatcher watcher);
+// For tests of a failing disk: from this call on, the saves' operations of
+// the kind numbered first to first + count - 1 (count negative: all from
+// first on) fail with error without touching the disk; error 0: none.
+enum DiskOperation {
+  DiskWrite,
+  DiskFileFlush,
+  DiskRename,
+  DiskRemove,  // a record's removal, of a file or an empty folder
+  DiskFolderFlush,
+  DiskRecordRead,
+  kDiskOperationKinds
+};
+void FailDiskOperations(DiskOperation kind, int first, int count, int error);
+// Forgets the step watcher and the failing operations; the kit's reset calls it.
+void ResetFileOpenAtPowerOn();
 // Removes the temporary files that saves killed part way left in folder
 // (not in its subfolders, nor in a folder reached through a link), of the
-// names isOwnName accepts: the files the game itself writes there. Only
-// while no save runs: at start-up, with the single-instance guard held.
-void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const char* name));
+// names isOwnName accepts (given context): the files the game itself writes
+// there. Only while no save runs: at start-up, with the single-instance
+// guard held.
+void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const char* name, int context),
+                                  int context);
 // True when anything has this name: a file, a folder, a link (even a broken one).
 bool PathIsTaken(const char* path);
 

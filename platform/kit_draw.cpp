@@ -201,7 +201,7 @@ void KitResetShared() {
   gDrawState = {0, 255, 255, 255, 255, 0};
   gClip = kWholeScreen;
   gDrawNothing = false;
-  WatchFileSetSteps(nullptr);
+  ResetFileOpenAtPowerOn();
   if (gCanvas != nullptr) {
     SDL_RenderSetClipRect(gCanvas, nullptr);
     KitClearBackBuffer();

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -268,10 +269,35 @@ bool LoadReplayFile(const char* path) {
   return true;
 }
 
+namespace {
+
+// The name a game's replay is saved under: the difficulty and the score.
+constexpr const char* kReplayNameFormat = "%s_%09d.rpy";
+
+}  // namespace
+
+bool IsSavedReplayName(const char* name, int difficulty) {
+  if (name == nullptr || difficulty < 0 || difficulty > 3) return false;
+  // The name SaveReplayFile would give the score in it, and no other spelling.
+  const size_t prefixLength = std::strlen(gDifficultyNames[difficulty]) + 1;
+  if (std::strncmp(name, gDifficultyNames[difficulty], prefixLength - 1) != 0 || name[prefixLength - 1] != '_') {
+    return false;
+  }
+  long long score = 0;
+  for (const char* at = name + prefixLength; *at >= '0' && *at <= '9' && score <= INT_MAX; at++) {
+    score = score * 10 + (*at - '0');
+  }
+  if (score > INT_MAX) return false;
+  char saved[64];
+  std::snprintf(saved, sizeof saved, kReplayNameFormat, gDifficultyNames[difficulty], static_cast<int>(score));
+  return std::strcmp(name, saved) == 0;
+}
+
 bool SaveReplayFile() {
   char path[128];
-  std::snprintf(path, sizeof path, "replay/%s/%s_%09d.rpy", DifficultyName(gDifficulty), DifficultyName(gDifficulty),
-                gScore);
+  const int length = std::snprintf(path, sizeof path, "replay/%s/", DifficultyName(gDifficulty));
+  std::snprintf(path + length, sizeof path - static_cast<size_t>(length), kReplayNameFormat,
+                DifficultyName(gDifficulty), gScore);
   return SaveReplayFileAs(path);
 }
 

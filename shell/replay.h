@@ -73,9 +73,13 @@ const ReplayFileNode* FindReplayFileNode(int index);
 // one whose first weapon choices are out of range, is refused (false, with
 // a message on stderr).
 bool LoadReplayFile(const char* path);
-// Writes the buffer as replay/<difficulty>/<difficulty>_<score>.rpy;
-// false (reported on stderr) when the file cannot be written.
+// Writes the buffer as replay/<difficulty>/<difficulty>_<score>.rpy (the
+// score in at least nine digits); false (reported on stderr) when the file
+// cannot be written.
 bool SaveReplayFile();
+// True for a name (without its folder) that SaveReplayFile gives a replay
+// of this difficulty (0-3).
+bool IsSavedReplayName(const char* name, int difficulty);
 // Writes the whole buffer to path, replacing the file; false (reported on
 // stderr) when it cannot be written.
 bool SaveReplayFileAs(const char* path);

@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "platform/kit.h"
 #include "shell/power_on.h"
+#include "shell/replay.h"
 #include "shell/title_menu.h"
 
 const char* const gOptionFileNames[kOptionFileCount] = {
@@ -27,13 +28,6 @@ const char* const gDifficultyNames[4] = {"easy", "normal", "hard", "insane"};
 
 short gStageProgress[4];
 int gScreenshotCounter;
-
-// Puts the values read from the files back to what the program starts
-// with, before any file is read.
-void ResetSettingsFilesAtPowerOn() {
-  std::memset(&gStageProgress, 0, sizeof gStageProgress);
-  gScreenshotCounter = 0;
-}
 
 namespace {
 
@@ -66,19 +60,15 @@ bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || 
 // The files hold one short number: only this much of each is read, so a
 // huge file costs no time. Room for plenty of white space before it.
 constexpr size_t kNumberFilePrefix = 4096;
+// One byte more tells a file that ends with the prefix from a longer one.
+using NumberText = char[kNumberFilePrefix + 1];
 
 // Skips leading white space and takes the longest decimal number there;
 // whatever follows is ignored. Values beyond the int range saturate. A
-// number that runs on past the prefix is not one; one that ends the file
+// number that runs on past the prefix is not one; one that ends the text
 // on its last byte is.
-bool ReadNumberFile(const char* path, long long* value) {
-  FILE* file = OpenRegularFileForReading(path);
-  if (file == nullptr) return false;
-  // One byte more tells a file that ends with the prefix from a longer one.
-  char text[kNumberFilePrefix + 1];
-  const size_t size = std::fread(text, 1, sizeof text, file);
-  const bool wholeFile = size <= kNumberFilePrefix;
-  std::fclose(file);
+bool ParseNumberText(const char* text, size_t size, long long* value) {
+  const bool wholeText = size <= kNumberFilePrefix;
   size_t at = 0;
   while (at < size && IsSpace(static_cast<unsigned char>(text[at]))) at++;
   bool negative = false;
@@ -93,7 +83,7 @@ bool ReadNumberFile(const char* path, long long* value) {
     if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (text[at] - '0');
     at++;
   }
-  if (!anyDigit || (at == size && !wholeFile)) return false;
+  if (!anyDigit || (at == size && !wholeText)) return false;
   long long number = negative ? -magnitude : magnitude;
   if (number > INT_MAX) number = INT_MAX;
   if (number < INT_MIN) number = INT_MIN;
@@ -105,14 +95,58 @@ long long Clamp(long long value, long long low, long long high) {
   return value < low ? low : (value > high ? high : value);
 }
 
-void ReadIntFile(const char* path, int* target) {
-  long long value;
-  if (ReadNumberFile(path, &value)) *target = static_cast<int>(value);
+// The sixteen files the config page saves, as one set: the volumes, the
+// pads and the keys, skipping the unused conf4 between pads and keys.
+constexpr int kConfigSetSize = 2 + kPadFileCount + kKeyFileCount;
+static_assert(kConfigSetSize <= kMaxFilesInSet);
+static_assert(kFirstKeyFile == kFirstPadFile + kPadFileCount + 1);
+const char* ConfigSetFileName(int i) { return gOptionFileNames[i < kFirstKeyFile - 1 ? i : i + 1]; }
+// The place of an Option/ file in the set, or -1.
+int ConfigSetIndexOf(int file) {
+  if (file < 0 || file >= kFirstKeyFile + kKeyFileCount || file == kFirstPadFile + kPadFileCount) return -1;
+  return file < kFirstKeyFile ? file : file - 1;
+}
+// While a config save runs, the whole new set, for the next start to
+// finish a save that was cut off.
+constexpr const char* kConfigSetRecord = "Option/configset.pending";
+
+// The set a record holds when its files could not be put in place (or
+// were not, without the single-instance guard): what the player chose
+// last, read instead of the files until a save puts a set in place.
+bool gConfigSetHeld = false;
+HeldFile gHeldConfigSet[kConfigSetSize];
+
+// The first bytes of an Option/ file, from the held set when it is held;
+// false when there is no such file.
+bool ReadNumberText(int file, NumberText& text, size_t* size) {
+  const int inSet = ConfigSetIndexOf(file);
+  if (gConfigSetHeld && inSet >= 0) {
+    const HeldFile& held = gHeldConfigSet[inSet];
+    *size = held.size < sizeof text ? held.size : sizeof text;
+    std::memcpy(text, held.bytes, *size);
+    return true;
+  }
+  FILE* opened = OpenRegularFileForReading(gOptionFileNames[file]);
+  if (opened == nullptr) return false;
+  *size = std::fread(text, 1, sizeof text, opened);
+  std::fclose(opened);
+  return true;
 }
 
-void ReadPercentFile(const char* path, short* target) {
+bool ReadNumberFile(int file, long long* value) {
+  NumberText text;
+  size_t size = 0;
+  return ReadNumberText(file, text, &size) && ParseNumberText(text, size, value);
+}
+
+void ReadIntFile(int file, int* target) {
   long long value;
-  if (ReadNumberFile(path, &value)) *target = static_cast<short>(Clamp(value, 0, 100));
+  if (ReadNumberFile(file, &value)) *target = static_cast<int>(value);
+}
+
+void ReadPercentFile(int file, short* target) {
+  long long value;
+  if (ReadNumberFile(file, &value)) *target = static_cast<short>(Clamp(value, 0, 100));
 }
 
 // A file's whole text: the number and CR LF.
@@ -139,9 +173,9 @@ void WriteNumberFileOrReport(const char* path, int value) {
 
 // A file that gives no number the counters can be indexed by (missing,
 // empty, unreadable, out of range) leaves its action on the default.
-void ReadAssignmentFile(const char* path, int limit, int fallback, int* target) {
+void ReadAssignmentFile(int file, int limit, int fallback, int* target) {
   long long value;
-  *target = ReadNumberFile(path, &value) && value >= 0 && value <= limit ? static_cast<int>(value) : fallback;
+  *target = ReadNumberFile(file, &value) && value >= 0 && value <= limit ? static_cast<int>(value) : fallback;
 }
 
 void SetDefaultAssignments() {
@@ -149,19 +183,9 @@ void SetDefaultAssignments() {
   for (int i = 0; i < kKeyFileCount; i++) gKeyOfAction[kKeyFileActions[i]] = kDefaultKeys[i];
 }
 
-// The sixteen files the config page saves, as one set: the volumes, the
-// pads and the keys, skipping the unused conf4 between pads and keys.
-constexpr int kConfigSetSize = 2 + kPadFileCount + kKeyFileCount;
-static_assert(kConfigSetSize <= kMaxFilesInSet);
-static_assert(kFirstKeyFile == kFirstPadFile + kPadFileCount + 1);
-const char* ConfigSetFileName(int i) { return gOptionFileNames[i < kFirstKeyFile - 1 ? i : i + 1]; }
-// While a config save runs, the whole new set, for the next start to
-// finish a save that was cut off.
-constexpr const char* kConfigSetRecord = "Option/configset.pending";
-
 // The names of the files the game writes in each folder, the temporaries
 // of which the start-up clean-up may remove.
-bool IsOwnOptionFile(const char* name) {
+bool IsOwnOptionFile(const char* name, int) {
   if (std::strcmp(name, std::strrchr(kConfigSetRecord, '/') + 1) == 0) return true;
   for (int i = 0; i < kOptionFileCount; i++) {
     if (i == kFirstPadFile + kPadFileCount || i == kFirstKeyFile + kKeyFileCount) continue;  // conf4, confKey10
@@ -170,41 +194,81 @@ bool IsOwnOptionFile(const char* name) {
   return false;
 }
 
-// prefix, then minDigits to 10 digits, then suffix.
-bool IsNumberedName(const char* name, const char* prefix, int minDigits, const char* suffix) {
-  const size_t prefixLength = std::strlen(prefix);
-  if (std::strncmp(name, prefix, prefixLength) != 0) return false;
-  const char* at = name + prefixLength;
+// SS, then 4 to 10 digits, then .bmp.
+bool IsOwnScreenshot(const char* name, int) {
+  if (std::strncmp(name, "SS", 2) != 0) return false;
+  const char* at = name + 2;
   int digits = 0;
   while (*at >= '0' && *at <= '9') {
     at++;
     digits++;
   }
-  return digits >= minDigits && digits <= 10 && std::strcmp(at, suffix) == 0;
-}
-
-bool IsOwnScreenshot(const char* name) { return IsNumberedName(name, "SS", 4, ".bmp"); }
-
-template <int kDifficulty>
-bool IsOwnReplay(const char* name) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%s_", gDifficultyNames[kDifficulty]);
-  return IsNumberedName(name, prefix, 9, ".rpy");
+  return digits >= 4 && digits <= 10 && std::strcmp(at, ".bmp") == 0;
 }
 
 bool IsDifficulty(short difficulty) { return difficulty >= DifficultyEasy && difficulty <= DifficultyInsane; }
 
+// What a start found at the record's name and did with it, in one line.
+void ReportRecovery(FileSetRecovery recovery, bool guarded, const char* failed, const char* reason) {
+  const char* const record = kConfigSetRecord;
+  switch (recovery) {
+    case FileSetNoRecord:
+    case FileSetFinished:
+      break;
+    case FileSetHeld:
+      if (guarded) {
+        std::fprintf(stderr,
+                     "KORVANEX: cannot finish the last settings save (\"%s\": %s); playing with the settings in "
+                     "\"%s\", the next start tries again\n",
+                     failed, reason, record);
+      } else {
+        std::fprintf(stderr,
+                     "KORVANEX: not guarding against a second copy, the last settings save is not finished; "
+                     "playing with the settings in \"%s\"\n",
+                     record);
+      }
+      break;
+    case FileSetRecordUnread:
+      std::fprintf(stderr,
+                   "KORVANEX: cannot read \"%s\": %s; it is kept for the next start, the settings files are read "
+                   "as they are\n",
+                   record, reason);
+      break;
+    case FileSetRecordRemoved:
+      std::fprintf(stderr, "KORVANEX: removed \"%s\", which %s; the settings files are read as they are\n", record,
+                   reason);
+      break;
+    case FileSetRecordLeft:
+      std::fprintf(stderr, "KORVANEX: \"%s\" %s%s; the settings files are read as they are\n", record, reason,
+                   guarded ? "" : ", left for a start that guards against a second copy");
+      break;
+    case FileSetRecordInTheWay:
+      std::fprintf(stderr,
+                   "KORVANEX: \"%s\" is a folder with something in it; the settings cannot be saved until it is "
+                   "moved away\n",
+                   record);
+      break;
+  }
+}
+
 }  // namespace
 
+// Puts the values read from the files back to what the program starts
+// with, before any file is read.
+void ResetSettingsFilesAtPowerOn() {
+  std::memset(&gStageProgress, 0, sizeof gStageProgress);
+  gScreenshotCounter = 0;
+  gConfigSetHeld = false;
+}
+
 void LoadConfigFiles() {
-  ReadPercentFile(gOptionFileNames[kFileSoundEffectVolume], &gSoundEffectVolume);
-  ReadPercentFile(gOptionFileNames[kFileMusicVolume], &gMusicVolume);
+  ReadPercentFile(kFileSoundEffectVolume, &gSoundEffectVolume);
+  ReadPercentFile(kFileMusicVolume, &gMusicVolume);
   for (int i = 0; i < kPadFileCount; i++) {
-    ReadAssignmentFile(gOptionFileNames[kFirstPadFile + i], 15, kDefaultPadButtons[i],
-                       &gPadButtonOfAction[kPadFileActions[i]]);
+    ReadAssignmentFile(kFirstPadFile + i, 15, kDefaultPadButtons[i], &gPadButtonOfAction[kPadFileActions[i]]);
   }
   for (int i = 0; i < kKeyFileCount; i++) {
-    ReadAssignmentFile(gOptionFileNames[kFirstKeyFile + i], 255, kDefaultKeys[i], &gKeyOfAction[kKeyFileActions[i]]);
+    ReadAssignmentFile(kFirstKeyFile + i, 255, kDefaultKeys[i], &gKeyOfAction[kKeyFileActions[i]]);
   }
   if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) SetDefaultAssignments();
 }
@@ -225,15 +289,31 @@ void SaveConfigFiles() {
   // Saved as one set: a half-saved swap of two buttons would leave them
   // equal, and the next start would throw every assignment away.
   const char* failed = nullptr;
-  char reason[128];
-  if (!SaveWholeFileSet(kConfigSetRecord, files, kConfigSetSize, &failed, reason, sizeof reason)) {
-    ReportWriteFailure(failed, reason);
+  char reason[160];
+  switch (SaveWholeFileSet(kConfigSetRecord, files, kConfigSetSize, &failed, reason, sizeof reason)) {
+    case FileSetSaved:
+      gConfigSetHeld = false;
+      break;
+    case FileSetNotSaved:
+      // What was held (or is in the files) is still the last whole set.
+      ReportWriteFailure(failed, reason);
+      break;
+    case FileSetLeftInRecord:
+      // The record now holds this set, whatever the files hold.
+      for (int i = 0; i < kConfigSetSize; i++) {
+        gHeldConfigSet[i].size = files[i].size;
+        std::memcpy(gHeldConfigSet[i].bytes, files[i].bytes, files[i].size);
+      }
+      gConfigSetHeld = true;
+      std::fprintf(stderr, "KORVANEX: cannot write \"%s\": %s; the settings are kept in \"%s\" for the next start\n",
+                   failed, reason, kConfigSetRecord);
+      break;
   }
 }
 
 void LoadHighScores() {
   for (int d = 0; d < 4; d++) {
-    ReadIntFile(gOptionFileNames[kFirstScoreFile + d], &gHighScores[d]);
+    ReadIntFile(kFirstScoreFile + d, &gHighScores[d]);
     if (gHighScores[d] < 0) gHighScores[d] = 0;
   }
 }
@@ -247,7 +327,7 @@ void LoadStageProgress() {
   for (int d = 0; d < 4; d++) {
     gStageProgress[d] = 1;
     long long value;
-    if (ReadNumberFile(gOptionFileNames[kFirstProgressFile + d], &value)) {
+    if (ReadNumberFile(kFirstProgressFile + d, &value)) {
       gStageProgress[d] = static_cast<short>(Clamp(value, 1, kMaxStageProgress));
     }
   }
@@ -262,7 +342,7 @@ void SaveStageProgress(short difficulty, short value) {
   WriteNumberFileOrReport(gOptionFileNames[kFirstProgressFile + difficulty], value);
 }
 
-void LoadScreenshotCounter() { ReadIntFile(gOptionFileNames[kScreenshotCounterFile], &gScreenshotCounter); }
+void LoadScreenshotCounter() { ReadIntFile(kScreenshotCounterFile, &gScreenshotCounter); }
 
 void SaveScreenshotCounter() {
   WriteNumberFileOrReport(gOptionFileNames[kScreenshotCounterFile], gScreenshotCounter);
@@ -271,30 +351,22 @@ void SaveScreenshotCounter() {
 void RecoverFromKilledSaves() {
   const char* paths[kConfigSetSize];
   for (int i = 0; i < kConfigSetSize; i++) paths[i] = ConfigSetFileName(i);
+  // Without the guard another copy may be saving right now: nothing in
+  // Option/ is ours to change, and its temporaries are not leftovers.
+  const bool guarded = HoldsSingleInstanceGuard();
   const char* failed = nullptr;
-  char reason[128];
-  switch (FinishFileSet(kConfigSetRecord, paths, kConfigSetSize, &failed, reason, sizeof reason)) {
-    case FileSetNotFinished:
-      ReportWriteFailure(failed, reason);
-      break;
-    case FileSetRecordDiscarded:
-      std::fprintf(stderr, "KORVANEX: \"%s\" was damaged and is removed; the settings stay as they were\n",
-                   kConfigSetRecord);
-      break;
-    case FileSetNoRecord:
-    case FileSetFinished:
-      break;
-  }
-  // Without the guard another copy may be saving right now: its
-  // temporaries are not leftovers.
-  if (!HoldsSingleInstanceGuard()) return;
-  RemoveLeftoverTemporaryFiles("Option", IsOwnOptionFile);
-  RemoveLeftoverTemporaryFiles("ScreenShots", IsOwnScreenshot);
-  bool (*const replayNames[4])(const char*) = {IsOwnReplay<0>, IsOwnReplay<1>, IsOwnReplay<2>, IsOwnReplay<3>};
+  char reason[160];
+  const FileSetRecovery recovery =
+      FinishFileSet(kConfigSetRecord, paths, kConfigSetSize, guarded, gHeldConfigSet, &failed, reason, sizeof reason);
+  gConfigSetHeld = recovery == FileSetHeld;
+  ReportRecovery(recovery, guarded, failed, reason);
+  if (!guarded) return;
+  RemoveLeftoverTemporaryFiles("Option", IsOwnOptionFile, 0);
+  RemoveLeftoverTemporaryFiles("ScreenShots", IsOwnScreenshot, 0);
   for (int d = 0; d < 4; d++) {
     char folder[32];
     std::snprintf(folder, sizeof folder, "replay/%s", gDifficultyNames[d]);
-    RemoveLeftoverTemporaryFiles(folder, replayNames[d]);
+    RemoveLeftoverTemporaryFiles(folder, IsSavedReplayName, d);
   }
 }
 

@@ -136,7 +136,7 @@ TEST_F(KitFiles, ScreenshotIsA24BitBmpOfTheBackBuffer) {
 // message says which file and why.
 TEST_F(KitFiles, CutOffScreenshotLeavesNoFile) {
   const std::string path = dir_.File("SS0000.bmp");
-  const CutOffSave result = RunSaveCutOff(4096, [&path] {
+  const CutOffSave result = RunSaveCutOff({.fileSizeLimit = 4096}, [&path] {
     return InitializeKit() == 0 && SaveDrawScreen(0, 0, 640, 480, path.c_str(), 0, 80, 1, -1) == 0;
   });
   ASSERT_TRUE(result.finished);

@@ -157,7 +157,7 @@ TEST_F(ReplayFiles, CutOffSaveLeavesNoPartialReplay) {
   for (bool older : {false, true}) {
     SCOPED_TRACE(older ? "over an older replay" : "a new replay");
     if (older) Touch(path, 300);
-    const CutOffSave result = RunSaveCutOff(1000, [] { return SaveReplayFile(); });
+    const CutOffSave result = RunSaveCutOff({.fileSizeLimit = 1000}, [] { return SaveReplayFile(); });
     ASSERT_TRUE(result.finished);
     EXPECT_FALSE(result.saved);
     EXPECT_NE(result.log.find(path), std::string::npos) << result.log;

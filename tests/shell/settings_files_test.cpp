@@ -323,7 +323,7 @@ TEST_F(SettingsFilesTest, CutOffSaveKeepsTheOldFile) {
     std::filesystem::create_directory("Option");
     WriteText(s.file, "3\r\n");
     // Two bytes: every new value is longer.
-    const CutOffSave result = RunSaveCutOff(2, s.save);
+    const CutOffSave result = RunSaveCutOff({.fileSizeLimit = 2}, s.save);
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(ReadText(s.file), "3\r\n");
     int files = 0;

@@ -2,12 +2,14 @@
 // a number, and the leftovers a killed save leaves behind.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "core/power_on.h"
 #include "shell/settings_files.h"
 #include "platform/headless/headless.h"
+#include "tests/support/cut_off_save.h"
 #include "tests/support/headless_game.h"
 
 namespace fs = std::filesystem;
@@ -64,63 +67,41 @@ void SetSettings(const int (&values)[kSetSize]) {
 // three bytes ("N\r\n"): the save is stopped at the first file whose
 // number has two digits, as a kill would stop it. True when it died there.
 bool SaveConfigKilledAtFirstLongNumber(const int (&values)[kSetSize]) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    struct sigaction dies = {};
-    dies.sa_handler = [](int) { _exit(42); };
-    sigaction(SIGXFSZ, &dies, nullptr);
-    const rlimit limit = {3, 3};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    SetSettings(values);
-    SaveConfigFiles();
-    _exit(0);
-  }
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 42;
+  return RunSaveCutOff({.fileSizeLimit = 3, .killedAtLimit = true}, [&] {
+           SetSettings(values);
+           SaveConfigFiles();
+           return true;
+         }).killed;
 }
 
 // Where a config save in progress keeps the whole new set.
 constexpr const char* kSetRecord = "Option/configset.pending";
-
-constexpr int kKilled = 42;
-int gStopAtStep = -1;
-void StopAtStep(int step) {
-  if (step == gStopAtStep) _exit(kKilled);
-}
 
 // Runs work in a child process that stops itself before its Nth step that
 // changes the disk, as a kill at that moment would. True when it stopped
 // there; false when it ran to its end first.
 template <typename Work>
 bool KilledBeforeStep(int step, Work work) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    ADD_FAILURE() << "fork";
-    return false;
-  }
-  if (child == 0) {
-    // What the child says is its own affair.
-    std::freopen("/dev/null", "w", stderr);
-    gStopAtStep = step;
-    WatchFileSetSteps(StopAtStep);
+  const CutOffSave run = RunSaveCutOff({.killedBeforeStep = step}, [&] {
     work();
-    _exit(0);
-  }
-  int status = 0;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  return WIFEXITED(status) && WEXITSTATUS(status) == kKilled;
+    return true;
+  });
+  EXPECT_TRUE(run.killed || run.finished);
+  return run.killed;
 }
 
-// The set as the files hold it, file by file; -1 for a missing one.
+// The set as the files hold it, file by file; -1 for a missing file, -2
+// for one that is not a number and a line end.
 std::vector<int> SetOnDisk() {
   std::vector<int> values;
   for (const char* path : kSetFiles) {
     const std::string text = FileText(path);
-    values.push_back(text.empty() ? -1 : std::stoi(text));
+    int value = -1;
+    if (!text.empty()) {
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+      if (error != std::errc() || std::string(end, text.data() + text.size()) != "\r\n") value = -2;
+    }
+    values.push_back(value);
   }
   return values;
 }
@@ -149,6 +130,16 @@ bool SaveThenCutOffOnceTheRecordIsDown(const int (&before)[kSetSize], const int 
   });
 }
 
+// The settings the game plays with, in file order.
+std::vector<int> SettingsInPlay() {
+  std::vector<int> values = {gSoundEffectVolume, gMusicVolume};
+  for (Action action : {ActionShot, ActionChargeWeapon, ActionWeaponChange, ActionScreenShot}) {
+    values.push_back(gPadButtonOfAction[action]);
+  }
+  for (Action action : kKeyFileActions) values.push_back(gKeyOfAction[action]);
+  return values;
+}
+
 // What the next start reads: the boot's own steps, from the power-on
 // values of what they read (the whole power-on reset, run hundreds of
 // times after forks, would cost seconds).
@@ -157,12 +148,7 @@ std::vector<int> NextStartReads() {
   ResetSoundAtPowerOn();
   ResetSettingsFilesAtPowerOn();
   InitPowerOnDefaults();
-  std::vector<int> values = {gSoundEffectVolume, gMusicVolume};
-  for (Action action : {ActionShot, ActionChargeWeapon, ActionWeaponChange, ActionScreenShot}) {
-    values.push_back(gPadButtonOfAction[action]);
-  }
-  for (Action action : kKeyFileActions) values.push_back(gKeyOfAction[action]);
-  return values;
+  return SettingsInPlay();
 }
 
 std::vector<int> AsVector(const int (&values)[kSetSize]) { return std::vector<int>(values, values + kSetSize); }
@@ -193,6 +179,7 @@ class SettingsSaveKillTest : public testing::Test {
     ASSERT_EQ(mkdir("Option", 0755), 0);
   }
   void TearDown() override {
+    ResetFileOpenAtPowerOn();
     if (inMemory_.empty()) return;
     fs::current_path(left_);
     fs::remove_all(inMemory_);
@@ -367,6 +354,14 @@ TEST_F(SettingsSaveKillTest, ADamagedRecordIsRemovedAndTheOldSetStays) {
   fs::remove(kSetRecord);
   std::string flipped = record;
   flipped[flipped.size() / 2] ^= 0x01;
+  // Inside a number: the new sound volume's "30" becomes "10", every
+  // length and path still right; only the check sum tells.
+  std::string numberFlipped = record;
+  const size_t volume = record.find("Option/volumese.dat") + 19 + 4;
+  ASSERT_EQ(record.substr(volume, 4), "30\r\n");
+  numberFlipped[volume] ^= 0x02;
+  std::string sumFlipped = record;
+  sumFlipped[sumFlipped.size() - 3] ^= 0x10;
   // A whole record of another set: the last file is the unused confKey10.
   ASSERT_TRUE(CutOffOnceTheRecordIsDown([&] {
     FileToSave files[kSetSize];
@@ -382,12 +377,15 @@ TEST_F(SettingsSaveKillTest, ADamagedRecordIsRemovedAndTheOldSetStays) {
   const struct {
     const char* name;
     std::string text;
+    const char* said;  // what the line calls it
   } cases[] = {
-      {"empty", ""},
-      {"cut off", record.substr(0, record.size() / 2)},
-      {"one bit flipped", flipped},
-      {"a byte more", record + "x"},
-      {"other files", otherFiles},
+      {"empty", "", "damaged"},
+      {"cut off", record.substr(0, record.size() / 2), "damaged"},
+      {"one bit flipped in a path", flipped, "damaged"},
+      {"one bit flipped in a number", numberFlipped, "damaged"},
+      {"one bit flipped in the check sum", sumFlipped, "damaged"},
+      {"a byte more", record + "x", "damaged"},
+      {"other files", otherFiles, "a record of other files"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -397,6 +395,10 @@ TEST_F(SettingsSaveKillTest, ADamagedRecordIsRemovedAndTheOldSetStays) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find(kSetRecord), std::string::npos) << log;
     EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+    EXPECT_NE(log.find(c.said), std::string::npos) << log;
+    EXPECT_EQ(log.find(c.said[0] == 'd' ? "other files" : "damaged"), std::string::npos) << log;
+    // The files may be a mix of two sets: only what is known is said.
+    EXPECT_EQ(log.find("stay as they were"), std::string::npos) << log;
     EXPECT_EQ(SetOnDisk(), AsVector(before));
     EXPECT_FALSE(fs::exists(kSetRecord));
     EXPECT_FALSE(fs::exists("Option/confKey10.dat"));
@@ -527,6 +529,7 @@ TEST_F(SettingsSaveKillTest, StartUpRemovesOnlyTheGamesOwnLeftovers) {
   };
   // Behind links in the place of a folder: the player's own folders.
   const char* const behindLinks[] = {
+      "mine/insane_000000100.rpy.5-1.tmp",
       "mine/normal_000123400.rpy.77-3.tmp",
       "mine/backup-of-mine.20240101-1200.tmp",
       "mine/holiday.2023-08.tmp",
@@ -571,6 +574,336 @@ TEST_F(SettingsSaveKillTest, StartUpRemovesOnlyTheGamesOwnLeftovers) {
     EXPECT_TRUE(fs::is_symlink("Option/conf3.dat.1-1.tmp"));
     EXPECT_TRUE(fs::is_symlink("ScreenShots/SS0005.bmp.1-1.tmp"));
     EXPECT_EQ(FileText("target.dat"), "keep");
+  }
+}
+
+// The old set saved whole, then a save of the new one killed once conf0
+// holds its new number: conf0 and conf1 both hold button 4 (the new shot
+// and the old charge), a mix that throws every assignment away.
+void KillOnceConf0IsNew(int) {
+  if (FileText("Option/conf0.dat") == "4\r\n") _exit(cut_off_save::kKilled);
+}
+bool SaveThenKillMidRenames() {
+  SetSettings(kOldSet);
+  SaveConfigFiles();
+  const bool killed = RunSaveCutOff({}, [] {
+                        WatchFileSetSteps(KillOnceConf0IsNew);
+                        SetSettings(kNewSet);
+                        SaveConfigFiles();
+                        return true;
+                      }).killed;
+  const std::vector<int> files = SetOnDisk();
+  return killed && files[2] == 4 && files[3] == 4 && fs::exists(kSetRecord);
+}
+
+// In a child: true when the start plays with the values expected, said on
+// stderr when not.
+bool StartReads(const std::vector<int>& expected) {
+  const std::vector<int> read = NextStartReads();
+  if (read == expected) return true;
+  std::fprintf(stderr, "the start read %s\n", testing::PrintToString(read).c_str());
+  return false;
+}
+
+// The start after a killed save cannot put the record's set in place (a
+// full disk, a read-only folder): it plays with the record's set, not the
+// mixed files, says so once and keeps the record. When the disk can be
+// written again, a change saved in that session is the player's choice on
+// top of that set, and the start after reads it.
+TEST_F(SettingsSaveKillTest, AStartThatCannotFinishPlaysWithTheRecordsSet) {
+  std::vector<int> chosen = AsVector(kNewSet);
+  chosen[0] = 55;  // the sound volume changed once the disk can be written again
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full disk" : "read-only folder");
+    fs::remove_all("Option");
+    fs::create_directory("Option");
+    ASSERT_TRUE(SaveThenKillMidRenames());
+    const CutOffSave session = RunSaveCutOff({.fileSizeLimit = full ? 2 : RLIM_INFINITY}, [&] {
+      // Where the child may not mount, the kit is made to fail as such a folder would.
+      const bool mounted = !full && MakeFolderReadOnly("Option");
+      if (!full && !mounted) FailDiskOperations(DiskWrite, 0, -1, EROFS);
+      const bool played = StartReads(AsVector(kNewSet));
+      const bool kept = fs::exists(kSetRecord);
+      if (full) GiveTheSpaceBack();
+      if (mounted) MakeFolderWritableAgain("Option");
+      FailDiskOperations(DiskWrite, 0, 0, 0);
+      gSoundEffectVolume = 55;
+      SaveConfigFiles();
+      return played && kept;
+    });
+    EXPECT_TRUE(session.saved) << session.log;
+    EXPECT_EQ(std::count(session.log.begin(), session.log.end(), '\n'), 1) << session.log;
+    EXPECT_NE(session.log.find("cannot finish"), std::string::npos) << session.log;
+    EXPECT_NE(session.log.find(kSetRecord), std::string::npos) << session.log;
+    EXPECT_EQ(NextStartReads(), chosen);
+    EXPECT_EQ(SetOnDisk(), chosen);
+    EXPECT_FALSE(fs::exists(kSetRecord));
+  }
+}
+
+// While the game plays with a record's set, a config save is the player's
+// new choice: saved, it is the set; cut off before its record is down, the
+// record's set stays what the game reads; cut off after, its own record
+// holds it. Reading the settings again in that session reads that.
+TEST_F(SettingsSaveKillTest, ASaveWhileARecordsSetIsHeldIsTheNewChoice) {
+  std::vector<int> chosen = AsVector(kNewSet);
+  chosen[1] = 90;
+  const struct {
+    const char* name;
+    bool held;  // else the start finished the record's set
+    DiskOperation failing;
+    int first;
+    int lines;
+    bool chosenKept;  // else the record's set stays
+  } cases[] = {
+      {"saved", true, DiskWrite, -1, 0, true},
+      {"a file cannot be written", true, DiskWrite, 0, 1, false},
+      // Rename 0 is the record's, 2 the music volume's.
+      {"a file cannot take its name", true, DiskRename, 2, 1, true},
+      {"nothing held, a file cannot take its name", false, DiskRename, 2, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("Option");
+    fs::create_directory("Option");
+    ASSERT_TRUE(SaveThenKillMidRenames());
+    if (c.held) FailDiskOperations(DiskWrite, 0, -1, ENOSPC);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NextStartReads(), AsVector(kNewSet));
+    testing::internal::GetCapturedStderr();
+    FailDiskOperations(DiskWrite, 0, 0, 0);
+    if (c.first >= 0) FailDiskOperations(c.failing, c.first, -1, EIO);
+    gMusicVolume = 90;
+    testing::internal::CaptureStderr();
+    SaveConfigFiles();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), c.lines) << log;
+    FailDiskOperations(c.failing, 0, 0, 0);
+    // Read again in the same session.
+    SetSettings(kOldSet);
+    LoadConfigFiles();
+    const std::vector<int> kept = c.chosenKept ? chosen : AsVector(kNewSet);
+    EXPECT_EQ(SettingsInPlay(), kept);
+    EXPECT_EQ(NextStartReads(), kept);
+    EXPECT_EQ(SetOnDisk(), kept);
+    EXPECT_FALSE(fs::exists(kSetRecord));
+  }
+}
+
+// A record that cannot be read is kept, with a line that says so, and the
+// files are read as they are; the next start finishes the set.
+TEST_F(SettingsSaveKillTest, ARecordThatCannotBeReadIsKeptForTheNextStart) {
+  ASSERT_TRUE(SaveThenCutOffOnceTheRecordIsDown(kOldSet, kNewSet));
+  FailDiskOperations(DiskRecordRead, 0, 1, EIO);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(NextStartReads(), AsVector(kOldSet));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+  EXPECT_NE(log.find("cannot read \"Option/configset.pending\": " + std::string(std::strerror(EIO))),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("cannot write"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(kSetRecord));
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(NextStartReads(), AsVector(kNewSet));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(SetOnDisk(), AsVector(kNewSet));
+  EXPECT_FALSE(fs::exists(kSetRecord));
+}
+
+// A flush that fails is said, once. Before the files take their names the
+// save stops and the old set stays; after, the record stays and the next
+// start finishes the new set; the same for a start that finishes one.
+TEST_F(SettingsSaveKillTest, AFailedFlushIsSaidAndLeavesOneWholeSet) {
+  const struct {
+    const char* name;
+    DiskOperation failing;
+    int first, count;
+    bool atStart;        // the start that finishes a cut-off save fails, not the save
+    bool recordStays;    // else the old set stays and the record goes
+    const char* failed;  // the path the line names
+  } cases[] = {
+      {"the folder after the record's rename", DiskFolderFlush, 0, 1, false, false, kSetRecord},
+      {"both folder flushes", DiskFolderFlush, 0, 2, false, false, kSetRecord},
+      {"the folder after the renames", DiskFolderFlush, 1, 1, false, true, "Option/volumese.dat"},
+      {"the record's removal", DiskRemove, 0, 1, false, true, kSetRecord},
+      {"the folder, finishing at start", DiskFolderFlush, 0, 1, true, true, "Option/volumese.dat"},
+      {"the record's removal, finishing at start", DiskRemove, 0, 1, true, true, kSetRecord},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("Option");
+    fs::create_directory("Option");
+    if (c.atStart) {
+      ASSERT_TRUE(SaveThenCutOffOnceTheRecordIsDown(kOldSet, kNewSet));
+    } else {
+      SetSettings(kOldSet);
+      SaveConfigFiles();
+    }
+    FailDiskOperations(c.failing, c.first, c.count, EIO);
+    testing::internal::CaptureStderr();
+    if (c.atStart) {
+      EXPECT_EQ(NextStartReads(), AsVector(kNewSet));
+    } else {
+      SetSettings(kNewSet);
+      SaveConfigFiles();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    FailDiskOperations(c.failing, 0, 0, 0);
+    EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+    EXPECT_NE(log.find('"' + std::string(c.failed) + "\": "), std::string::npos) << log;
+    EXPECT_NE(log.find(std::strerror(EIO)), std::string::npos) << log;
+    EXPECT_EQ(fs::exists(kSetRecord), c.recordStays);
+    const std::vector<int> whole = AsVector(c.recordStays ? kNewSet : kOldSet);
+    if (!c.recordStays) {
+      EXPECT_TRUE(OthersIn("Option").empty()) << testing::PrintToString(OthersIn("Option"));
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NextStartReads(), whole);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(SetOnDisk(), whole);
+    EXPECT_FALSE(fs::exists(kSetRecord));
+  }
+}
+
+// The record's name is the game's own: a link (never followed, though it
+// leads to a whole record), a named pipe, a socket or an empty folder
+// there is removed at start with one line, and the next save works. A
+// folder with something in it stays, and the line says why saves fail.
+TEST_F(SettingsSaveKillTest, SomethingElseAtTheRecordsNameIsRemovedUnfollowed) {
+  enum Thing { Link, Pipe, Socket, EmptyFolder, FullFolder };
+  const struct {
+    const char* name;
+    Thing thing;
+    const char* said;
+  } cases[] = {
+      {"a link to a whole record", Link, "link"},
+      {"a named pipe", Pipe, "pipe"},
+      {"a socket", Socket, "socket"},
+      {"an empty folder", EmptyFolder, "folder"},
+      {"a folder with a file in it", FullFolder, "moved away"},
+  };
+  std::vector<int> chosen = AsVector(kOldSet);
+  chosen[0] = 15;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all("Option");
+    fs::create_directory("Option");
+    fs::remove("elsewhere.pending");
+    ASSERT_TRUE(SaveThenCutOffOnceTheRecordIsDown(kOldSet, kNewSet));
+    fs::rename(kSetRecord, "elsewhere.pending");
+    const std::string elsewhere = FileText("elsewhere.pending");
+    switch (c.thing) {
+      case Link: fs::create_symlink("../elsewhere.pending", kSetRecord); break;
+      case Pipe: ASSERT_EQ(mkfifo(kSetRecord, 0644), 0); break;
+      case Socket: {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", kSetRecord);
+        ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        close(fd);
+        break;
+      }
+      case EmptyFolder: fs::create_directory(kSetRecord); break;
+      case FullFolder:
+        fs::create_directory(kSetRecord);
+        WriteText("Option/configset.pending/mine.txt", "keep");
+        break;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NextStartReads(), AsVector(kOldSet));
+    const std::string start = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(start.find('\n'), start.size() - 1) << start;
+    EXPECT_NE(start.find(kSetRecord), std::string::npos) << start;
+    EXPECT_NE(start.find(c.said), std::string::npos) << start;
+    EXPECT_EQ(FileText("elsewhere.pending"), elsewhere);
+    EXPECT_EQ(fs::exists(fs::symlink_status(kSetRecord)), c.thing == FullFolder);
+
+    SetSettings(kOldSet);
+    gSoundEffectVolume = 15;
+    testing::internal::CaptureStderr();
+    SaveConfigFiles();
+    const std::string save = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(save.empty(), c.thing != FullFolder) << save;
+    EXPECT_EQ(NextStartReads(), c.thing == FullFolder ? AsVector(kOldSet) : chosen);
+  }
+  EXPECT_EQ(FileText("Option/configset.pending/mine.txt"), "keep");
+}
+
+// Every name below the folder with what it holds: a file's bytes, a link's
+// target, a folder's or another thing's kind.
+std::vector<std::string> Listing(const char* folder) {
+  std::vector<std::string> listing;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string what = entry.path().string() + " ";
+    if (fs::is_symlink(status)) {
+      what += "-> " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_regular_file(status)) {
+      what += FileText(entry.path().c_str());
+    } else {
+      what += fs::is_directory(status) ? "folder" : "other";
+    }
+    listing.push_back(what);
+  }
+  std::sort(listing.begin(), listing.end());
+  return listing;
+}
+
+// Without the single-instance guard another copy may be saving: a start
+// changes no byte in Option/ (no finishing, no removal, no clean-up). It
+// plays with the set of a whole record and leaves everything else to a
+// start that holds the guard.
+TEST_F(SettingsSaveKillTest, AStartWithoutTheGuardChangesNothingInOption) {
+  enum Record { Whole, Damaged, Link, EmptyFolder };
+  const struct {
+    const char* name;
+    Record record;
+  } cases[] = {
+      {"a whole record", Whole},
+      {"a damaged record", Damaged},
+      {"a link", Link},
+      {"an empty folder", EmptyFolder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGameForTest();
+    fs::create_directory("Option");
+    ASSERT_TRUE(SaveThenKillMidRenames());
+    WriteText("Option/conf2.dat.1234-5.tmp", "part");
+    if (c.record == Damaged) WriteText(kSetRecord, "KVXSET1\n");
+    if (c.record == Link || c.record == EmptyFolder) fs::remove(kSetRecord);
+    if (c.record == Link) fs::create_symlink("nowhere", kSetRecord);
+    if (c.record == EmptyFolder) fs::create_directory(kSetRecord);
+    const std::vector<std::string> before = Listing("Option");
+    const std::vector<int> mixed = SetOnDisk();
+    HeadlessLoseInstanceGuard(true);
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(RunFrame());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Listing("Option"), before);
+    // The start says more (no game data here): one line of the record.
+    int recordLines = 0;
+    for (size_t at = log.find(kSetRecord); at != std::string::npos; at = log.find(kSetRecord, log.find('\n', at))) {
+      recordLines++;
+    }
+    EXPECT_EQ(recordLines, 1) << log;
+    if (c.record == Whole) {
+      EXPECT_EQ(gSoundEffectVolume, kNewSet[0]);
+      EXPECT_EQ(gPadButtonOfAction[ActionShot], kNewSet[2]);
+      EXPECT_EQ(gPadButtonOfAction[ActionChargeWeapon], kNewSet[3]);
+      EXPECT_EQ(gKeyOfAction[ActionShot], kNewSet[10]);
+    } else {
+      // The files as they are: the mix, whose equal buttons mean the defaults.
+      EXPECT_EQ(gSoundEffectVolume, mixed[0]);
+      EXPECT_EQ(gPadButtonOfAction[ActionShot], 4);
+      EXPECT_EQ(gPadButtonOfAction[ActionChargeWeapon], 5);
+    }
+    ShutDownKit();
   }
 }
 
