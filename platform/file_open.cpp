@@ -307,10 +307,9 @@ RecordCheck CheckSetRecord(const std::vector<unsigned char>& record, const char*
       std::memcmp(record.data(), kSetRecordMagic, sizeof kSetRecordMagic) != 0) {
     return RecordDamaged;
   }
+  // The structure is walked before the sum is checked, so a fuzzer's
+  // inputs reach the walk; every length is bounded either way.
   const size_t body = record.size() - 8;
-  RecordReader check = {record.data() + body, record.data() + record.size()};
-  uint64_t sum = 0;
-  if (!check.Number(8, &sum) || sum != Fnv1a(record.data(), body)) return RecordDamaged;
   RecordReader reader = {record.data() + sizeof kSetRecordMagic, record.data() + body};
   uint64_t recordCount = 0;
   if (!reader.Number(4, &recordCount) || recordCount > kMaxFilesInSet) return RecordDamaged;
@@ -329,6 +328,9 @@ RecordCheck CheckSetRecord(const std::vector<unsigned char>& record, const char*
     files[i] = {paths[i], bytes, static_cast<size_t>(size)};
   }
   if (reader.at != reader.end) return RecordDamaged;
+  RecordReader check = {record.data() + body, record.data() + record.size()};
+  uint64_t sum = 0;
+  if (!check.Number(8, &sum) || sum != Fnv1a(record.data(), body)) return RecordDamaged;
   return theseFiles ? RecordOfTheseFiles : RecordOfOtherFiles;
 }
 
