@@ -16,10 +16,33 @@ namespace {
 
 enum class OggCut { None, InHeaders, WithoutSound };
 
-// An Ogg file decoded as a stream, from its start on, and opened again to
-// play it from the start. Opened as a seekable file, vorbisfile searches
-// backwards from the end for the last page, in time that grows with the
-// square of whatever follows it: a long tail held the start for minutes.
+// Follows the pages read while the first part's headers come in and keeps
+// that part's identification and setup packets. The comment between them
+// is only passed over: it may hold megabytes of cover art.
+struct HeaderCapture {
+  HeaderCapture() { ogg_sync_init(&sync); }
+  ~HeaderCapture() { ogg_sync_clear(&sync); }
+  HeaderCapture(const HeaderCapture&) = delete;
+  HeaderCapture& operator=(const HeaderCapture&) = delete;
+
+  ogg_sync_state sync;
+  long offset = 0;  // in the file, of the first byte the sync still holds
+  bool found = false;
+  bool failed = false;
+  bool complete = false;
+  int serial = 0;
+  long lastPage = -1;  // sequence number of the last page taken
+  int packet = 0;      // 0 identification, 1 comment, 2 setup, 3 sound
+  bool inPacket = false;
+  std::vector<unsigned char> ident, setup;
+  long soundStart = 0;  // in the file, where the first sound page begins
+};
+
+// An Ogg file decoded as a stream. Opened as a seekable file, vorbisfile
+// searches backwards from the end for the last page, in time that grows
+// with the square of whatever follows it: a long tail held the start for
+// minutes. Its own seeking needs that open, so a pass starts again from the
+// first part's headers kept at the first open, at the first sound page.
 struct OggTrack {
   OggVorbis_File vorbis;
   bool open = false;  // vorbis holds a decoder
@@ -31,6 +54,12 @@ struct OggTrack {
   size_t otherBytes = 0;
   OggCut cut = OggCut::None;  // which of them stopped the reads
   bool endReported = false;   // why the track ended early was said
+  size_t bytesRead = 0;       // from the file, ever
+  HeaderCapture* capture = nullptr;  // during the first open
+  // The first part's headers as Ogg pages, with an empty comment, and the
+  // file offset they stand before; empty when they could not be kept.
+  std::vector<unsigned char> restartPages;
+  long soundStart = 0;
 };
 
 // What the decoder may read without giving sound, apart from headers:
@@ -42,6 +71,66 @@ constexpr size_t kMaxOggBytesWithoutSound = 128 * 1024;
 // of a few MiB, while endless headers are refused after a read of well
 // under a second.
 constexpr size_t kMaxOggHeaderBytes = 16 << 20;
+
+void TakeHeaderPage(HeaderCapture& c, const ogg_page& page) {
+  if (!c.found) {
+    // vorbisfile plays the first stream that opens with a Vorbis
+    // identification header.
+    if (ogg_page_bos(&page) == 0) {
+      c.failed = true;
+      return;
+    }
+    if (page.body_len < 7 || std::memcmp(page.body, "\x01vorbis", 7) != 0) return;
+    c.found = true;
+    c.serial = ogg_page_serialno(&page);
+  }
+  if (ogg_page_serialno(&page) != c.serial) return;
+  const long number = ogg_page_pageno(&page);
+  if ((c.lastPage >= 0 && number != c.lastPage + 1) || (ogg_page_continued(&page) != 0) != c.inPacket) {
+    c.failed = true;
+    return;
+  }
+  c.lastPage = number;
+  const int segments = page.header[26];
+  const unsigned char* at = page.body;
+  for (int i = 0; i < segments; i++) {
+    // Sound on the setup header's last page would be lost to a restart.
+    if (c.packet > 2) {
+      c.failed = true;
+      return;
+    }
+    const int lacing = page.header[27 + i];
+    if (c.packet != 1) {
+      std::vector<unsigned char>& into = c.packet == 0 ? c.ident : c.setup;
+      into.insert(into.end(), at, at + lacing);
+    }
+    at += lacing;
+    c.inPacket = lacing == 255;
+    if (!c.inPacket) c.packet++;
+  }
+  if (c.packet > 2) {
+    c.complete = true;
+    c.soundStart = c.offset;
+  }
+}
+
+void CaptureHeaders(HeaderCapture& c, const void* bytes, size_t count) {
+  if (c.complete || c.failed || count == 0) return;
+  char* buffer = ogg_sync_buffer(&c.sync, static_cast<long>(count));
+  if (buffer == nullptr) {
+    c.failed = true;
+    return;
+  }
+  std::memcpy(buffer, bytes, count);
+  ogg_sync_wrote(&c.sync, static_cast<long>(count));
+  ogg_page page;
+  while (!c.complete && !c.failed) {
+    const long taken = ogg_sync_pageseek(&c.sync, &page);
+    if (taken == 0) return;
+    c.offset += taken < 0 ? -taken : taken;
+    if (taken > 0) TakeHeaderPage(c, page);
+  }
+}
 
 size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
   OggTrack& t = *static_cast<OggTrack*>(source);
@@ -59,21 +148,91 @@ size_t ReadOgg(void* into, size_t size, size_t count, void* source) {
   }
   const size_t got = std::fread(into, size, count, t.file);
   read += got * size;
+  t.bytesRead += got * size;
+  if (t.capture != nullptr) CaptureHeaders(*t.capture, into, got * size);
   return got;
 }
 
-// Opens the decoder at the start of the file (again): 0 or vorbisfile's
-// error.
-int OpenOggAtStart(OggTrack& t) {
+void ClearDecoder(OggTrack& t) {
   if (t.open) ov_clear(&t.vorbis);
   t.open = false;
   t.headerBytes = 0;
   t.otherBytes = 0;
   t.cut = OggCut::None;
+}
+
+// No seek: the file is read as a stream, never searched.
+constexpr ov_callbacks kOggCallbacks = {ReadOgg, nullptr, nullptr, nullptr};
+
+// Opens the decoder at the start of the file: 0 or vorbisfile's error.
+int OpenOggAtStart(OggTrack& t) {
+  ClearDecoder(t);
   if (std::fseek(t.file, 0, SEEK_SET) != 0) return OV_EREAD;
-  // No seek: the file is read as a stream, never searched.
-  const ov_callbacks callbacks = {ReadOgg, nullptr, nullptr, nullptr};
-  const int opened = ov_open_callbacks(&t, &t.vorbis, nullptr, 0, callbacks);
+  const int opened = ov_open_callbacks(&t, &t.vorbis, nullptr, 0, kOggCallbacks);
+  t.open = opened == 0;
+  return opened;
+}
+
+// The kept headers as pages numbered up to the last header page of the
+// file, so the first sound page follows them without a hole.
+std::vector<unsigned char> RestartPages(const HeaderCapture& c) {
+  unsigned char emptyComment[] = {3, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  ogg_stream_state stream;
+  if (ogg_stream_init(&stream, c.serial) != 0) return {};
+  std::vector<unsigned char> ident = c.ident, setup = c.setup;
+  ogg_packet packets[3] = {};
+  packets[0].packet = ident.data();
+  packets[0].bytes = static_cast<long>(ident.size());
+  packets[0].b_o_s = 1;
+  packets[1].packet = emptyComment;
+  packets[1].bytes = sizeof emptyComment;
+  packets[2].packet = setup.data();
+  packets[2].bytes = static_cast<long>(setup.size());
+  for (int i = 0; i < 3; i++) {
+    packets[i].packetno = i;
+    ogg_stream_packetin(&stream, &packets[i]);
+  }
+  std::vector<std::vector<unsigned char>> pages;
+  std::vector<long> headerLengths;
+  ogg_page page;
+  while (ogg_stream_flush(&stream, &page) != 0) {
+    pages.emplace_back(page.header, page.header + page.header_len);
+    pages.back().insert(pages.back().end(), page.body, page.body + page.body_len);
+    headerLengths.push_back(page.header_len);
+  }
+  ogg_stream_clear(&stream);
+  const long first = c.lastPage - static_cast<long>(pages.size()) + 1;
+  std::vector<unsigned char> joined;
+  for (size_t i = 0; i < pages.size(); i++) {
+    std::vector<unsigned char>& bytes = pages[i];
+    if (first >= 0) {
+      for (int b = 0; b < 4; b++) bytes[18 + b] = static_cast<unsigned char>((first + static_cast<long>(i)) >> (8 * b));
+      ogg_page renumbered = {bytes.data(), headerLengths[i], bytes.data() + headerLengths[i],
+                             static_cast<long>(bytes.size()) - headerLengths[i]};
+      ogg_page_checksum_set(&renumbered);
+    }
+    joined.insert(joined.end(), bytes.begin(), bytes.end());
+  }
+  return joined;
+}
+
+// Keeps what the first open found, when it is the part vorbisfile opened
+// and its sound begins where vorbisfile's does.
+void KeepRestartHeaders(OggTrack& t, const HeaderCapture& c) {
+  if (!c.complete || c.serial != ov_serialnumber(&t.vorbis, -1) || c.soundStart != ov_raw_tell(&t.vorbis)) return;
+  t.restartPages = RestartPages(c);
+  t.soundStart = c.soundStart;
+}
+
+// Starts the decoder again at the first part's first sound page, reading
+// nothing of the file until sound is asked for: 0 or vorbisfile's error.
+int RestartOgg(OggTrack& t) {
+  // Headers that could not be kept are read again.
+  if (t.restartPages.empty()) return OpenOggAtStart(t);
+  ClearDecoder(t);
+  if (std::fseek(t.file, t.soundStart, SEEK_SET) != 0) return OV_EREAD;
+  const int opened = ov_open_callbacks(&t, &t.vorbis, reinterpret_cast<const char*>(t.restartPages.data()),
+                                       static_cast<long>(t.restartPages.size()), kOggCallbacks);
   t.open = opened == 0;
   return opened;
 }
@@ -287,7 +446,10 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
   OggTrack* track = new OggTrack;
   track->file = file;
   track->path = path;
+  HeaderCapture capture;
+  track->capture = &capture;
   const int opened = OpenOggAtStart(*track);
+  track->capture = nullptr;
   if (opened != 0) {
     OggFailure(*track, opened, reason, reasonSize);
     track->file = nullptr;
@@ -295,6 +457,7 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
     return false;
   }
   v.ogg = track;
+  KeepRestartHeaders(*track, capture);
   const vorbis_info* info = ov_info(&track->vorbis, -1);
   if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate <= 0 ||
       !RenewStream(v, info->channels, info->rate)) {
@@ -310,7 +473,7 @@ bool OpenOgg(std::FILE* file, const char* path, Voice& v, char* reason, size_t r
     return false;
   }
   if (got == 0) KitReportLoadNote("sound", path, "no sound at all, played as silence");
-  const int reopened = OpenOggAtStart(*track);
+  const int reopened = RestartOgg(*track);
   if (reopened != 0) {
     OggFailure(*track, reopened, reason, reasonSize);
     return false;
@@ -352,7 +515,7 @@ void FeedStream(Voice& v, bool& reopenedWithoutData) {
     t.endReported = true;
     std::fprintf(stderr, "KORVANEX: sound \"%s\": %s, played as its end\n", t.path.c_str(), why);
   }
-  if (v.loop && !reopenedWithoutData && OpenOggAtStart(t) == 0) {
+  if (v.loop && !reopenedWithoutData && RestartOgg(t) == 0) {
     reopenedWithoutData = true;
     return;
   }
@@ -414,7 +577,7 @@ void Rewind(Voice& v) {
   v.position = 0;
   if (v.ogg != nullptr) {
     SDL_AudioStreamClear(v.stream);
-    v.inputEnded = OpenOggAtStart(*v.ogg) != 0;
+    v.inputEnded = RestartOgg(*v.ogg) != 0;
   }
 }
 
@@ -485,6 +648,12 @@ void MixerRelease(int voice) {
 bool MixerVoiceLoaded(int voice) { return ValidVoice(voice); }
 
 bool MixerVoiceStreamed(int voice) { return ValidVoice(voice) && gVoices[voice].ogg != nullptr; }
+
+size_t MixerFileBytesRead(int voice) {
+  if (!MixerVoiceStreamed(voice)) return 0;
+  AudioLock lock;
+  return gVoices[voice].ogg->bytesRead;
+}
 
 void MixerPlay(int voice, bool loop, bool fromStart) {
   if (!ValidVoice(voice)) return;

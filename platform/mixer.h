@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int kMixerRate = 44100;
@@ -17,6 +18,9 @@ int MixerLoad(const char* path);
 void MixerRelease(int voice);
 bool MixerVoiceLoaded(int voice);
 bool MixerVoiceStreamed(int voice);  // decoded from its open file while it plays
+// Bytes read so far from a streamed voice's file (0 for any other voice):
+// what one mix reads, for the tests.
+size_t MixerFileBytesRead(int voice);
 // Starts the voice, from its start or from where it stopped; loop repeats it.
 void MixerPlay(int voice, bool loop, bool fromStart);
 void MixerStop(int voice);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_internal.h"
 #include "platform/mixer.h"
 #include "tests/support/kit_media_files.h"
 
@@ -49,6 +49,18 @@ double Rms(const std::vector<int16_t>& s, int from, int count) {
   double sum = 0;
   for (int i = from; i < from + count; i++) sum += static_cast<double>(s[static_cast<size_t>(i) * 2]) * s[static_cast<size_t>(i) * 2];
   return std::sqrt(sum / count);
+}
+
+// A sine of amplitude 0.5 in every 50 frames from frame 100 up to `to`,
+// taken every 25 frames so each seam lies inside some of them.
+testing::AssertionResult SineThroughout(const std::vector<int16_t>& s, int to) {
+  for (int from = 100; from + 50 <= to; from += 25) {
+    const double rms = Rms(s, from, 50);
+    if (std::fabs(rms - kHalfSineRms) > kHalfSineRms * 0.15) {
+      return testing::AssertionFailure() << "RMS " << rms << " at frame " << from;
+    }
+  }
+  return testing::AssertionSuccess();
 }
 
 TEST_F(KitSound, WavAndOggLoadAndKeepTheirPlayState) {
@@ -210,11 +222,8 @@ TEST_F(KitSound, LoopsWrapWithoutAGap) {
     PlaySoundHandle(h, 3, 1);
     const std::vector<int16_t> out = Pull(frames * 3 + 500);
     EXPECT_EQ(IsSoundPlaying(h), 1);
-    const double expected = 0.5 * 32767 / std::sqrt(2.0);
     // Every half period across both seams carries the full signal.
-    for (int from = 100; from + 50 <= frames * 3 + 500; from += 25) {
-      ASSERT_NEAR(Rms(out, from, 50), expected, expected * 0.15) << "at frame " << from;
-    }
+    EXPECT_TRUE(SineThroughout(out, frames * 3 + 500));
     ReleaseHandle(h);
   }
 }
@@ -222,27 +231,30 @@ TEST_F(KitSound, LoopsWrapWithoutAGap) {
 // Zeros after the last page, as a sparse hole: opening the file once
 // searched backwards through them for the last page, in time that grows
 // with the square of their length (over a second for 16 MiB, a minute for
-// these 64 MiB). The track opens at once, plays, and loops past them, and
-// the file is named once, however often the track loops.
-TEST_F(KitSound, AnOggWithALongTailOpensAtOnceAndLoopsPastIt) {
+// these 64 MiB). The track opens without reading them, plays, and loops past
+// them, and the file is named once, however often the track loops.
+TEST_F(KitSound, AnOggWithALongTailOpensWithoutReadingItAndLoopsPastIt) {
   const int frames = 4400;  // 44 whole periods
   const std::string path = dir_.File("tail.ogg");
   ASSERT_TRUE(WriteOgg(path, 44100, 2, SineFrames(frames, 2, 100, 0.5f)));
   const auto size = static_cast<off_t>(std::filesystem::file_size(path));
   ASSERT_EQ(truncate(path.c_str(), size + (64 << 20)), 0);
-  const auto start = std::chrono::steady_clock::now();
   testing::internal::CaptureStderr();
   const int h = Load(path);
+  const size_t readToOpen = MixerFileBytesRead(KitHandleSlot(h));
   PlaySoundHandle(h, 3, 1);
   const std::vector<int16_t> out = Pull(frames * 3 + 500);
   const std::string err = testing::internal::GetCapturedStderr();
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   ASSERT_GT(h, 0) << err;
-  EXPECT_LT(took.count(), 1.0);
+  // Opening reads the sound and at most a read ahead into the zeros, and
+  // leaves the rest of them unread; each pass then ends after at most
+  // 128 KiB of them.
+  const size_t tail = 64u << 20;
+  const size_t tailRead = std::min(tail, readToOpen - std::min(readToOpen, static_cast<size_t>(size)));
+  EXPECT_GT(tail - tailRead, tail - (64u << 10)) << readToOpen << " bytes read to open";
+  EXPECT_LT(MixerFileBytesRead(KitHandleSlot(h)), 1u << 20);
   EXPECT_EQ(IsSoundPlaying(h), 1);
-  for (int from = 100; from + 50 <= frames * 3 + 500; from += 25) {
-    ASSERT_NEAR(Rms(out, from, 50), kHalfSineRms, kHalfSineRms * 0.15) << "at frame " << from;
-  }
+  EXPECT_TRUE(SineThroughout(out, frames * 3 + 500));
   EXPECT_NE(err.find(path), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
@@ -254,6 +266,23 @@ size_t OggPageStart(const std::vector<unsigned char>& bytes, int page) {
     const int segments = bytes[at + 26];
     size_t body = 0;
     for (int s = 0; s < segments; s++) body += bytes[at + 27 + s];
+    at += 27 + segments + body;
+  }
+  return at;
+}
+
+// Where the first sound page of an Ogg file starts: after the page on which
+// the third packet, the setup header, ends.
+size_t OggHeadersEnd(const std::vector<unsigned char>& bytes) {
+  size_t at = 0;
+  int packets = 0;
+  while (packets < 3 && at + 27 <= bytes.size()) {
+    const int segments = bytes[at + 26];
+    size_t body = 0;
+    for (int s = 0; s < segments; s++) {
+      body += bytes[at + 27 + s];
+      if (bytes[at + 27 + s] < 255) packets++;
+    }
     at += 27 + segments + body;
   }
   return at;
@@ -293,6 +322,7 @@ TEST_F(KitSound, AnOggSilentTooLongAfterItsHeadersIsRefused) {
     } else {
       EXPECT_EQ(h, -1);
       EXPECT_NE(err.find(path), std::string::npos) << err;
+      EXPECT_NE(err.find("no sound in 131072 bytes after its headers"), std::string::npos) << err;
     }
   }
 }
@@ -307,27 +337,36 @@ void WriteChainedOgg(const std::string& path, const std::vector<std::vector<unsi
 // The comment header may carry cover art: it no longer counts against the
 // bound on what may be read without sound (128 KiB once refused a track
 // with as much in comments), in the first part or a later one. Headers
-// past their own, far larger bound are refused at once and by name.
+// past their own, far larger bound of 16 MiB are refused at once, and the
+// refusal names that bound.
 TEST_F(KitSound, AnOggWithLargeHeadersPlays) {
   const int frames = 4400;  // 44 whole periods
   const std::vector<float> sine = SineFrames(frames, 2, 100, 0.5f);
   struct Case {
     const char* what;
     size_t firstComment, laterComment;  // no later part when laterComment is 0
+    size_t headers;                     // the first part's, where it matters
     bool loads;
   };
   const Case cases[] = {
-      {"64 KiB", 64 << 10, 0, true},
-      {"128 KiB", 128 << 10, 0, true},
-      {"4 MiB", 4 << 20, 0, true},
-      {"1 MiB in a later part", 0, 1 << 20, true},
-      {"17 MiB", 17 << 20, 0, false},
+      {"64 KiB", 64 << 10, 0, 0, true},
+      {"128 KiB", 128 << 10, 0, 0, true},
+      {"4 MiB", 4 << 20, 0, 0, true},
+      {"1 MiB in a later part", 0, 1 << 20, 0, true},
+      // The comment's pages add a header of 282 bytes to every 65025.
+      {"headers 10 KiB under 16 MiB", (16 << 20) - (84 << 10), 0, (16 << 20) - (10 << 10), true},
+      {"headers 6 KiB over 16 MiB", (16 << 20) - (68 << 10), 0, (16 << 20) + (6 << 10), false},
+      {"17 MiB", 17 << 20, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = dir_.File("cover.ogg");
+    // A file is named once when it is refused, however often: one each.
+    const std::string path = dir_.File(std::to_string(&c - cases) + ".ogg");
     ASSERT_TRUE(WriteOgg(dir_.File("first.ogg"), 44100, 2, sine, 1, c.firstComment));
     std::vector<std::vector<unsigned char>> parts = {ReadBytes(dir_.File("first.ogg"))};
+    if (c.headers != 0) {
+      ASSERT_NEAR(static_cast<double>(OggHeadersEnd(parts[0])), c.headers, 2048.0);
+    }
     if (c.laterComment > 0) {
       ASSERT_TRUE(WriteOgg(dir_.File("later.ogg"), 44100, 2, sine, 2, c.laterComment));
       parts.push_back(ReadBytes(dir_.File("later.ogg")));
@@ -339,6 +378,7 @@ TEST_F(KitSound, AnOggWithLargeHeadersPlays) {
     if (!c.loads) {
       EXPECT_EQ(h, -1);
       EXPECT_NE(err.find(path), std::string::npos) << err;
+      EXPECT_NE(err.find("headers longer than 16777216 bytes"), std::string::npos) << err;
       continue;
     }
     ASSERT_GT(h, 0) << err;
@@ -350,11 +390,38 @@ TEST_F(KitSound, AnOggWithLargeHeadersPlays) {
     EXPECT_EQ(IsSoundPlaying(h), 0);
     err += testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");
-    for (int from = 100; from + 50 <= length - 200; from += 25) {
-      ASSERT_NEAR(Rms(out, from, 50), kHalfSineRms, kHalfSineRms * 0.15) << "at frame " << from;
-    }
+    EXPECT_TRUE(SineThroughout(out, length - 200));
     ReleaseHandle(h);
   }
+}
+
+// A pass starts again at the first sound page, from the headers the load
+// kept: the mixing call that crosses the loop point reads no more of the
+// file than any other, and a play from the start reads nothing while it
+// holds the audio device. Both once read the 4 MiB of headers again, with
+// the device held all the while.
+TEST_F(KitSound, AnOggLoopsWithoutReadingItsHeadersAgain) {
+  const int frames = 4400;  // 44 whole periods
+  const std::string path = dir_.File("cover.ogg");
+  ASSERT_TRUE(WriteOgg(path, 44100, 2, SineFrames(frames, 2, 100, 0.5f), 1, 4 << 20));
+  const int voice = MixerLoad(path.c_str());
+  ASSERT_GE(voice, 0);
+  const size_t loaded = MixerFileBytesRead(voice);
+  EXPECT_LT(loaded, 5u << 20);  // the headers once
+  MixerPlay(voice, true, true);
+  EXPECT_EQ(MixerFileBytesRead(voice), loaded);
+  std::vector<int16_t> out;
+  size_t most = 0;
+  for (int pulled = 0; pulled < frames * 3 + 500; pulled += 250) {
+    const size_t before = MixerFileBytesRead(voice);
+    const std::vector<int16_t> piece = Pull(250);
+    most = std::max(most, MixerFileBytesRead(voice) - before);
+    out.insert(out.end(), piece.begin(), piece.end());
+  }
+  // The sound of a pass is a few kilobytes.
+  EXPECT_LT(most, 64u << 10);
+  EXPECT_TRUE(MixerIsPlaying(voice));
+  EXPECT_TRUE(SineThroughout(out, frames * 3 + 500));
 }
 
 // A track with headers and no sound after them, or an encoder's output of
@@ -423,9 +490,7 @@ TEST_F(KitSound, AnOggPartThatCannotPlayEndsThePass) {
     EXPECT_TRUE(loopPlays);
     EXPECT_TRUE(oncePlays);
     EXPECT_TRUE(onceEnded);
-    for (int from = 100; from + 50 <= frames * 3 + 500; from += 25) {
-      ASSERT_NEAR(Rms(out, from, 50), kHalfSineRms, kHalfSineRms * 0.15) << "at frame " << from;
-    }
+    EXPECT_TRUE(SineThroughout(out, frames * 3 + 500));
     EXPECT_NE(err.find(path), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     ReleaseHandle(h);
