@@ -1,6 +1,7 @@
 // The SDL back end: the window, presentation, window messages, the audio
 // device, the clock and the single-instance lock. Pictures are drawn by
 // the shared software renderer and uploaded once per frame.
+#include <SDL_opengl.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/display_choice.h"
 #include "platform/kit.h"
 #include "platform/kit_internal.h"
 #include "platform/mixer.h"
@@ -30,6 +32,7 @@ bool gClosed = false;
 bool gMinimized = false;
 bool gFocusLost = false;
 bool gVideoUp = false;
+bool gVideoFailed = false;  // said so once; not tried again
 
 void PullAudio(void*, Uint8* stream, int bytes) {
   MixerPull(reinterpret_cast<int16_t*>(stream), bytes / static_cast<int>(sizeof(int16_t) * kMixerChannels));
@@ -130,6 +133,91 @@ void DestroyWindow() {
   gWindow = nullptr;
 }
 
+bool IsSet(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Brings SDL's video up once, before the question box: the box is shown
+// from a child process with a display connection of its own, and an X
+// server left with no client when it closes resets itself, dropping a
+// connection of ours made at that moment. Ours, open from before the box,
+// keeps the server from resetting.
+bool StartVideo() {
+  if (gVideoUp) return true;
+  if (gVideoFailed) return false;
+  for (int attempts = 1;; attempts++) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "KORVANEX: cannot start SDL: %s\n", SDL_GetError());
+      break;
+    }
+    const bool driverAsked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    const bool displayNamed = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+    const VideoStartStep step = NextVideoStartStep(SDL_GetCurrentVideoDriver(), driverAsked, displayNamed, attempts);
+    if (step == VideoStartStep::Use) {
+      gVideoUp = true;
+      return true;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (step == VideoStartStep::RetryAfterPause) {
+      SDL_Delay(static_cast<Uint32>(VideoRetryPauseMs(attempts)));
+      continue;
+    }
+    if (step == VideoStartStep::NoDisplay) {
+      std::fprintf(stderr, "KORVANEX: no display to open the window on\n");
+    } else {
+      const char* display = IsSet("DISPLAY") ? SDL_getenv("DISPLAY") : SDL_getenv("WAYLAND_DISPLAY");
+      std::fprintf(stderr, "KORVANEX: no window: the display %s closed the connection (or is not there), %d tries\n",
+                   display, attempts);
+    }
+    break;
+  }
+  gVideoFailed = true;
+  return false;
+}
+
+// True when the renderer draws with GL that runs on the processor, where
+// its one big textured quad costs several times the game itself.
+bool RendererUsesSoftwareGl() {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(gRenderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+  return IsSoftwareGlRenderer(reinterpret_cast<const char*>(getString(GL_RENDERER)));
+}
+
+// The window, its renderer and the texture the back buffer goes through.
+// software: SDL's own renderer drawing into the window's framebuffer, which
+// still scales with the filter and letterboxes.
+bool OpenWindow(Uint32 flags, bool software) {
+  int width = kKitScreenWidth;
+  int height = kKitScreenHeight;
+  SDL_DisplayMode desktop;
+  // Without a window manager (a server running the game alone) nobody
+  // makes a full-screen window as large as the screen: it is made so.
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP &&
+      SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    width = desktop.w;
+    height = desktop.h;
+  }
+  gWindow = SDL_CreateWindow(gTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (gWindow == nullptr) return false;
+  if (software) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
+  }
+  if (gRenderer == nullptr) return false;
+  SDL_RenderSetLogicalSize(gRenderer, kKitScreenWidth, kKitScreenHeight);
+  gScreen = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kKitScreenWidth,
+                              kKitScreenHeight);
+  return gScreen != nullptr;
+}
+
 }  // namespace
 
 // The SDL back end keeps no logs.
@@ -162,25 +250,22 @@ bool AskYesNoQuestion(const char* text, const char* caption) {
   box.numbuttons = 2;
   box.buttons = buttons;
   int pressed = -1;
-  // A box that cannot be shown (no display) answers no.
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  // Without a display, or a box that cannot be shown, the answer is no.
+  if (!StartVideo() || SDL_ShowMessageBox(&box, &pressed) != 0) return false;
   return pressed == 1;
 }
 
 int InitializeKit() {
-  if (!TakeInstanceLock()) return -1;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-    std::fprintf(stderr, "KORVANEX: cannot start SDL: %s\n", SDL_GetError());
-    ReleaseInstanceLock();
+  if (!TakeInstanceLock()) {
+    ShutDownKit();
     return -1;
   }
-  gVideoUp = true;
-  // Without a display SDL falls back to drawing nowhere; a game nobody can
-  // see or quit must not start, unless that driver was asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    std::fprintf(stderr, "KORVANEX: no display to open the window on\n");
+  if (!StartVideo()) {
+    ShutDownKit();
+    return -1;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "KORVANEX: cannot start SDL: %s\n", SDL_GetError());
     ShutDownKit();
     return -1;
   }
@@ -191,19 +276,14 @@ int InitializeKit() {
     flags |= SDL_WINDOW_RESIZABLE;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  gWindow = SDL_CreateWindow(gTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kKitScreenWidth,
-                             kKitScreenHeight, flags);
-  if (gWindow != nullptr) {
-    gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (gRenderer == nullptr) gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
+  bool opened = OpenWindow(flags, false);
+  // Where GL is only software, SDL's own renderer gives the same picture
+  // for a fraction of the work; a renderer the user named is kept.
+  if (opened && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RendererUsesSoftwareGl()) {
+    DestroyWindow();
+    opened = OpenWindow(flags, true);
   }
-  if (gRenderer != nullptr) {
-    SDL_RenderSetLogicalSize(gRenderer, kKitScreenWidth, kKitScreenHeight);
-    gScreen = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kKitScreenWidth,
-                                kKitScreenHeight);
-  }
-  if (gScreen == nullptr || KitCanvas() == nullptr) {
+  if (!opened || KitCanvas() == nullptr) {
     std::fprintf(stderr, "KORVANEX: cannot open the window: %s\n", SDL_GetError());
     ShutDownKit();
     return -1;
@@ -227,7 +307,7 @@ int ClearDrawTarget(const void*) {
 }
 
 int PumpWindowMessages() {
-  if (!gVideoUp) return -1;
+  if (gWindow == nullptr) return -1;
   SDL_Event event;
   ForgetKeyTaps();
   while (SDL_PollEvent(&event)) HandleEvent(event);
@@ -263,7 +343,8 @@ void ShutDownKit() {
   KitShutDownShared();
   CloseController();
   DestroyWindow();
-  if (gVideoUp) SDL_Quit();
+  SDL_Quit();
   gVideoUp = false;
+  gVideoFailed = false;
   ReleaseInstanceLock();
 }
