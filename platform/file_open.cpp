@@ -343,12 +343,15 @@ std::string FolderOf(const char* path) {
 // Flushes a folder, so the names given in it last; false with errno set
 // when that is not known to have happened.
 bool FlushFolder(const std::string& folder) {
-  if (FailsHere(DiskFolderFlush)) return false;
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool flushed = fsync(fd) == 0;
+  const bool flushed = !FailsHere(DiskFolderFlush) && fsync(fd) == 0;
   const int error = errno;
   close(fd);
+  // Some file systems (network, FUSE, a virtual machine's shared folder)
+  // cannot flush a folder and say so with EINVAL or EBADF: there is nothing
+  // more to wait for, as databases also take it.
+  if (!flushed && (error == EINVAL || error == EBADF)) return true;
   errno = error;
   return flushed;
 }
@@ -382,8 +385,10 @@ bool WriteSetTemporaries(const FileToSave* files, int count, SetTemporaries& tem
 
 // Puts the record of the whole new set down at recordPath, written whole
 // and its name flushed, before any file of the set takes its name. False
-// with the reason when it is not down; then it is removed again (but for
-// *stays, when even that failed).
+// with the reason when it is not down; *stays when it has taken its name
+// all the same (its folder was not flushed). From then on it is the one
+// whole copy of its set (it replaced any record before it), so it stays
+// until its set is in place.
 bool PutRecordDown(const char* recordPath, const std::vector<unsigned char>& record, bool* stays, char* reason,
                    size_t reasonSize) {
   *stays = false;
@@ -402,10 +407,7 @@ bool PutRecordDown(const char* recordPath, const std::vector<unsigned char>& rec
   if (FlushFolder(FolderOf(recordPath))) return true;
   // Not known to last: the files must not take their names on it.
   SetReasonFromErrno(reason, reasonSize, "its folder was not flushed: ");
-  if (!RemoveName(recordPath) && errno != ENOENT) {
-    *stays = true;
-    AddReasonFromErrno(reason, reasonSize, ", nor is it removed: ");
-  }
+  *stays = true;
   return false;
 }
 
@@ -639,4 +641,14 @@ void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const ch
 bool PathIsTaken(const char* path) {
   struct stat info;
   return path != nullptr && lstat(path, &info) == 0;
+}
+
+bool PathIsFolder(const char* path) {
+  struct stat info;
+  return path != nullptr && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void GetWorkingFolder(char* path, size_t size) {
+  if (path == nullptr || size == 0) return;
+  if (getcwd(path, size) == nullptr) SetReason(path, size, ".");
 }

@@ -66,9 +66,11 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
 // take their names, their folders are flushed, and the record goes. A
 // record left behind is applied by FinishFileSet. FileSetNotSaved: nothing
 // changed (the old set stays). FileSetLeftInRecord: the record of the new
-// set stays for the next start to finish (a file could not take its name, a
-// flush or the record's removal failed). Both with the reason and the path
-// of what failed (recordPath for the record).
+// set took its name and stays for the next start to finish (its folder
+// could not be flushed, a file could not take its name, a flush or the
+// record's removal failed). Both with the reason and the path of what
+// failed (recordPath for the record). A folder whose file system cannot
+// flush folders (EINVAL or EBADF) counts as flushed.
 struct FileToSave {
   const char* path;
   const void* bytes;
@@ -83,9 +85,10 @@ FileSetSave SaveWholeFileSet(const char* recordPath, const FileToSave* files, in
 //  FileSetNoRecord: nothing.
 //  FileSetFinished: a whole record of exactly these paths, in this order;
 //    its set is placed and the record removed.
-//  FileSetHeld: such a record that was not placed (a failure, with the
-//    path and reason, or mayWrite false): held gets its files' bytes, for
-//    the game to play with; the record stays, for a later start.
+//  FileSetHeld: such a record whose set was not placed, or not all of it
+//    (a failure, with the path and reason, or mayWrite false): held gets
+//    its files' bytes, for the game to play with; the record stays, for a
+//    later start.
 //  FileSetRecordUnread: it cannot be read (the reason); it stays.
 //  FileSetRecordRemoved / FileSetRecordLeft: a record that fails its checks
 //    ("is damaged"), a whole one of other files ("is a record of other
@@ -93,7 +96,9 @@ FileSetSave SaveWholeFileSet(const char* recordPath, const FileToSave* files, in
 //    reason says which), removed, or left when that failed or mayWrite is
 //    false (the reason says which).
 //  FileSetRecordInTheWay: a folder with something in it; it stays.
-// Only FileSetFinished and the removals write; nothing when mayWrite is false.
+// With mayWrite, FileSetFinished, FileSetHeld (some files may have taken
+// their names before the failure) and the removals write; nothing is
+// written when mayWrite is false.
 struct HeldFile {
   size_t size;
   unsigned char bytes[kMaxFileInSetSize];
@@ -138,6 +143,11 @@ void RemoveLeftoverTemporaryFiles(const char* folder, bool (*isOwnName)(const ch
                                   int context);
 // True when anything has this name: a file, a folder, a link (even a broken one).
 bool PathIsTaken(const char* path);
+// True when path is a folder, or a link to one.
+bool PathIsFolder(const char* path);
+// The folder the game runs in, as a whole path, for messages; "." when the
+// system cannot tell it.
+void GetWorkingFolder(char* path, size_t size);
 
 // ---- text files ----
 int OpenFileForReading(const char* path);        // 0 on failure

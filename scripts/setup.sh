@@ -26,11 +26,37 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# On a freshly booted machine another package run (automatic updates)
+# often holds the package locks for a few minutes. apt-get's own lock
+# timeout does not cover the package lists' lock that "apt-get update"
+# takes, so each apt-get is tried again until the locks are free, for up
+# to five minutes, saying once that it waits.
+lock_wait=300
+apt_get() {
+  local log status said=false started=$SECONDS
+  log=$(mktemp)
+  while :; do
+    status=0
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=0 "$@" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$log" && [ $((SECONDS - started)) -lt $lock_wait ]; then
+      if ! $said; then
+        echo "Waiting for another package run to finish: it holds the package lock (up to $((lock_wait / 60)) minutes)"
+        said=true
+      fi
+      sleep 5
+      continue
+    fi
+    cat "$log"
+    rm -f "$log"
+    return "$status"
+  done
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq "${missing[@]}"
   else
     echo "Missing packages. Run this once, then try again:"
     echo "  sudo apt-get install -y ${missing[*]}"

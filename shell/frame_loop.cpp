@@ -1,5 +1,7 @@
 #include "shell/frame_loop.h"
 
+#include <cstdio>
+
 #include "core/game_state.h"
 #include "core/input.h"
 #include "core/resources.h"
@@ -312,8 +314,27 @@ void ShutDown() {
   ShutDownKit();
 }
 
+namespace {
+
+// A folder without data/ holds nothing the game can show (a program started
+// from its build tree, say): one line instead of a blank window and a line
+// per missing file, before anything is asked or written there.
+bool RunsInAGameFolder() {
+  if (PathIsFolder("data")) return true;
+  char folder[4096];
+  GetWorkingFolder(folder, sizeof folder);
+  std::fprintf(stderr,
+               "KORVANEX: no \"data\" folder in \"%s\", so nothing to play here; start the game with "
+               "\"bash scripts/run-game.sh\" from its source folder, which prepares a folder and starts it there\n",
+               folder);
+  return false;
+}
+
+}  // namespace
+
 int WinMain() {
   ResetAtPowerOn();
+  if (!RunsInAGameFolder()) return -1;
   if (!StartUp()) return -1;
   while (RunFrame()) {
   }

@@ -230,8 +230,8 @@ void ReportRecovery(FileSetRecovery recovery, bool guarded, const char* failed, 
       break;
     case FileSetRecordUnread:
       std::fprintf(stderr,
-                   "KORVANEX: cannot read \"%s\": %s; it is kept for the next start, the settings files are read "
-                   "as they are\n",
+                   "KORVANEX: cannot read \"%s\": %s; the settings files are read as they are, and it is kept "
+                   "for the next start unless the settings are saved before then\n",
                    record, reason);
       break;
     case FileSetRecordRemoved:
@@ -295,7 +295,8 @@ void SaveConfigFiles() {
       gConfigSetHeld = false;
       break;
     case FileSetNotSaved:
-      // What was held (or is in the files) is still the last whole set.
+      // No record of this save took its name: what was held (or is in the
+      // files) is still the last whole set.
       ReportWriteFailure(failed, reason);
       break;
     case FileSetLeftInRecord:

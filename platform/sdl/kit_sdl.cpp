@@ -282,6 +282,13 @@ int InitializeKit() {
   if (opened && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RendererUsesSoftwareGl()) {
     DestroyWindow();
     opened = OpenWindow(flags, true);
+    if (!opened) {
+      // SDL's own renderer could not be made: the one that worked a moment
+      // ago, slower, is still a window.
+      DestroyWindow();
+      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      opened = OpenWindow(flags, false);
+    }
   }
   if (!opened || KitCanvas() == nullptr) {
     std::fprintf(stderr, "KORVANEX: cannot open the window: %s\n", SDL_GetError());

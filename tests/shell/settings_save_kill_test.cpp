@@ -362,15 +362,24 @@ TEST_F(SettingsSaveKillTest, ADamagedRecordIsRemovedAndTheOldSetStays) {
   numberFlipped[volume] ^= 0x02;
   std::string sumFlipped = record;
   sumFlipped[sumFlipped.size() - 3] ^= 0x10;
-  // A whole record of another set: the last file is the unused confKey10.
-  ASSERT_TRUE(CutOffOnceTheRecordIsDown([&] {
-    FileToSave files[kSetSize];
-    for (int i = 0; i < kSetSize; i++) files[i] = {kSetFiles[i], "1\r\n", 3};
-    files[kSetSize - 1].path = "Option/confKey10.dat";
-    SaveWholeFileSet(kSetRecord, files, kSetSize, nullptr, nullptr, 0);
-  }));
-  const std::string otherFiles = FileText(kSetRecord);
+  // A whole record of another set, whose last file is lastPath instead of
+  // confKey9, as a cut-off save leaves it.
+  const auto recordOfOtherFiles = [](const char* lastPath) {
+    fs::remove(kSetRecord);
+    const bool down = CutOffOnceTheRecordIsDown([&] {
+      FileToSave files[kSetSize];
+      for (int i = 0; i < kSetSize; i++) files[i] = {kSetFiles[i], "1\r\n", 3};
+      files[kSetSize - 1].path = lastPath;
+      SaveWholeFileSet(kSetRecord, files, kSetSize, nullptr, nullptr, 0);
+    });
+    return down ? FileText(kSetRecord) : std::string();
+  };
+  // The unused confKey10; and a name of the very length of confKey9's, so
+  // only the names tell the sets apart.
+  const std::string otherFiles = recordOfOtherFiles("Option/confKey10.dat");
   ASSERT_FALSE(otherFiles.empty());
+  const std::string sameLengths = recordOfOtherFiles("Option/confKeyX.dat");
+  ASSERT_FALSE(sameLengths.empty());
   for (const fs::directory_entry& entry : fs::directory_iterator("Option")) {
     if (entry.path().extension() == ".tmp") fs::remove(entry.path());
   }
@@ -386,6 +395,7 @@ TEST_F(SettingsSaveKillTest, ADamagedRecordIsRemovedAndTheOldSetStays) {
       {"one bit flipped in the check sum", sumFlipped, "damaged"},
       {"a byte more", record + "x", "damaged"},
       {"other files", otherFiles, "a record of other files"},
+      {"other files of the same lengths", sameLengths, "a record of other files"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,6 +412,7 @@ TEST_F(SettingsSaveKillTest, ADamagedRecordIsRemovedAndTheOldSetStays) {
     EXPECT_EQ(SetOnDisk(), AsVector(before));
     EXPECT_FALSE(fs::exists(kSetRecord));
     EXPECT_FALSE(fs::exists("Option/confKey10.dat"));
+    EXPECT_FALSE(fs::exists("Option/confKeyX.dat"));
   }
 }
 
@@ -661,6 +672,10 @@ TEST_F(SettingsSaveKillTest, ASaveWhileARecordsSetIsHeldIsTheNewChoice) {
       // Rename 0 is the record's, 2 the music volume's.
       {"a file cannot take its name", true, DiskRename, 2, 1, true},
       {"nothing held, a file cannot take its name", false, DiskRename, 2, 1, true},
+      // The record took its name, over the held one: the one whole copy of
+      // the choice, it stays for the next start.
+      {"the record's folder is not flushed", true, DiskFolderFlush, 0, 1, true},
+      {"nothing held, the record's folder is not flushed", false, DiskFolderFlush, 0, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -712,9 +727,9 @@ TEST_F(SettingsSaveKillTest, ARecordThatCannotBeReadIsKeptForTheNextStart) {
   EXPECT_FALSE(fs::exists(kSetRecord));
 }
 
-// A flush that fails is said, once. Before the files take their names the
-// save stops and the old set stays; after, the record stays and the next
-// start finishes the new set; the same for a start that finishes one.
+// A flush that fails is said, once. Before the record takes its name the
+// save stops and the old set stays; once it has, the record stays and the
+// next start finishes the new set; the same for a start that finishes one.
 TEST_F(SettingsSaveKillTest, AFailedFlushIsSaidAndLeavesOneWholeSet) {
   const struct {
     const char* name;
@@ -724,8 +739,10 @@ TEST_F(SettingsSaveKillTest, AFailedFlushIsSaidAndLeavesOneWholeSet) {
     bool recordStays;    // else the old set stays and the record goes
     const char* failed;  // the path the line names
   } cases[] = {
-      {"the folder after the record's rename", DiskFolderFlush, 0, 1, false, false, kSetRecord},
-      {"both folder flushes", DiskFolderFlush, 0, 2, false, false, kSetRecord},
+      // Rename 0 is the record's: no file takes its name.
+      {"the record's rename", DiskRename, 0, 1, false, false, kSetRecord},
+      {"the folder after the record's rename", DiskFolderFlush, 0, 1, false, true, kSetRecord},
+      {"both folder flushes", DiskFolderFlush, 0, 2, false, true, kSetRecord},
       {"the folder after the renames", DiskFolderFlush, 1, 1, false, true, "Option/volumese.dat"},
       {"the record's removal", DiskRemove, 0, 1, false, true, kSetRecord},
       {"the folder, finishing at start", DiskFolderFlush, 0, 1, true, true, "Option/volumese.dat"},
@@ -765,6 +782,58 @@ TEST_F(SettingsSaveKillTest, AFailedFlushIsSaidAndLeavesOneWholeSet) {
     EXPECT_EQ(SetOnDisk(), whole);
     EXPECT_FALSE(fs::exists(kSetRecord));
   }
+}
+
+// Some file systems (network, FUSE, a virtual machine's shared folder)
+// cannot flush a folder and answer EINVAL or EBADF: a save goes through
+// there without a word, and so does a start that finishes a cut-off one.
+TEST_F(SettingsSaveKillTest, AFolderThatCannotBeFlushedDoesNotStopTheSettings) {
+  for (const int error : {EINVAL, EBADF}) {
+    SCOPED_TRACE(std::strerror(error));
+    fs::remove_all("Option");
+    fs::create_directory("Option");
+    SetSettings(kOldSet);
+    SaveConfigFiles();
+    FailDiskOperations(DiskFolderFlush, 0, -1, error);
+    SetSettings(kNewSet);
+    testing::internal::CaptureStderr();
+    SaveConfigFiles();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(SetOnDisk(), AsVector(kNewSet));
+    EXPECT_TRUE(OthersIn("Option").empty()) << testing::PrintToString(OthersIn("Option"));
+
+    FailDiskOperations(DiskFolderFlush, 0, 0, 0);
+    ASSERT_TRUE(SaveThenCutOffOnceTheRecordIsDown(kNewSet, kOldSet));
+    FailDiskOperations(DiskFolderFlush, 0, -1, error);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NextStartReads(), AsVector(kOldSet));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(SetOnDisk(), AsVector(kOldSet));
+    EXPECT_FALSE(fs::exists(kSetRecord));
+    FailDiskOperations(DiskFolderFlush, 0, 0, 0);
+  }
+}
+
+// A record that cannot be read is kept for the next start only until the
+// settings are saved: the save's own record replaces it, and the line at
+// start says so.
+TEST_F(SettingsSaveKillTest, ARecordThatCannotBeReadGivesWayToASaveInThatSession) {
+  ASSERT_TRUE(SaveThenCutOffOnceTheRecordIsDown(kOldSet, kNewSet));
+  FailDiskOperations(DiskRecordRead, 0, 1, EIO);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(NextStartReads(), AsVector(kOldSet));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("kept for the next start unless the settings are saved before then"), std::string::npos)
+      << log;
+  std::vector<int> chosen = AsVector(kOldSet);
+  chosen[1] = 25;
+  gMusicVolume = 25;
+  testing::internal::CaptureStderr();
+  SaveConfigFiles();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(fs::exists(kSetRecord));
+  EXPECT_EQ(SetOnDisk(), chosen);
+  EXPECT_EQ(NextStartReads(), chosen);
 }
 
 // The record's name is the game's own: a link (never followed, though it
