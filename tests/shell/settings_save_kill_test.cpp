@@ -164,6 +164,16 @@ std::vector<std::string> OthersIn(const char* folder) {
   return others;
 }
 
+// The next start finishes a record's set without a word: it reads the set,
+// the files hold it and the record is gone.
+void ExpectTheNextStartFinishesQuietly(const std::vector<int>& set) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(NextStartReads(), set);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(SetOnDisk(), set);
+  EXPECT_FALSE(fs::exists(kSetRecord));
+}
+
 class SettingsSaveKillTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -336,11 +346,7 @@ TEST_F(SettingsSaveKillTest, AFailedRenameIsFinishedAtTheNextStart) {
   EXPECT_EQ(SetOnDisk(), expected);
 
   fs::remove_all("Option/conf1.dat");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(NextStartReads(), AsVector(after));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(SetOnDisk(), AsVector(after));
-  EXPECT_FALSE(fs::exists(kSetRecord));
+  ExpectTheNextStartFinishesQuietly(AsVector(after));
 }
 
 // A record that does not read whole, or is not of this set, is removed and
@@ -720,11 +726,7 @@ TEST_F(SettingsSaveKillTest, ARecordThatCannotBeReadIsKeptForTheNextStart) {
   EXPECT_EQ(log.find("cannot write"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(kSetRecord));
 
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(NextStartReads(), AsVector(kNewSet));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(SetOnDisk(), AsVector(kNewSet));
-  EXPECT_FALSE(fs::exists(kSetRecord));
+  ExpectTheNextStartFinishesQuietly(AsVector(kNewSet));
 }
 
 // A flush that fails is said, once. Before the record takes its name the
@@ -776,11 +778,7 @@ TEST_F(SettingsSaveKillTest, AFailedFlushIsSaidAndLeavesOneWholeSet) {
     if (!c.recordStays) {
       EXPECT_TRUE(OthersIn("Option").empty()) << testing::PrintToString(OthersIn("Option"));
     }
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(NextStartReads(), whole);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(SetOnDisk(), whole);
-    EXPECT_FALSE(fs::exists(kSetRecord));
+    ExpectTheNextStartFinishesQuietly(whole);
   }
 }
 
@@ -805,11 +803,7 @@ TEST_F(SettingsSaveKillTest, AFolderThatCannotBeFlushedDoesNotStopTheSettings) {
     FailDiskOperations(DiskFolderFlush, 0, 0, 0);
     ASSERT_TRUE(SaveThenCutOffOnceTheRecordIsDown(kNewSet, kOldSet));
     FailDiskOperations(DiskFolderFlush, 0, -1, error);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(NextStartReads(), AsVector(kOldSet));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(SetOnDisk(), AsVector(kOldSet));
-    EXPECT_FALSE(fs::exists(kSetRecord));
+    ExpectTheNextStartFinishesQuietly(AsVector(kOldSet));
     FailDiskOperations(DiskFolderFlush, 0, 0, 0);
   }
 }
