@@ -284,7 +284,7 @@ void ReleaseSoundSlot(int& entry) {
 
 void LoadGlobalResources() {
   SetSoundLoadMode(2);
-  LoadWhole(gBlackEdgeImage, "data/demo/alphablack.png");
+  LoadWhole(gBlackEdgeImage, kFirstResourceFile);
 
   LoadCut(&gShipJetImages[1], {"data/robo/jiki0_jet.bmp", 5, 1, 5, 256, 32});
   gShipJetImages[0] = 0;

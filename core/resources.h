@@ -50,6 +50,9 @@ constexpr int kEndingTextRows = 64;
 constexpr int kEndingTextColumns = 65;
 extern char gEndingText[kEndingTextRows][kEndingTextColumns];
 
+// The first file the game loads: a folder where it cannot be read holds
+// nothing to play.
+constexpr const char* kFirstResourceFile = "data/demo/alphablack.png";
 void LoadGlobalResources();
 void FreeGlobalResources();
 void LoadLogoImage();

@@ -60,19 +60,22 @@ void SetReason(char* reason, size_t reasonSize, const char* text) {
 
 // Opens without blocking (a pipe with no writer would hold open() for
 // ever), keeps the descriptor only for a regular file and turns blocking
-// back on for it.
-std::FILE* OpenRegularFile(const char* path, char* reason, size_t reasonSize) {
+// back on for it. -1 on failure; *missing then tells that nothing is at
+// path (nor the folder it would be in).
+int OpenRegularFd(const char* path, bool* missing, char* reason, size_t reasonSize) {
   SetReason(reason, reasonSize, "");
+  *missing = false;
   if (path == nullptr) {
     SetReason(reason, reasonSize, std::strerror(EINVAL));
-    return nullptr;
+    return -1;
   }
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
+    *missing = errno == ENOENT || errno == ENOTDIR;
     // A socket refuses with ENXIO.
     SetReason(reason, reasonSize,
               errno == EISDIR ? "is a folder, not a file" : (errno == ENXIO ? "is not a regular file" : std::strerror(errno)));
-    return nullptr;
+    return -1;
   }
   struct stat info;
   const bool statted = fstat(fd, &info) == 0;
@@ -80,11 +83,22 @@ std::FILE* OpenRegularFile(const char* path, char* reason, size_t reasonSize) {
     SetReason(reason, reasonSize,
               !statted ? std::strerror(errno) : (S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file"));
     close(fd);
-    return nullptr;
+    return -1;
   }
   const int status = fcntl(fd, F_GETFL);
-  std::FILE* file = nullptr;
-  if (status != -1 && fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != -1) file = fdopen(fd, "rb");
+  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    SetReason(reason, reasonSize, std::strerror(errno));
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* OpenRegularFile(const char* path, char* reason, size_t reasonSize) {
+  bool missing = false;
+  const int fd = OpenRegularFd(path, &missing, reason, reasonSize);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
     SetReason(reason, reasonSize, std::strerror(errno));
     close(fd);
@@ -217,6 +231,46 @@ int OpenOwnFolder(const char* folder) {
 
 std::FILE* OpenRegularFileForReading(const char* path, char* reason, size_t reasonSize) {
   return OpenRegularFile(path, reason, reasonSize);
+}
+
+FileStartRead ReadFileStart(const char* path, void* bytes, size_t size, size_t* got, char* reason,
+                            size_t reasonSize) {
+  *got = 0;
+  bool missing = false;
+  const int fd = OpenRegularFd(path, &missing, reason, reasonSize);
+  if (fd < 0) return missing ? FileIsMissing : FileIsUnreadable;
+  auto* at = static_cast<unsigned char*>(bytes);
+  // A test's failing read fails the file's first one.
+  bool failed = FailsHere(DiskFileRead);
+  while (!failed && *got < size) {
+    const ssize_t read = ::read(fd, at + *got, size - *got);
+    if (read < 0 && errno == EINTR) continue;
+    failed = read < 0;
+    if (read <= 0) break;
+    *got += static_cast<size_t>(read);
+  }
+  if (failed) {
+    SetReason(reason, reasonSize, std::strerror(errno));
+    *got = 0;
+  }
+  close(fd);
+  return failed ? FileIsUnreadable : FileWasRead;
+}
+
+bool MakeFolder(const char* path, char* reason, size_t reasonSize) {
+  SetReason(reason, reasonSize, "");
+  if (path == nullptr) {
+    SetReason(reason, reasonSize, std::strerror(EINVAL));
+    return false;
+  }
+  if (mkdir(path, 0755) == 0) return true;
+  if (errno != EEXIST) {
+    SetReason(reason, reasonSize, std::strerror(errno));
+    return false;
+  }
+  if (PathIsFolder(path)) return true;
+  SetReason(reason, reasonSize, "something that is not a folder has its name");
+  return false;
 }
 
 bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mode, char* reason, size_t reasonSize) {
@@ -406,7 +460,7 @@ bool PutRecordDown(const char* recordPath, const std::vector<unsigned char>& rec
   }
   if (FlushFolder(FolderOf(recordPath))) return true;
   // Not known to last: the files must not take their names on it.
-  SetReasonFromErrno(reason, reasonSize, "its folder was not flushed: ");
+  SetReasonFromErrno(reason, reasonSize, "");
   *stays = true;
   return false;
 }
@@ -571,7 +625,7 @@ FileSetSave SaveWholeFileSet(const char* recordPath, const FileToSave* files, in
   if (!PutRecordDown(recordPath, MakeSetRecord(files, count), &recordStays, reason, reasonSize)) {
     for (int i = 0; i < count; i++) unlink(temporaries[i]);
     if (failedPath != nullptr) *failedPath = recordPath;
-    return recordStays ? FileSetLeftInRecord : FileSetNotSaved;
+    return recordStays ? FileSetRecordNotFlushed : FileSetNotSaved;
   }
   return PlaceSetAndDropRecord(recordPath, files, temporaries, count, failedPath, reason, reasonSize)
              ? FileSetSaved

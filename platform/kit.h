@@ -50,6 +50,17 @@ int ReadJoypadState(int pad);
 // file", "is not a regular file" or the system's word) in reason when one
 // is given.
 std::FILE* OpenRegularFileForReading(const char* path, char* reason = nullptr, size_t reasonSize = 0);
+// Reads the start of a file the game keeps its own values in: at most size
+// bytes (all of a shorter file), through the same checks. FileIsMissing:
+// nothing is at path, nor the folder it would be in. FileIsUnreadable:
+// something is there but cannot be opened as a file or read (the reason);
+// *got is then 0.
+enum FileStartRead { FileWasRead, FileIsMissing, FileIsUnreadable };
+FileStartRead ReadFileStart(const char* path, void* bytes, size_t size, size_t* got, char* reason,
+                            size_t reasonSize);
+// Makes the folder path unless a folder (or a link to one) is there; false
+// with the reason when none is there afterwards.
+bool MakeFolder(const char* path, char* reason, size_t reasonSize);
 // Every file the game saves goes through here. The bytes go to a temporary
 // file beside path, which takes the name only once all of them are on the
 // disk: a full disk or a crash part way leaves the old file as it was, and
@@ -65,12 +76,15 @@ bool SaveWholeFile(const char* path, const void* bytes, size_t size, SaveMode mo
 // new set is put down at recordPath and its folder flushed; then the files
 // take their names, their folders are flushed, and the record goes. A
 // record left behind is applied by FinishFileSet. FileSetNotSaved: nothing
-// changed (the old set stays). FileSetLeftInRecord: the record of the new
-// set took its name and stays for the next start to finish (its folder
-// could not be flushed, a file could not take its name, a flush or the
-// record's removal failed). Both with the reason and the path of what
-// failed (recordPath for the record). A folder whose file system cannot
-// flush folders (EINVAL or EBADF) counts as flushed.
+// changed (the old set stays). FileSetRecordNotFlushed: the record of the
+// new set is written and took its name, but its folder could not be
+// flushed (the reason); no file took its name, the record stays for the
+// next start to finish. FileSetLeftInRecord: the record took its name and
+// its folder was flushed, but a file could not take its name, a flush or
+// the record's removal failed; the record stays for the next start to
+// finish. All three with the reason and the path of what failed
+// (recordPath for the record). A folder whose file system cannot flush
+// folders (EINVAL or EBADF) counts as flushed.
 struct FileToSave {
   const char* path;
   const void* bytes;
@@ -78,7 +92,7 @@ struct FileToSave {
 };
 constexpr int kMaxFilesInSet = 32;
 constexpr size_t kMaxFileInSetSize = 4096;
-enum FileSetSave { FileSetSaved, FileSetNotSaved, FileSetLeftInRecord };
+enum FileSetSave { FileSetSaved, FileSetNotSaved, FileSetRecordNotFlushed, FileSetLeftInRecord };
 FileSetSave SaveWholeFileSet(const char* recordPath, const FileToSave* files, int count, const char** failedPath,
                              char* reason, size_t reasonSize);
 // At start-up, before the set's files are read, what stands at recordPath:
@@ -129,6 +143,7 @@ enum DiskOperation {
   DiskRemove,  // a record's removal, of a file or an empty folder
   DiskFolderFlush,
   DiskRecordRead,
+  DiskFileRead,  // a file read by ReadFileStart
   kDiskOperationKinds
 };
 void FailDiskOperations(DiskOperation kind, int first, int count, int error);

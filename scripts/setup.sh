@@ -29,22 +29,27 @@ done
 # On a freshly booted machine another package run (automatic updates)
 # often holds the package locks for a few minutes. apt-get's own lock
 # timeout does not cover the package lists' lock that "apt-get update"
-# takes, so each apt-get is tried again until the locks are free, for up
-# to five minutes, saying once that it waits.
+# takes, so apt-get is tried again until the locks are free, for up to
+# five minutes over all the calls, saying once that it waits. apt runs in
+# the C locale: the lock is recognised by its English message.
 lock_wait=300
+lock_until=
 apt_get() {
-  local log status said=false started=$SECONDS
+  local log status
   log=$(mktemp)
   while :; do
     status=0
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=0 "$@" >"$log" 2>&1 || status=$?
-    if [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$log" && [ $((SECONDS - started)) -lt $lock_wait ]; then
-      if ! $said; then
+    env -u LANGUAGE LC_ALL=C DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout=0 "$@" >"$log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ] && grep -q 'Could not get lock' "$log"; then
+      if [ -z "$lock_until" ]; then
+        lock_until=$((SECONDS + lock_wait))
         echo "Waiting for another package run to finish: it holds the package lock (up to $((lock_wait / 60)) minutes)"
-        said=true
       fi
-      sleep 5
-      continue
+      if [ "$SECONDS" -lt "$lock_until" ]; then
+        sleep 5
+        continue
+      fi
     fi
     cat "$log"
     rm -f "$log"

@@ -316,17 +316,30 @@ void ShutDown() {
 
 namespace {
 
-// A folder without data/ holds nothing the game can show (a program started
-// from its build tree, say): one line instead of a blank window and a line
-// per missing file, before anything is asked or written there.
+// A folder without data/, or whose data/ does not give the first file the
+// game loads (empty, or unreadable), holds nothing the game can show (a
+// program started from its build tree, say): one line instead of a blank
+// window and a line per missing file, before anything is asked or written
+// there.
 bool RunsInAGameFolder() {
-  if (PathIsFolder("data")) return true;
+  char what[512];
+  if (!PathIsFolder("data")) {
+    std::snprintf(what, sizeof what, "no \"data\" folder");
+  } else {
+    unsigned char first[1];
+    size_t got = 0;
+    char reason[128];
+    const FileStartRead read = ReadFileStart(kFirstResourceFile, first, sizeof first, &got, reason, sizeof reason);
+    if (read == FileWasRead && got > 0) return true;
+    std::snprintf(what, sizeof what, "cannot read \"%s\" (%s)", kFirstResourceFile,
+                  read == FileWasRead ? "it is empty" : reason);
+  }
   char folder[4096];
   GetWorkingFolder(folder, sizeof folder);
   std::fprintf(stderr,
-               "KORVANEX: no \"data\" folder in \"%s\", so nothing to play here; start the game with "
-               "\"bash scripts/run-game.sh\" from its source folder, which prepares a folder and starts it there\n",
-               folder);
+               "KORVANEX: %s in \"%s\", so nothing to play here; start the game with \"bash scripts/run-game.sh\" "
+               "from its source folder, which prepares a folder and starts it there\n",
+               what, folder);
   return false;
 }
 

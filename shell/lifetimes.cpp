@@ -52,9 +52,10 @@ void ResetAtPowerOn() {
 }
 
 // The values the program starts from were set by ResetAtPowerOn before the
-// frame loop; the boot scene only clears what killed saves left behind and
-// reads the files over them.
+// frame loop; the boot scene only makes the folders the game saves in,
+// clears what killed saves left behind and reads the files over them.
 void InitPowerOnDefaults() {
+  MakeMissingFolders();
   RecoverFromKilledSaves();
   LoadConfigFiles();
   LoadHighScores();

@@ -116,8 +116,20 @@ constexpr const char* kConfigSetRecord = "Option/configset.pending";
 bool gConfigSetHeld = false;
 HeldFile gHeldConfigSet[kConfigSetSize];
 
+// A file that is there but could not be read (a disk error, say) may hold
+// what the player chose: the session plays its default and never writes
+// over it, so the next start reads it again.
+struct UnreadFile {
+  bool unread;
+  char reason[160];
+};
+UnreadFile gUnreadOptionFiles[kOptionFileCount];
+// The same for the record of a cut-off settings save: it may hold the last
+// save, so no settings save replaces it in this session.
+UnreadFile gUnreadConfigSetRecord;
+
 // The first bytes of an Option/ file, from the held set when it is held;
-// false when there is no such file.
+// false when there is no such file or it cannot be read (said in a line).
 bool ReadNumberText(int file, NumberText& text, size_t* size) {
   const int inSet = ConfigSetIndexOf(file);
   if (gConfigSetHeld && inSet >= 0) {
@@ -126,17 +138,53 @@ bool ReadNumberText(int file, NumberText& text, size_t* size) {
     std::memcpy(text, held.bytes, *size);
     return true;
   }
-  FILE* opened = OpenRegularFileForReading(gOptionFileNames[file]);
-  if (opened == nullptr) return false;
-  *size = std::fread(text, 1, sizeof text, opened);
-  std::fclose(opened);
-  return true;
+  UnreadFile& unread = gUnreadOptionFiles[file];
+  const FileStartRead read =
+      ReadFileStart(gOptionFileNames[file], text, sizeof text, size, unread.reason, sizeof unread.reason);
+  unread.unread = read == FileIsUnreadable;
+  if (unread.unread) {
+    std::fprintf(stderr, "KORVANEX: cannot read \"%s\": %s; its default is used, and the file is kept as it is "
+                 "for the next start\n", gOptionFileNames[file], unread.reason);
+  }
+  return read == FileWasRead;
 }
 
 bool ReadNumberFile(int file, long long* value) {
   NumberText text;
   size_t size = 0;
   return ReadNumberText(file, text, &size) && ParseNumberText(text, size, value);
+}
+
+// True, with a line, when the file could not be read in this session: a
+// save then must not write over it.
+bool RefusedAsUnread(int file) {
+  const UnreadFile& unread = gUnreadOptionFiles[file];
+  if (!unread.unread) return false;
+  std::fprintf(stderr, "KORVANEX: not saving \"%s\": %s, so it could not be read at start; it is kept as it is "
+               "for the next start\n", gOptionFileNames[file], unread.reason);
+  return true;
+}
+
+// True, with a line, when a record or a file of the settings set could not
+// be read in this session: it may hold the player's last choice, which the
+// next start tries again.
+bool SettingsSaveRefusedAsUnread() {
+  if (gUnreadConfigSetRecord.unread) {
+    std::fprintf(stderr,
+                 "KORVANEX: not saving the settings: \"%s\": %s, so it could not be read at start, and it may "
+                 "hold the last save; it is kept for the next start to try again\n",
+                 kConfigSetRecord, gUnreadConfigSetRecord.reason);
+    return true;
+  }
+  for (int i = 0; i < kOptionFileCount; i++) {
+    if (ConfigSetIndexOf(i) < 0 || !gUnreadOptionFiles[i].unread) continue;
+    std::fprintf(stderr,
+                 "KORVANEX: not saving the settings: \"%s\": %s, so it could not be read at start; the settings "
+                 "files are kept as they are for the next start\n",
+                 gOptionFileNames[i], gUnreadOptionFiles[i].reason);
+    return true;
+  }
+  return false;
 }
 
 void ReadIntFile(int file, int* target) {
@@ -166,7 +214,9 @@ void ReportWriteFailure(const char* path, const char* reason) {
   std::fprintf(stderr, "KORVANEX: cannot write \"%s\": %s\n", path, reason);
 }
 
-void WriteNumberFileOrReport(const char* path, int value) {
+void WriteNumberFileOrReport(int file, int value) {
+  if (RefusedAsUnread(file)) return;
+  const char* path = gOptionFileNames[file];
   char reason[128];
   if (!WriteNumberFile(path, value, reason, sizeof reason)) ReportWriteFailure(path, reason);
 }
@@ -230,8 +280,8 @@ void ReportRecovery(FileSetRecovery recovery, bool guarded, const char* failed, 
       break;
     case FileSetRecordUnread:
       std::fprintf(stderr,
-                   "KORVANEX: cannot read \"%s\": %s; the settings files are read as they are, and it is kept "
-                   "for the next start unless the settings are saved before then\n",
+                   "KORVANEX: cannot read \"%s\": %s; the settings files are read as they are, it is kept for "
+                   "the next start, and the settings are not saved until then\n",
                    record, reason);
       break;
     case FileSetRecordRemoved:
@@ -259,6 +309,8 @@ void ResetSettingsFilesAtPowerOn() {
   std::memset(&gStageProgress, 0, sizeof gStageProgress);
   gScreenshotCounter = 0;
   gConfigSetHeld = false;
+  std::memset(&gUnreadOptionFiles, 0, sizeof gUnreadOptionFiles);
+  gUnreadConfigSetRecord = {};
 }
 
 void LoadConfigFiles() {
@@ -275,6 +327,7 @@ void LoadConfigFiles() {
 
 void SaveConfigFiles() {
   if (gPadButtonOfAction[ActionShot] == gPadButtonOfAction[ActionChargeWeapon]) return;
+  if (SettingsSaveRefusedAsUnread()) return;
   int values[kConfigSetSize];
   values[0] = gSoundEffectVolume;
   values[1] = gMusicVolume;
@@ -290,7 +343,8 @@ void SaveConfigFiles() {
   // equal, and the next start would throw every assignment away.
   const char* failed = nullptr;
   char reason[160];
-  switch (SaveWholeFileSet(kConfigSetRecord, files, kConfigSetSize, &failed, reason, sizeof reason)) {
+  const FileSetSave saved = SaveWholeFileSet(kConfigSetRecord, files, kConfigSetSize, &failed, reason, sizeof reason);
+  switch (saved) {
     case FileSetSaved:
       gConfigSetHeld = false;
       break;
@@ -299,6 +353,7 @@ void SaveConfigFiles() {
       // files) is still the last whole set.
       ReportWriteFailure(failed, reason);
       break;
+    case FileSetRecordNotFlushed:
     case FileSetLeftInRecord:
       // The record now holds this set, whatever the files hold.
       for (int i = 0; i < kConfigSetSize; i++) {
@@ -306,8 +361,17 @@ void SaveConfigFiles() {
         std::memcpy(gHeldConfigSet[i].bytes, files[i].bytes, files[i].size);
       }
       gConfigSetHeld = true;
-      std::fprintf(stderr, "KORVANEX: cannot write \"%s\": %s; the settings are kept in \"%s\" for the next start\n",
-                   failed, reason, kConfigSetRecord);
+      if (saved == FileSetRecordNotFlushed) {
+        // The record is written: only its name is not known to last.
+        std::fprintf(stderr,
+                     "KORVANEX: the new settings are written in \"%s\": its folder could not be flushed (%s); "
+                     "playing with them, and the next start finishes the save\n",
+                     kConfigSetRecord, reason);
+      } else {
+        std::fprintf(stderr,
+                     "KORVANEX: cannot write \"%s\": %s; the settings are kept in \"%s\" for the next start\n",
+                     failed, reason, kConfigSetRecord);
+      }
       break;
   }
 }
@@ -321,7 +385,7 @@ void LoadHighScores() {
 
 void SaveHighScore(short difficulty) {
   if (GetGameMode() != GameModeNormal || !IsDifficulty(difficulty)) return;
-  WriteNumberFileOrReport(gOptionFileNames[kFirstScoreFile + difficulty], gHighScores[difficulty]);
+  WriteNumberFileOrReport(kFirstScoreFile + difficulty, gHighScores[difficulty]);
 }
 
 void LoadStageProgress() {
@@ -340,13 +404,38 @@ void SaveStageProgress(short difficulty, short value) {
   // Progress never goes down.
   if (gStageProgress[difficulty] >= value) return;
   gStageProgress[difficulty] = value;
-  WriteNumberFileOrReport(gOptionFileNames[kFirstProgressFile + difficulty], value);
+  WriteNumberFileOrReport(kFirstProgressFile + difficulty, value);
 }
 
 void LoadScreenshotCounter() { ReadIntFile(kScreenshotCounterFile, &gScreenshotCounter); }
 
 void SaveScreenshotCounter() {
-  WriteNumberFileOrReport(gOptionFileNames[kScreenshotCounterFile], gScreenshotCounter);
+  WriteNumberFileOrReport(kScreenshotCounterFile, gScreenshotCounter);
+}
+
+void MakeMissingFolders() {
+  // Another copy may be starting here too: without the guard, nothing is
+  // written at start.
+  if (!HoldsSingleInstanceGuard()) return;
+  static const char* const kFolders[] = {"Option",      "ScreenShots",   "replay",     "replay/easy",
+                                         "replay/normal", "replay/hard", "replay/insane"};
+  char failures[640] = "";
+  size_t length = 0;
+  bool replayFailed = false;
+  for (const char* folder : kFolders) {
+    // The difficulties' folders cannot be made where replay/ is not one.
+    if (replayFailed && std::strncmp(folder, "replay/", 7) == 0) continue;
+    char reason[96];
+    if (MakeFolder(folder, reason, sizeof reason)) continue;
+    replayFailed = replayFailed || std::strcmp(folder, "replay") == 0;
+    if (length >= sizeof failures) continue;
+    const int wrote = std::snprintf(failures + length, sizeof failures - length, "%s\"%s\" (%s)",
+                                    length == 0 ? "" : ", ", folder, reason);
+    if (wrote > 0) length += static_cast<size_t>(wrote);
+  }
+  if (length > 0) {
+    std::fprintf(stderr, "KORVANEX: cannot make the folder %s; what the game saves there is not saved\n", failures);
+  }
 }
 
 void RecoverFromKilledSaves() {
@@ -360,6 +449,10 @@ void RecoverFromKilledSaves() {
   const FileSetRecovery recovery =
       FinishFileSet(kConfigSetRecord, paths, kConfigSetSize, guarded, gHeldConfigSet, &failed, reason, sizeof reason);
   gConfigSetHeld = recovery == FileSetHeld;
+  gUnreadConfigSetRecord.unread = recovery == FileSetRecordUnread;
+  if (gUnreadConfigSetRecord.unread) {
+    std::snprintf(gUnreadConfigSetRecord.reason, sizeof gUnreadConfigSetRecord.reason, "%s", reason);
+  }
   ReportRecovery(recovery, guarded, failed, reason);
   if (!guarded) return;
   RemoveLeftoverTemporaryFiles("Option", IsOwnOptionFile, 0);

@@ -1,6 +1,7 @@
 // The settings, high-score, progress and screenshot-counter files, and
-// screenshots. Every file holds one decimal number and a CR LF; the folders
-// Option/ and ScreenShots/ must exist in the working directory.
+// screenshots. Every file holds one decimal number and a CR LF, in the
+// folders Option/ and ScreenShots/ of the working directory. A file that
+// is there but cannot be read is never written over in that session.
 #pragma once
 
 #include "core/game_state.h"  // gHighScores
@@ -25,6 +26,10 @@ void SaveStageProgress(short difficulty, short value);
 void LoadScreenshotCounter();
 void SaveScreenshotCounter();
 void TakeScreenshotOnRequest();
+// At start-up, with the single-instance guard held: makes whichever of the
+// folders the game saves in are missing (Option/, ScreenShots/,
+// replay/<difficulty>/), with one line for those it cannot make.
+void MakeMissingFolders();
 // At start-up, before anything is read: finishes a settings save that was
 // cut off, then clears out the temporary files that saves killed part way
 // left in the folders the game writes to.

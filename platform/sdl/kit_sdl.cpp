@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/display_choice.h"
 #include "platform/kit.h"
@@ -281,12 +283,16 @@ int InitializeKit() {
   // for a fraction of the work; a renderer the user named is kept.
   if (opened && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RendererUsesSoftwareGl()) {
     DestroyWindow();
+    // SDL before 2.24 cannot reset a hint: the value the software window
+    // replaces is kept to be put back.
+    const char* accel = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    const std::optional<std::string> oldAccel = accel != nullptr ? std::optional<std::string>(accel) : std::nullopt;
     opened = OpenWindow(flags, true);
     if (!opened) {
       // SDL's own renderer could not be made: the one that worked a moment
       // ago, slower, is still a window.
       DestroyWindow();
-      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, oldAccel ? oldAccel->c_str() : nullptr);
       opened = OpenWindow(flags, false);
     }
   }

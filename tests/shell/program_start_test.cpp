@@ -77,23 +77,39 @@ std::vector<std::string> Listing(const fs::path& folder) {
   return names;
 }
 
-// Without a data/ folder there is nothing to show: the start ends before
-// the full-screen question and the lock, with one line that names the
-// folder and the way to start the game, and writes nothing there.
+// Without a data/ folder that gives the first file the game loads there
+// is nothing to show: the start ends before the full-screen question and
+// the lock, with one line that names the folder and the way to start the
+// game, and writes nothing there.
 TEST(ProgramStartTest, AFolderWithoutDataEndsTheStartWithOneLine) {
+  enum Data { NoData, DataIsAFile, EmptyData, FirstFileUnreadable, FirstFileEmpty };
   const struct {
     const char* name;
-    bool dataFile;  // a file named data, not a folder
+    Data data;
   } cases[] = {
-      {"an empty folder", false},
-      {"a file named data", true},
+      {"an empty folder", NoData},
+      {"a file named data", DataIsAFile},
+      {"an empty data folder", EmptyData},
+      {"a first file that cannot be read", FirstFileUnreadable},
+      {"an empty first file", FirstFileEmpty},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder("korvanex_start");
     ASSERT_FALSE(folder.path().empty());
-    if (c.dataFile) {
+    const fs::path first = folder.path() / "data/demo/alphablack.png";
+    if (c.data == DataIsAFile) {
       FILE* file = std::fopen((folder.path() / "data").c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fclose(file);
+    } else if (c.data == EmptyData) {
+      ASSERT_TRUE(fs::create_directory(folder.path() / "data"));
+    } else if (c.data == FirstFileUnreadable) {
+      // Root reads any file: a folder in its place cannot be read by anyone.
+      ASSERT_TRUE(fs::create_directories(first));
+    } else if (c.data == FirstFileEmpty) {
+      ASSERT_TRUE(fs::create_directories(first.parent_path()));
+      FILE* file = std::fopen(first.c_str(), "wb");
       ASSERT_NE(file, nullptr);
       std::fclose(file);
     }

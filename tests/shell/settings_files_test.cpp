@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "core/sound.h"
 #include "platform/headless/headless.h"
 #include "platform/kit.h"
+#include "shell/lifetimes.h"
+#include "shell/power_on.h"
 #include "shell/settings_files.h"
 #include "shell/title_menu.h"
 #include "tests/support/cut_off_save.h"
@@ -81,10 +84,13 @@ class SettingsFilesTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.Enter("korvanex_settings"));
     ASSERT_EQ(mkdir("Option", 0755), 0);
+    ResetSettingsFilesAtPowerOn();
     ResetToPowerOn();
   }
 
   void TearDown() override {
+    ResetFileOpenAtPowerOn();
+    ResetSettingsFilesAtPowerOn();
     folder_.Leave();
     gMenuPage = MenuPageTop;
     gMenuCursor[MenuPageTop] = 0;
@@ -433,6 +439,181 @@ TEST_F(SettingsFilesTest, UnwritableFolderGivesOneLinePerSave) {
     }
     // The game goes on with the raised value.
     EXPECT_EQ(gStageProgress[DifficultyNormal], 3);
+  }
+}
+
+// A file that is there but cannot be read (here an I/O error on its read)
+// is said in a line and its default is played; a save of that session
+// that would write over it is refused with a line naming it, and the next
+// start reads the player's value again. A missing file says nothing.
+TEST_F(SettingsFilesTest, AFileThatCannotBeReadIsNeverWrittenOverInThatSession) {
+  const auto OptionTexts = [] {
+    std::vector<std::string> texts;
+    for (const char* name : gOptionFileNames) texts.push_back(ReadText(name));
+    return texts;
+  };
+  const std::string ioError = std::strerror(EIO);
+  const struct {
+    const char* name;
+    const char* file;  // the one that cannot be read
+    void (*load)();
+    int read;  // which file that load reads it as, from 0
+    void (*changeAndSave)();
+    bool (*playsDefault)();
+    bool (*playsPlayersValue)();
+  } cases[] = {
+      // conf0 holds 5, conf1's default: with conf1 unread, shot and charge
+      // share a button and every binding goes back to its default.
+      {"a pad file", "Option/conf1.dat", [] { LoadConfigFiles(); }, 3,
+       [] {
+         gMusicVolume = 40;
+         SaveConfigFiles();
+       },
+       [] { return gPadButtonOfAction[ActionShot] == 4 && gKeyOfAction[ActionShot] == 44; },
+       [] {
+         return gPadButtonOfAction[ActionShot] == 5 && gPadButtonOfAction[ActionChargeWeapon] == 4 &&
+                gKeyOfAction[ActionShot] == 6;
+       }},
+      {"a volume", "Option/volumemusic.dat", [] { LoadConfigFiles(); }, 1,
+       [] {
+         gSoundEffectVolume = 10;
+         SaveConfigFiles();
+       },
+       [] { return gMusicVolume == 0; }, [] { return gMusicVolume == 70; }},
+      {"a high score", "Option/score_normal.dat", [] { LoadHighScores(); }, 1,
+       [] {
+         gHighScores[DifficultyNormal] = 500;
+         SaveHighScore(DifficultyNormal);
+       },
+       [] { return gHighScores[DifficultyNormal] == 0; }, [] { return gHighScores[DifficultyNormal] == 12345; }},
+      {"stage progress", "Option/start1.dat", [] { LoadStageProgress(); }, 1,
+       [] { SaveStageProgress(DifficultyNormal, 7); }, [] { return gStageProgress[DifficultyNormal] == 1; },
+       [] { return gStageProgress[DifficultyNormal] == 6; }},
+      {"the screenshot counter", "Option/savess.dat", [] { LoadScreenshotCounter(); }, 0,
+       [] {
+         gScreenshotCounter = 43;
+         SaveScreenshotCounter();
+       },
+       [] { return gScreenshotCounter == 0; },
+       [] { return gScreenshotCounter == 42; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("Option");
+    ASSERT_EQ(mkdir("Option", 0755), 0);
+    ResetSettingsFilesAtPowerOn();
+    ResetToPowerOn();
+    WriteText("Option/volumese.dat", "30\r\n");
+    WriteText("Option/volumemusic.dat", "70\r\n");
+    const int pads[4] = {5, 4, 11, 10};
+    for (int i = 0; i < 4; i++) WriteText("Option/conf" + std::to_string(i) + ".dat", std::to_string(pads[i]) + "\r\n");
+    for (int i = 0; i < 10; i++) WriteText("Option/confKey" + std::to_string(i) + ".dat", std::to_string(2 + i) + "\r\n");
+    for (const char* name : {"easy", "normal", "hard", "insane"}) {
+      WriteText("Option/score_" + std::string(name) + ".dat", "12345\r\n");
+    }
+    for (int d = 0; d < 4; d++) WriteText("Option/start" + std::to_string(d) + ".dat", "6\r\n");
+    WriteText("Option/savess.dat", "42\r\n");
+    const std::vector<std::string> before = OptionTexts();
+
+    FailDiskOperations(DiskFileRead, c.read, 1, EIO);
+    testing::internal::CaptureStderr();
+    c.load();
+    std::string log = testing::internal::GetCapturedStderr();
+    FailDiskOperations(DiskFileRead, 0, 0, 0);
+    EXPECT_EQ(CountLines(log), 1) << log;
+    EXPECT_NE(log.find("cannot read \"" + std::string(c.file) + "\": " + ioError), std::string::npos) << log;
+    EXPECT_TRUE(c.playsDefault());
+
+    testing::internal::CaptureStderr();
+    c.changeAndSave();
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(CountLines(log), 1) << log;
+    EXPECT_NE(log.find("not saving"), std::string::npos) << log;
+    EXPECT_NE(log.find('"' + std::string(c.file) + "\": " + ioError), std::string::npos) << log;
+    EXPECT_EQ(OptionTexts(), before);
+
+    // The next start reads it, and saves over it again.
+    ResetSettingsFilesAtPowerOn();
+    ResetToPowerOn();
+    testing::internal::CaptureStderr();
+    c.load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(c.playsPlayersValue());
+    testing::internal::CaptureStderr();
+    c.changeAndSave();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(OptionTexts(), before);
+  }
+
+  // Missing files say nothing, and are written by the saves.
+  std::filesystem::remove_all("Option");
+  ASSERT_EQ(mkdir("Option", 0755), 0);
+  ResetSettingsFilesAtPowerOn();
+  ResetToPowerOn();
+  testing::internal::CaptureStderr();
+  for (const auto& c : cases) {
+    c.load();
+    c.changeAndSave();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (const auto& c : cases) EXPECT_TRUE(Exists(c.file)) << c.file;
+}
+
+// The folders the game saves in, made at a start that holds the guard
+// (a game started in a folder beside its data/), and nothing else: what is
+// there stays, and what cannot be made is said in one line.
+TEST_F(SettingsFilesTest, AGuardedStartMakesTheMissingFoldersAndNothingElse) {
+  enum Before { Nothing, SomeFolders, FilesInTheWay };
+  const struct {
+    const char* name;
+    Before before;
+    bool guarded;
+    std::vector<std::string> after;  // every name below the working folder
+    std::vector<std::string> named;  // the folders the line names
+  } cases[] = {
+      {"no folder", Nothing, true,
+       {"Option", "ScreenShots", "replay", "replay/easy", "replay/hard", "replay/insane", "replay/normal"}, {}},
+      {"some folders", SomeFolders, true,
+       {"Option", "Option/score_easy.dat", "ScreenShots", "replay", "replay/easy", "replay/hard",
+        "replay/hard/hard_000000001.rpy", "replay/insane", "replay/normal"},
+       {}},
+      {"files in the way", FilesInTheWay, true, {"Option", "ScreenShots", "replay"}, {"ScreenShots", "replay"}},
+      {"no folder, without the guard", Nothing, false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"Option", "ScreenShots", "replay"}) std::filesystem::remove_all(name);
+    if (c.before == SomeFolders) {
+      ASSERT_TRUE(std::filesystem::create_directories("replay/hard"));
+      ASSERT_EQ(mkdir("Option", 0755), 0);
+      WriteText("Option/score_easy.dat", "12345\r\n");
+      WriteText("replay/hard/hard_000000001.rpy", "");
+    } else if (c.before == FilesInTheWay) {
+      WriteText("ScreenShots", "a file");
+      WriteText("replay", "a file");
+    }
+    HeadlessLoseInstanceGuard(!c.guarded);
+    testing::internal::CaptureStderr();
+    InitPowerOnDefaults();
+    const std::string log = testing::internal::GetCapturedStderr();
+    HeadlessLoseInstanceGuard(false);
+
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+      after.push_back(entry.path().lexically_relative(".").string());
+    }
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, c.after);
+    if (c.named.empty()) {
+      EXPECT_EQ(log, "");
+    } else {
+      EXPECT_EQ(CountLines(log), 1) << log;
+      for (const std::string& folder : c.named) EXPECT_NE(log.find('"' + folder + '"'), std::string::npos) << log;
+      EXPECT_EQ(log.find("replay/"), std::string::npos) << log;
+    }
+    if (c.before == FilesInTheWay) {
+      EXPECT_EQ(ReadText("replay"), "a file");
+    }
   }
 }
 

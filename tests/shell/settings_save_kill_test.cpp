@@ -782,6 +782,30 @@ TEST_F(SettingsSaveKillTest, AFailedFlushIsSaidAndLeavesOneWholeSet) {
   }
 }
 
+// A record that took its name but whose folder could not be flushed was
+// written: the line says so, not that it could not be written, and the
+// game plays the new set that the next start finishes.
+TEST_F(SettingsSaveKillTest, ARecordWhoseFolderIsNotFlushedIsSaidAsWritten) {
+  SetSettings(kOldSet);
+  SaveConfigFiles();
+  FailDiskOperations(DiskFolderFlush, 0, 1, EIO);
+  SetSettings(kNewSet);
+  testing::internal::CaptureStderr();
+  SaveConfigFiles();
+  const std::string log = testing::internal::GetCapturedStderr();
+  FailDiskOperations(DiskFolderFlush, 0, 0, 0);
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+  EXPECT_EQ(log.find("cannot write"), std::string::npos) << log;
+  EXPECT_NE(log.find("the new settings are written in \"Option/configset.pending\": its folder could not be "
+                     "flushed (" + std::string(std::strerror(EIO)) + "); playing with them, and the next start "
+                     "finishes the save"),
+            std::string::npos)
+      << log;
+  LoadConfigFiles();
+  EXPECT_EQ(SettingsInPlay(), AsVector(kNewSet));
+  ExpectTheNextStartFinishesQuietly(AsVector(kNewSet));
+}
+
 // Some file systems (network, FUSE, a virtual machine's shared folder)
 // cannot flush a folder and answer EINVAL or EBADF: a save goes through
 // there without a word, and so does a start that finishes a cut-off one.
@@ -808,26 +832,33 @@ TEST_F(SettingsSaveKillTest, AFolderThatCannotBeFlushedDoesNotStopTheSettings) {
   }
 }
 
-// A record that cannot be read is kept for the next start only until the
-// settings are saved: the save's own record replaces it, and the line at
-// start says so.
-TEST_F(SettingsSaveKillTest, ARecordThatCannotBeReadGivesWayToASaveInThatSession) {
+// A record that cannot be read may hold the last save: no settings save of
+// that session replaces it. The save says so in a line, the session plays
+// what was chosen, and the next start finishes the record's set.
+TEST_F(SettingsSaveKillTest, ARecordThatCannotBeReadStopsTheSettingsSavesOfThatSession) {
   ASSERT_TRUE(SaveThenCutOffOnceTheRecordIsDown(kOldSet, kNewSet));
+  const std::string record = FileText(kSetRecord);
   FailDiskOperations(DiskRecordRead, 0, 1, EIO);
   testing::internal::CaptureStderr();
   EXPECT_EQ(NextStartReads(), AsVector(kOldSet));
-  const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("kept for the next start unless the settings are saved before then"), std::string::npos)
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("kept for the next start, and the settings are not saved until then"), std::string::npos)
       << log;
   std::vector<int> chosen = AsVector(kOldSet);
   chosen[1] = 25;
   gMusicVolume = 25;
   testing::internal::CaptureStderr();
   SaveConfigFiles();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_FALSE(fs::exists(kSetRecord));
-  EXPECT_EQ(SetOnDisk(), chosen);
-  EXPECT_EQ(NextStartReads(), chosen);
+  log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;
+  EXPECT_NE(log.find("not saving the settings: \"Option/configset.pending\": " + std::string(std::strerror(EIO))),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(SettingsInPlay(), chosen);
+  EXPECT_EQ(FileText(kSetRecord), record);
+  EXPECT_EQ(SetOnDisk(), AsVector(kOldSet));
+
+  ExpectTheNextStartFinishesQuietly(AsVector(kNewSet));
 }
 
 // The record's name is the game's own: a link (never followed, though it

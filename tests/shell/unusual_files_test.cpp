@@ -15,6 +15,7 @@
 #include "core/resources.h"
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
+#include "shell/power_on.h"
 #include "shell/replay.h"
 #include "shell/settings_files.h"
 #include "tests/support/headless_game.h"
@@ -33,7 +34,10 @@ class UnusualFiles : public ::testing::Test {
     // A reader that blocks again would hold the whole test run: end it.
     alarm(60);
   }
+  // Each case starts as a fresh start would: no file of an earlier case is
+  // still remembered as one that could not be read.
   static void EmptyFolders() {
+    ResetSettingsFilesAtPowerOn();
     std::error_code ec;
     for (const char* dir : {"Option", "data", "replay", "ScreenShots"}) fs::remove_all(dir, ec);
     for (const char* dir : {"Option", "data/music", "replay/normal", "ScreenShots"}) fs::create_directories(dir, ec);
@@ -66,22 +70,22 @@ TEST_F(UnusualFiles, EveryReaderAndWriterRefusesPipesAndFoldersAtOnce) {
     bool reported;  // it says so on stderr, naming the file and why
   };
   const Case cases[] = {
-      {"Option/conf0.dat", [] { LoadConfigFiles(); return gPadButtonOfAction[ActionShot] == 4; }, false},
+      {"Option/conf0.dat", [] { LoadConfigFiles(); return gPadButtonOfAction[ActionShot] == 4; }, true},
       {"Option/score_normal.dat",
        [] {
          gHighScores[DifficultyNormal] = 5;
          LoadHighScores();
          return gHighScores[DifficultyNormal] == 5;
        },
-       false},
-      {"Option/start1.dat", [] { LoadStageProgress(); return gStageProgress[DifficultyNormal] == 1; }, false},
+       true},
+      {"Option/start1.dat", [] { LoadStageProgress(); return gStageProgress[DifficultyNormal] == 1; }, true},
       {"Option/savess.dat",
        [] {
          gScreenshotCounter = 7;
          LoadScreenshotCounter();
          return gScreenshotCounter == 7;
        },
-       false},
+       true},
       {"data/ed.txt", [] { LoadEndingText(); return gSceneScratch1 == 0; }, false},
       {"replay/normal/normal_000000001.rpy",
        [] { return !LoadReplayFile("replay/normal/normal_000000001.rpy"); }, true},
