@@ -46,6 +46,7 @@
 #include "platform/kit.h"
 #include "shell/frame_loop.h"
 #include "shell/power_on.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/stage_load.h"
 #include "tests/support/state_digest.h"
 
@@ -312,8 +313,11 @@ int main(int argc, char** argv) {
     }
   }
   if (stages.empty()) stages = {1, 2, 3, 4, 5, 6, 7};
-  if (chdir(KORVANEX_DATA_ROOT) != 0) {
-    std::fprintf(stderr, "stage_frames: cannot enter %s\n", KORVANEX_DATA_ROOT);
+  // A scratch folder on the built data: what the boot makes or saves goes
+  // with it, not into the build tree.
+  const BuiltDataFolder folder(KORVANEX_DATA_ROOT);
+  if (!folder.ready()) {
+    std::fprintf(stderr, "stage_frames: cannot lay out a scratch folder with %s/data\n", KORVANEX_DATA_ROOT);
     return 1;
   }
 

@@ -85,7 +85,7 @@ bool KitLoadsImages() {
 #ifdef KORVANEX_DATA_ROOT
 
 TEST_F(ResourceSets, EverySetLoadsFromTheGeneratedTreeAndReleasesToZero) {
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   if (!KitLoadsImages()) GTEST_SKIP() << "the kit cannot load images yet";
 
   // ---- global set ----

@@ -108,3 +108,17 @@ class FreshWorkingFolder {
   std::string dir_;
   std::filesystem::path old_;
 };
+
+// The game's working folder on the built data, for the object's life: a
+// fresh folder holding only data/, a link to dataRoot's. The folders and
+// files a boot makes there go with it, not into the build tree.
+class BuiltDataFolder {
+ public:
+  explicit BuiltDataFolder(const std::string& dataRoot)
+      : ready_(folder_.EnterWithData("korvanex-built", std::filesystem::path(dataRoot) / "data")) {}
+  bool ready() const { return ready_; }
+
+ private:
+  FreshWorkingFolder folder_;
+  bool ready_;
+};

@@ -70,7 +70,7 @@ TEST(StageMaps, EveryStageCompilesWithItsShape) {
 #ifdef KORVANEX_DATA_ROOT
 
 TEST(StageMaps, EveryStageLoadsOnEveryDifficulty) {
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   for (int stage = 1; stage <= 7; ++stage) {
     for (short d = DifficultyEasy; d <= DifficultyInsane; ++d) {
       SCOPED_TRACE("stage " + std::to_string(stage) + " difficulty " + std::to_string(d));
@@ -98,7 +98,7 @@ struct RunStats {
 // and is revived every frame.
 RunStats FlyStage(int stage, int maxFrames) {
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   RunStats s;
   if (!StartUp()) return s;
   RunFrame();  // boot

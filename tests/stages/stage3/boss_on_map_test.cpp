@@ -42,7 +42,7 @@ void RunFromTheLastCheckpoint(short difficulty) {
   {
     const bool pictures = difficulty == DifficultyNormal;
     ResetGameForTest();
-    WorkingFolder folder(KORVANEX_DATA_ROOT);
+    BuiltDataFolder folder(KORVANEX_DATA_ROOT);
     ASSERT_TRUE(StartUp());
     ASSERT_TRUE(RunFrame());
     gCredits = 9;

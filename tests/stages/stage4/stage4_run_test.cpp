@@ -65,7 +65,7 @@ void Shoot(ActorPart* parts, short index) {
 RunResult PlayStage4(short difficulty, bool pictures) {
   RunResult result;
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   EXPECT_TRUE(StartUp());
   EXPECT_TRUE(RunFrame());
   stage_run::StartNewGameOnStage(4, difficulty);

@@ -25,7 +25,7 @@ namespace {
 std::vector<int> RunFromTheLastCheckpoint(short difficulty) {
   std::vector<int> forms;
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   stage5_on_map::StartAtTheLastCheckpoint(difficulty);
   for (int frame = 0; frame < 20000 && gSceneState == ScenePlaying; ++frame) {
     gShieldState = 7;  // the test's own invulnerability

@@ -65,7 +65,7 @@ class Stage5BossFormScreenshots : public ::testing::Test {
 
 TEST_F(Stage5BossFormScreenshots, Form3MissilesAndSweep) {
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   Actor* form = StartStageWithForm(DifficultyNormal, Stage5PoolATypeBossForm3);
   ASSERT_NE(form, nullptr);
   RunUntil([&] { return form->phase == Stage5Form3PhaseMissiles && form->counter0 == 300; });
@@ -77,7 +77,7 @@ TEST_F(Stage5BossFormScreenshots, Form3MissilesAndSweep) {
 
 TEST_F(Stage5BossFormScreenshots, Form4BaysAndBattery) {
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   Actor* form = StartStageWithForm(DifficultyNormal, Stage5PoolATypeBossForm4);
   ASSERT_NE(form, nullptr);
   RunUntil([&] { return form->phase == Stage5Form4PhaseBays && form->parts1[kForm4FirstBay + 1].counter0 == 3; });
@@ -90,7 +90,7 @@ TEST_F(Stage5BossFormScreenshots, Form4BaysAndBattery) {
 
 TEST_F(Stage5BossFormScreenshots, Form5PistonsAndTurrets) {
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   Actor* form = StartStageWithForm(DifficultyHard, Stage5PoolATypeBossForm5);
   ASSERT_NE(form, nullptr);
   RunUntil([&] { return form->phase == Stage5Form5PhaseUpperStroke &&

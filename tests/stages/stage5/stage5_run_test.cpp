@@ -57,7 +57,7 @@ const Actor* OnScreen(short type, const Actor* pool = gActorPoolB, int count = k
 RunResult PlayStage5(short difficulty, bool pictures) {
   RunResult result;
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   EXPECT_TRUE(StartUp());
   EXPECT_TRUE(RunFrame());
   stage_run::StartNewGameOnStage(5, difficulty);

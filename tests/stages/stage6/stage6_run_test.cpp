@@ -53,7 +53,7 @@ bool Alive(int type) {
 RunResult PlayStage6(short difficulty) {
   RunResult result;
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   EXPECT_TRUE(StartUp());
   EXPECT_TRUE(RunFrame());
   stage_run::StartNewGameOnStage(6, difficulty);

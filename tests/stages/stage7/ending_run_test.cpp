@@ -37,7 +37,7 @@ void NoPilot() {}
 RunResult PlayEnding(short difficulty) {
   RunResult result;
   ResetGameForTest();
-  WorkingFolder folder(KORVANEX_DATA_ROOT);
+  BuiltDataFolder folder(KORVANEX_DATA_ROOT);
   EXPECT_TRUE(StartUp());
   EXPECT_TRUE(RunFrame());
   stage_run::StartNewGameOnStage(7, difficulty);
