@@ -155,13 +155,19 @@ bool ReadNumberFile(int file, long long* value) {
   return ReadNumberText(file, text, &size) && ParseNumberText(text, size, value);
 }
 
+// The line of a save refused because what it would write over could not
+// be read at start.
+void ReportRefusedAsUnread(const char* saving, const char* path, const char* reason, const char* outcome) {
+  std::fprintf(stderr, "KORVANEX: not saving %s\"%s\": %s, so it could not be read at start%s\n", saving, path,
+               reason, outcome);
+}
+
 // True, with a line, when the file could not be read in this session: a
 // save then must not write over it.
 bool RefusedAsUnread(int file) {
   const UnreadFile& unread = gUnreadOptionFiles[file];
   if (!unread.unread) return false;
-  std::fprintf(stderr, "KORVANEX: not saving \"%s\": %s, so it could not be read at start; it is kept as it is "
-               "for the next start\n", gOptionFileNames[file], unread.reason);
+  ReportRefusedAsUnread("", gOptionFileNames[file], unread.reason, "; it is kept as it is for the next start");
   return true;
 }
 
@@ -170,18 +176,14 @@ bool RefusedAsUnread(int file) {
 // next start tries again.
 bool SettingsSaveRefusedAsUnread() {
   if (gUnreadConfigSetRecord.unread) {
-    std::fprintf(stderr,
-                 "KORVANEX: not saving the settings: \"%s\": %s, so it could not be read at start, and it may "
-                 "hold the last save; it is kept for the next start to try again\n",
-                 kConfigSetRecord, gUnreadConfigSetRecord.reason);
+    ReportRefusedAsUnread("the settings: ", kConfigSetRecord, gUnreadConfigSetRecord.reason,
+                          ", and it may hold the last save; it is kept for the next start to try again");
     return true;
   }
   for (int i = 0; i < kOptionFileCount; i++) {
     if (ConfigSetIndexOf(i) < 0 || !gUnreadOptionFiles[i].unread) continue;
-    std::fprintf(stderr,
-                 "KORVANEX: not saving the settings: \"%s\": %s, so it could not be read at start; the settings "
-                 "files are kept as they are for the next start\n",
-                 gOptionFileNames[i], gUnreadOptionFiles[i].reason);
+    ReportRefusedAsUnread("the settings: ", gOptionFileNames[i], gUnreadOptionFiles[i].reason,
+                          "; the settings files are kept as they are for the next start");
     return true;
   }
   return false;
@@ -257,6 +259,25 @@ bool IsOwnScreenshot(const char* name, int) {
 }
 
 bool IsDifficulty(short difficulty) { return difficulty >= DifficultyEasy && difficulty <= DifficultyInsane; }
+
+// The folders a start could not make, for its one line.
+struct FolderFailures {
+  char text[640];
+  size_t length;
+};
+
+// Makes a folder the game saves in, unless one is there; false when none
+// is, with the folder and why added to failures.
+bool MakeOwnFolder(const char* folder, FolderFailures& failures) {
+  char reason[96];
+  if (MakeFolder(folder, reason, sizeof reason)) return true;
+  if (failures.length < sizeof failures.text) {
+    const int wrote = std::snprintf(failures.text + failures.length, sizeof failures.text - failures.length,
+                                    "%s\"%s\" (%s)", failures.length == 0 ? "" : ", ", folder, reason);
+    if (wrote > 0) failures.length += static_cast<size_t>(wrote);
+  }
+  return false;
+}
 
 // What a start found at the record's name and did with it, in one line.
 void ReportRecovery(FileSetRecovery recovery, bool guarded, const char* failed, const char* reason) {
@@ -417,24 +438,20 @@ void MakeMissingFolders() {
   // Another copy may be starting here too: without the guard, nothing is
   // written at start.
   if (!HoldsSingleInstanceGuard()) return;
-  static const char* const kFolders[] = {"Option",      "ScreenShots",   "replay",     "replay/easy",
-                                         "replay/normal", "replay/hard", "replay/insane"};
-  char failures[640] = "";
-  size_t length = 0;
-  bool replayFailed = false;
-  for (const char* folder : kFolders) {
-    // The difficulties' folders cannot be made where replay/ is not one.
-    if (replayFailed && std::strncmp(folder, "replay/", 7) == 0) continue;
-    char reason[96];
-    if (MakeFolder(folder, reason, sizeof reason)) continue;
-    replayFailed = replayFailed || std::strcmp(folder, "replay") == 0;
-    if (length >= sizeof failures) continue;
-    const int wrote = std::snprintf(failures + length, sizeof failures - length, "%s\"%s\" (%s)",
-                                    length == 0 ? "" : ", ", folder, reason);
-    if (wrote > 0) length += static_cast<size_t>(wrote);
+  FolderFailures failures = {};
+  MakeOwnFolder("Option", failures);
+  MakeOwnFolder("ScreenShots", failures);
+  // The difficulties' folders cannot be made where replay/ is not one.
+  if (MakeOwnFolder("replay", failures)) {
+    for (const char* difficulty : gDifficultyNames) {
+      char folder[32];
+      std::snprintf(folder, sizeof folder, "replay/%s", difficulty);
+      MakeOwnFolder(folder, failures);
+    }
   }
-  if (length > 0) {
-    std::fprintf(stderr, "KORVANEX: cannot make the folder %s; what the game saves there is not saved\n", failures);
+  if (failures.length > 0) {
+    std::fprintf(stderr, "KORVANEX: cannot make the folder %s; what the game saves there is not saved\n",
+                 failures.text);
   }
 }
 

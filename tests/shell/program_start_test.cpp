@@ -98,10 +98,13 @@ TEST(ProgramStartTest, AFolderWithoutDataEndsTheStartWithOneLine) {
     ScratchFolder folder("korvanex_start");
     ASSERT_FALSE(folder.path().empty());
     const fs::path first = folder.path() / "data/demo/alphablack.png";
-    if (c.data == DataIsAFile) {
-      FILE* file = std::fopen((folder.path() / "data").c_str(), "wb");
-      ASSERT_NE(file, nullptr);
+    const auto MakeEmptyFile = [](const fs::path& path) {
+      FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr) << path;
       std::fclose(file);
+    };
+    if (c.data == DataIsAFile) {
+      ASSERT_NO_FATAL_FAILURE(MakeEmptyFile(folder.path() / "data"));
     } else if (c.data == EmptyData) {
       ASSERT_TRUE(fs::create_directory(folder.path() / "data"));
     } else if (c.data == FirstFileUnreadable) {
@@ -109,9 +112,7 @@ TEST(ProgramStartTest, AFolderWithoutDataEndsTheStartWithOneLine) {
       ASSERT_TRUE(fs::create_directories(first));
     } else if (c.data == FirstFileEmpty) {
       ASSERT_TRUE(fs::create_directories(first.parent_path()));
-      FILE* file = std::fopen(first.c_str(), "wb");
-      ASSERT_NE(file, nullptr);
-      std::fclose(file);
+      ASSERT_NO_FATAL_FAILURE(MakeEmptyFile(first));
     }
     const std::vector<std::string> before = Listing(folder.path());
 
